@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The datagram sockets the device protocol runs on. The program uses the POSIX
+// implementation; tests bring a scripted LAN with the same interface.
+using SocketHandle = int;
+constexpr SocketHandle kNoSocket = -1;
+
+// An IPv4 address text in dotted form: at most 15 characters and a NUL.
+constexpr int kAddressTextSize = 16;
+
+class SocketLayer {
+public:
+    virtual ~SocketLayer() = default;
+
+    // Starts and stops the socket layer as a whole. Startup returns 1 or 0.
+    virtual int Startup() = 0;
+    virtual void Cleanup() = 0;
+
+    // The local IPv4 addresses that requests may leave through, in a stable
+    // order, at most maxCount of them. Returns how many were written.
+    virtual int ListLocalAddresses(char (*addresses)[kAddressTextSize], int maxCount) = 0;
+
+    // A socket for sending to the multicast group, with multicast loopback off.
+    virtual SocketHandle OpenSendSocket() = 0;
+    // A socket that receives the datagrams arriving at port `port` on the
+    // interface of `localAddress`, sent to the group or to that address.
+    virtual SocketHandle OpenReceiveSocket(const char* localAddress, uint32_t groupAddress,
+                                           uint16_t port) = 0;
+
+    // Sets the interface multicast datagrams of `socket` leave through.
+    // `interfaceAddress` is in network byte order.
+    virtual void SetMulticastInterface(SocketHandle socket, uint32_t interfaceAddress) = 0;
+    // Sends one datagram; `address` in network byte order, `port` in host order.
+    virtual void SendTo(SocketHandle socket, const uint8_t* data, size_t length,
+                        uint32_t address, uint16_t port) = 0;
+    // Waits at most `timeoutMicroseconds` for `socket` to become readable: 1 or 0.
+    virtual int WaitReadable(SocketHandle socket, long timeoutMicroseconds) = 0;
+    // Reads one datagram into `buffer`; its length, or -1 when the read failed.
+    virtual long ReceiveFrom(SocketHandle socket, uint8_t* buffer, size_t capacity) = 0;
+
+    virtual void Close(SocketHandle socket) = 0;
+};
+
+// The implementation for this system.
+SocketLayer& SystemSocketLayer();

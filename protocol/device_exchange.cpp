@@ -1,0 +1,86 @@
+#include "protocol/device_exchange.h"
+
+#include <cstring>
+
+#include "protocol/datagrams.h"
+#include "protocol/exchange_deadline.h"
+#include "protocol/protocol_services.h"
+#include "protocol/selection_context.h"
+
+namespace {
+
+constexpr int kEmptyingWaits = 11;
+constexpr int kPollPauseMilliseconds = 100;
+
+void EmptyReceiveSocket(int endpoint)
+{
+    ReceiveBuffer discarded;
+    for (int i = 0; i < kEmptyingWaits; ++i) ReceiveOnEndpoint(endpoint, discarded);
+}
+
+bool CarriesAwaitedAddress(const ReceiveBuffer& reply, ReplyAddressMatch match)
+{
+    if (match == ReplyAddressMatch::Any) return true;
+    char address[kAddressTextSize];
+    ReplyAddressText(reply.bytes, address);
+    const char* wanted = match == ReplyAddressMatch::NewAddress ? selectionContext.newAddress
+                                                                 : selectionContext.deviceAddress;
+    return std::strcmp(address, wanted) == 0;
+}
+
+enum class Verdict { Ignored, PollCounts, Awaited };
+
+// Datagrams of another kind are someone else's traffic and cost no poll; a
+// reply of the awaited kind that is not ours, or too short to read, does.
+Verdict Judge(const ReceiveBuffer& reply, const ExchangeRules& rules)
+{
+    if (reply.length == 0 || reply.bytes[0] != rules.replyKind) return Verdict::Ignored;
+    if (reply.length < rules.minimumReplyLength) return Verdict::PollCounts;
+    if (!PassesReplyCheck(reply.bytes, reply.length)) return Verdict::PollCounts;
+    if (!CarriesAwaitedAddress(reply, rules.addressMatch)) return Verdict::PollCounts;
+    return Verdict::Awaited;
+}
+
+int64_t NominalLength(const ExchangeRules& rules)
+{
+    const int64_t emptying = rules.emptiesSocketFirst ? kEmptyingWaits * 10 : 0;
+    return NominalWaitMilliseconds(rules.pollLimit + 1, kPollPauseMilliseconds, emptying);
+}
+
+int AwaitReply(int endpoint, const ExchangeRules& rules, const ExchangeDeadline& deadline,
+               ReceiveBuffer& reply)
+{
+    int polls = 0;
+    while (!deadline.Passed()) {
+        const ReceiveResult result = ReceiveOnEndpoint(endpoint, reply);
+        if (result == ReceiveResult::Failed) continue;
+        if (result == ReceiveResult::Datagram) {
+            const Verdict verdict = Judge(reply, rules);
+            if (verdict == Verdict::Awaited) return 1;
+            if (verdict == Verdict::Ignored) continue;
+        }
+        if (++polls > rules.pollLimit) return 0;
+        protocolServices.clock->SleepMilliseconds(kPollPauseMilliseconds);
+    }
+    return 0;
+}
+
+} // namespace
+
+int RunExchange(const ExchangeRules& rules, RequestBuilder build, ReceiveBuffer& reply)
+{
+    const DeviceRecord* device = FindDeviceByAddress(selectionContext.deviceAddress);
+    if (device == nullptr) return 0;
+    const int endpoint = device->endpointIndex;
+    if (endpoint < 0 || endpoint >= endpointTable.endpointCount) return 0;
+    const ExchangeDeadline deadline(NominalLength(rules));
+
+    if (rules.emptiesSocketFirst) EmptyReceiveSocket(endpoint);
+
+    uint8_t request[kRequestCapacity] = {};
+    std::memset(&reply, 0, sizeof reply);
+    const size_t length = build(request, *device);
+    SetEndpointInterface(endpoint);
+    SendToGroup(endpoint, request, length);
+    return AwaitReply(endpoint, rules, deadline, reply);
+}

@@ -1,0 +1,52 @@
+#include "protocol/device_list.h"
+
+#include <cstring>
+#include <new>
+
+DeviceList deviceList = {0, nullptr, nullptr};
+
+void FreeDeviceList()
+{
+    DeviceRecord* record = deviceList.head;
+    while (record != nullptr) {
+        DeviceRecord* next = record->next;
+        delete record;
+        record = next;
+    }
+    deviceList = {0, nullptr, nullptr};
+}
+
+DeviceRecord* AppendDeviceRecord()
+{
+    auto* record = new (std::nothrow) DeviceRecord();
+    if (record == nullptr) return nullptr;
+    if (deviceList.tail == nullptr) {
+        deviceList.head = record;
+    } else {
+        deviceList.tail->next = record;
+    }
+    deviceList.tail = record;
+    ++deviceList.count;
+    return record;
+}
+
+DeviceRecord* FindDeviceByAddress(const char* ipText)
+{
+    for (DeviceRecord* record = deviceList.head; record != nullptr; record = record->next) {
+        if (std::strcmp(record->ipText, ipText) == 0) return record;
+    }
+    return nullptr;
+}
+
+bool DeviceListContains(const char* ipText)
+{
+    return FindDeviceByAddress(ipText) != nullptr;
+}
+
+DeviceIdentity IdentityOf(const DeviceRecord& record)
+{
+    DeviceIdentity identity{};
+    std::memcpy(identity.hwAddress, record.hwAddress, sizeof identity.hwAddress);
+    std::memcpy(identity.ipv4, record.ipv4, sizeof identity.ipv4);
+    return identity;
+}

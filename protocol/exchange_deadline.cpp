@@ -1,0 +1,33 @@
+#include "protocol/exchange_deadline.h"
+
+#include "protocol/endpoints.h"
+#include "protocol/protocol_services.h"
+
+namespace {
+
+constexpr int64_t kFixedMarginMilliseconds = 200;
+
+int64_t MarginFor(int64_t nominalMilliseconds)
+{
+    return kFixedMarginMilliseconds + nominalMilliseconds / 10;
+}
+
+} // namespace
+
+ExchangeDeadline::ExchangeDeadline(int64_t nominalMilliseconds)
+    : endMilliseconds_(protocolServices.clock->NowMilliseconds() + nominalMilliseconds +
+                       MarginFor(nominalMilliseconds))
+{
+}
+
+bool ExchangeDeadline::Passed() const
+{
+    return protocolServices.clock->NowMilliseconds() >= endMilliseconds_;
+}
+
+int64_t NominalWaitMilliseconds(int polls, int pauseMilliseconds, int64_t extraMilliseconds)
+{
+    const int64_t waitMilliseconds = kReceiveWaitMicroseconds / 1000;
+    return polls * waitMilliseconds + (polls - 1) * static_cast<int64_t>(pauseMilliseconds) +
+           extraMilliseconds;
+}

@@ -1,0 +1,8 @@
+#include "protocol/protocol_services.h"
+
+ProtocolServices protocolServices = {&SystemSocketLayer(), &SystemClock(), &SystemConsoleTrace()};
+
+void UseSystemServices()
+{
+    protocolServices = {&SystemSocketLayer(), &SystemClock(), &SystemConsoleTrace()};
+}

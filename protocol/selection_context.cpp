@@ -1,0 +1,3 @@
+#include "protocol/selection_context.h"
+
+SelectionContext selectionContext = {};

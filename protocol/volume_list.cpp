@@ -1,0 +1,62 @@
+#include "protocol/volume_list.h"
+
+#include <cstring>
+#include <new>
+
+#include "protocol/bounded_text.h"
+
+VolumeList volumeList = {0, nullptr, nullptr};
+
+namespace {
+
+bool VolumeListed(const char* name)
+{
+    for (const VolumeEntry* entry = volumeList.head; entry != nullptr; entry = entry->next) {
+        if (std::strcmp(entry->name, name) == 0) return true;
+    }
+    return false;
+}
+
+void AppendVolume(const char* piece, size_t length)
+{
+    char name[kVolumeNameSize];
+    const size_t kept = Utf8PrefixLength(piece, length, sizeof name - 1);
+    std::memcpy(name, piece, kept);
+    name[kept] = '\0';
+    if (VolumeListed(name)) return;
+
+    auto* entry = new (std::nothrow) VolumeEntry();
+    if (entry == nullptr) return;
+    std::memcpy(entry->name, name, sizeof name);
+    if (volumeList.tail == nullptr) {
+        volumeList.head = entry;
+    } else {
+        volumeList.tail->next = entry;
+    }
+    volumeList.tail = entry;
+    ++volumeList.count;
+}
+
+} // namespace
+
+void FreeVolumeList()
+{
+    VolumeEntry* entry = volumeList.head;
+    while (entry != nullptr) {
+        VolumeEntry* next = entry->next;
+        delete entry;
+        entry = next;
+    }
+    volumeList = {0, nullptr, nullptr};
+}
+
+void AddVolumesFromAnswer(const char* answer)
+{
+    const char* piece = answer;
+    while (*piece != '\0') {
+        const size_t length = std::strcspn(piece, ":");
+        if (length > 0) AppendVolume(piece, length);
+        piece += length;
+        if (*piece == ':') ++piece;
+    }
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/console_trace.h"
+#include "platform/socket_layer.h"
+#include "protocol/protocol_services.h"
+
+using Bytes = std::vector<uint8_t>;
+
+// A scripted LAN on a virtual clock, in place of the system's sockets and
+// time. Waits and pauses move the clock instead of taking time, every call is
+// recorded, and datagrams arrive on an endpoint's receive socket at the
+// virtual time they are scheduled for.
+class FakeLan final : public SocketLayer, public Clock, public ConsoleTrace {
+public:
+    struct SentDatagram {
+        int endpoint;
+        uint32_t interfaceAddress; // what the send socket's interface was set to
+        Bytes bytes;
+        int64_t atMicroseconds;
+    };
+
+    explicit FakeLan(std::vector<std::string> localAddresses = {"192.168.0.10"});
+    ~FakeLan() override;
+
+    // Puts this LAN in place of the protocol's services; the ones it replaced
+    // come back on destruction.
+    void Install();
+
+    // --- scripting ---------------------------------------------------------
+    int startupResult = 1;
+    uint32_t seed = 1;
+    // Called for every datagram sent; a scripted device answers from here.
+    std::function<void(const SentDatagram&)> onSend;
+
+    void Deliver(int endpoint, Bytes datagram, int64_t delayMicroseconds = 0);
+    void DeliverFailedRead(int endpoint, int64_t delayMicroseconds = 0);
+    // `count` copies (or endless ones, with -1), one every `period`, from now on.
+    void Flood(int endpoint, Bytes datagram, int64_t periodMicroseconds, long count = -1);
+    void FloodFailedReads(int endpoint, int64_t periodMicroseconds, long count = -1);
+    size_t Queued(int endpoint) const;
+
+    // --- what happened -----------------------------------------------------
+    int64_t nowMicroseconds = 0;
+    int startups = 0;
+    int cleanups = 0;
+    std::vector<SentDatagram> sent;
+    std::vector<int> sleeps;                 // milliseconds, in order
+    std::vector<int> waitsPerEndpoint;       // readiness waits
+    std::vector<int> readsPerEndpoint;       // datagrams and failed reads taken
+    std::vector<SocketHandle> closedSockets; // in order
+    std::vector<std::string> traceLines;
+    std::vector<std::string> calls;          // "open-send", "open-receive 10.0.0.1", ...
+
+    int TotalWaits() const;
+    int64_t NowMilliseconds() override { return nowMicroseconds / 1000; }
+
+    // --- SocketLayer -------------------------------------------------------
+    int Startup() override;
+    void Cleanup() override;
+    int ListLocalAddresses(char (*addresses)[kAddressTextSize], int maxCount) override;
+    SocketHandle OpenSendSocket() override;
+    SocketHandle OpenReceiveSocket(const char* localAddress, uint32_t groupAddress,
+                                   uint16_t port) override;
+    void SetMulticastInterface(SocketHandle socket, uint32_t interfaceAddress) override;
+    void SendTo(SocketHandle socket, const uint8_t* data, size_t length, uint32_t address,
+                uint16_t port) override;
+    int WaitReadable(SocketHandle socket, long timeoutMicroseconds) override;
+    long ReceiveFrom(SocketHandle socket, uint8_t* buffer, size_t capacity) override;
+    void Close(SocketHandle socket) override;
+
+    // --- Clock and ConsoleTrace --------------------------------------------
+    void SleepMilliseconds(int milliseconds) override;
+    uint32_t SeedValue() override { return seed; }
+    void Write(const char* line) override { traceLines.emplace_back(line); }
+
+private:
+    struct Arrival {
+        int64_t atMicroseconds;
+        bool failedRead;
+        Bytes datagram;
+    };
+    struct FloodSource {
+        int endpoint;
+        int64_t nextMicroseconds;
+        int64_t periodMicroseconds;
+        long remaining;
+        bool failedRead;
+        Bytes datagram;
+    };
+
+    void Schedule(int endpoint, Arrival arrival);
+    int EndpointOfReceiveSocket(SocketHandle socket) const;
+    int EndpointOfSendSocket(SocketHandle socket) const;
+    // The earliest arrival for `endpoint`, queued or flooded; false if none.
+    bool NextArrival(int endpoint, int64_t& atMicroseconds) const;
+    Arrival TakeArrival(int endpoint);
+    bool Closed(SocketHandle socket) const;
+
+    std::vector<std::string> localAddresses_;
+    std::vector<std::deque<Arrival>> queues_;
+    std::vector<FloodSource> floods_;
+    std::vector<uint32_t> interfaceOfSendSocket_;
+    int sendSocketsOpened_ = 0;
+    long operations_ = 0;
+    bool installed_ = false;
+    ProtocolServices previous_{};
+};

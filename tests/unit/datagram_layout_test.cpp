@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "protocol/datagrams.h"
+#include "tests/fakes/device_replies.h"
+
+namespace {
+
+const DeviceIdentity kIdentity = {{0x00, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E}, {192, 168, 0, 32}};
+
+class DatagramLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const uint8_t id[kClientIdSize] = {0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6, 0, 0, 0, 0};
+        std::memcpy(clientId.bytes, id, sizeof id);
+    }
+
+    void ExpectAddressedHeader(uint8_t kind, uint8_t subCode) const
+    {
+        EXPECT_EQ(buffer[0], kind);
+        EXPECT_EQ(0, std::memcmp(buffer + 1, clientId.bytes, kClientIdSize));
+        EXPECT_EQ(0, std::memcmp(buffer + 11, kIdentity.hwAddress, 6));
+        EXPECT_EQ(0, std::memcmp(buffer + 17, kIdentity.ipv4, 4));
+        EXPECT_EQ(buffer[21], subCode);
+        EXPECT_EQ(buffer[22], 0);
+        EXPECT_EQ(buffer[23], 0);
+    }
+
+    bool ZeroFrom(size_t from, size_t to) const
+    {
+        for (size_t i = from; i < to; ++i) {
+            if (buffer[i] != 0) return false;
+        }
+        return true;
+    }
+
+    uint8_t buffer[kRequestCapacity] = {};
+};
+
+TEST_F(DatagramLayoutTest, DiscoveryRequestIsTheHeaderAlone)
+{
+    ASSERT_EQ(BuildDiscoveryRequest(buffer), 11u);
+    EXPECT_EQ(buffer[0], 1);
+    EXPECT_EQ(0, std::memcmp(buffer + 1, clientId.bytes, kClientIdSize));
+    EXPECT_TRUE(ZeroFrom(11, kRequestCapacity));
+}
+
+TEST_F(DatagramLayoutTest, QuestionsAreTwentyEightBytesWithAnEmptyPayload)
+{
+    for (uint8_t subCode : {kSubCodeVolumes, kSubCodeDomain, kSubCodeSsl}) {
+        std::memset(buffer, 0, sizeof buffer);
+        ASSERT_EQ(BuildQueryRequest(buffer, kIdentity, subCode), 28u);
+        ExpectAddressedHeader(3, subCode);
+        EXPECT_TRUE(ZeroFrom(22, kRequestCapacity)) << "sub-code " << int(subCode);
+    }
+}
+
+TEST_F(DatagramLayoutTest, LoginCarriesUserSeparatorAndPassword)
+{
+    ASSERT_EQ(BuildLoginRequest(buffer, kIdentity, "admin", ""), 35u);
+    ExpectAddressedHeader(3, 4);
+    const uint8_t payload[] = {7, 0, 0, 0, 'a', 'd', 'm', 'i', 'n', 0x55, 0xAA};
+    EXPECT_EQ(0, std::memcmp(buffer + 24, payload, sizeof payload));
+
+    std::memset(buffer, 0, sizeof buffer);
+    ASSERT_EQ(BuildLoginRequest(buffer, kIdentity, "", ""), 30u);
+    const uint8_t separatorsOnly[] = {2, 0, 0, 0, 0x55, 0xAA};
+    EXPECT_EQ(0, std::memcmp(buffer + 24, separatorsOnly, sizeof separatorsOnly));
+
+    std::memset(buffer, 0, sizeof buffer);
+    ASSERT_EQ(BuildLoginRequest(buffer, kIdentity, "root", "s3cret"), 40u);
+    EXPECT_EQ(buffer[24], 12);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer + 28), 12), "root\x55\xAAs3cret");
+}
+
+TEST_F(DatagramLayoutTest, StaticAddressOrderCarriesTextsInFixedFieldsAndTheAddressCounted)
+{
+    ASSERT_EQ(BuildStaticAddressRequest(buffer, kIdentity, "192.168.0.32", "255.255.255.0",
+                                        "192.168.0.1"),
+              72u);
+    ExpectAddressedHeader(5, 1);
+    EXPECT_STREQ(reinterpret_cast<char*>(buffer + 24), "255.255.255.0");
+    EXPECT_TRUE(ZeroFrom(24 + 13, 40));
+    EXPECT_STREQ(reinterpret_cast<char*>(buffer + 40), "192.168.0.1");
+    EXPECT_TRUE(ZeroFrom(40 + 11, 56));
+    const uint8_t length[] = {12, 0, 0, 0};
+    EXPECT_EQ(0, std::memcmp(buffer + 56, length, 4));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer + 60), 12), "192.168.0.32");
+    EXPECT_TRUE(ZeroFrom(72, kRequestCapacity));
+
+    std::memset(buffer, 0, sizeof buffer);
+    BuildStaticAddressRequest(buffer, kIdentity, "10.0.0.2", "255.0.0.0", "");
+    EXPECT_TRUE(ZeroFrom(40, 56)) << "an empty gateway leaves its field all zero";
+}
+
+TEST_F(DatagramLayoutTest, DhcpOrderIsSixtyBytesWithNothingAfterTheSubCode)
+{
+    ASSERT_EQ(BuildDhcpClientRequest(buffer, kIdentity), 60u);
+    ExpectAddressedHeader(5, 2);
+    EXPECT_TRUE(ZeroFrom(22, kRequestCapacity));
+}
+
+TEST_F(DatagramLayoutTest, ReplyCheckLooksAtTheSixRandomBytesOnly)
+{
+    Bytes reply = SetReply({10, 0, 0, 7});
+    EXPECT_TRUE(PassesReplyCheck(reply.data(), reply.size()));
+    reply[8] ^= 0x5A; // bytes 7 to 10 are not examined
+    EXPECT_TRUE(PassesReplyCheck(reply.data(), reply.size()));
+    for (size_t byte = 1; byte <= 6; ++byte) {
+        Bytes altered = SetReply({10, 0, 0, 7});
+        altered[byte] ^= 0x01;
+        EXPECT_FALSE(PassesReplyCheck(altered.data(), altered.size())) << "byte " << byte;
+    }
+    EXPECT_FALSE(PassesReplyCheck(reply.data(), 6)) << "too short to hold the echo";
+}
+
+TEST_F(DatagramLayoutTest, ReplyAddressIsDottedWithoutLeadingZeros)
+{
+    char text[kAddressTextSize];
+    for (const auto& [ip, expected] : std::vector<std::pair<Ipv4, std::string>>{
+             {{10, 0, 0, 7}, "10.0.0.7"},
+             {{255, 255, 255, 255}, "255.255.255.255"},
+             {{0, 0, 0, 0}, "0.0.0.0"}}) {
+        const Bytes reply = SetReply(ip);
+        ReplyAddressText(reply.data(), text);
+        EXPECT_EQ(std::string(text), expected);
+    }
+}
+
+} // namespace

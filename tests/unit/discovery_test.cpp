@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "protocol/discovery.h"
+#include "tests/unit/protocol_fixture.h"
+
+namespace {
+
+class DiscoveryTest : public ProtocolTest {
+protected:
+    std::vector<std::string> ListedAddresses() const
+    {
+        std::vector<std::string> addresses;
+        for (const DeviceRecord* r = deviceList.head; r != nullptr; r = r->next) {
+            addresses.emplace_back(r->ipText);
+        }
+        return addresses;
+    }
+
+    static DeviceSpec DeviceAt(uint8_t lastByte, uint8_t kind = 2)
+    {
+        DeviceSpec spec;
+        spec.kind = kind;
+        spec.ipv4 = {192, 168, 0, lastByte};
+        spec.hwAddress[5] = lastByte;
+        spec.name = "NAS-" + std::to_string(lastByte);
+        return spec;
+    }
+};
+
+TEST_F(DiscoveryTest, UnansweredEndpointFollowsTheScheduleExactly)
+{
+    DiscoverDevices(3, 3);
+
+    EXPECT_EQ(deviceList.count, 0);
+    ASSERT_EQ(lan->sent.size(), 2u);
+    EXPECT_EQ(lan->sent[0].bytes.size(), 11u);
+    EXPECT_EQ(lan->sent[0].interfaceAddress, InetAddr("192.168.0.10"));
+    // The interface is set once, then the request goes out twice.
+    const std::vector<std::string> tail(lan->calls.end() - 3, lan->calls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"set-interface 100", "send 100", "send 100"}));
+    EXPECT_EQ(lan->waitsPerEndpoint[0], 32);
+    EXPECT_EQ(Sleeps(50), 2);
+    EXPECT_EQ(Sleeps(20), 31);
+    EXPECT_EQ(lan->sleeps.size(), 33u);
+    EXPECT_EQ(lan->nowMicroseconds, 1'040'000) << "2 x 50 ms + 32 x 10 ms + 31 x 20 ms";
+}
+
+TEST_F(DiscoveryTest, EveryEndpointIsAskedInTurn)
+{
+    Open({"192.168.0.10", "10.1.0.1", "172.16.5.5"});
+    DiscoverDevices(3, 3);
+
+    ASSERT_EQ(lan->sent.size(), 6u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(lan->sent[2 * i].endpoint, i);
+        EXPECT_EQ(lan->sent[2 * i + 1].endpoint, i);
+        EXPECT_EQ(lan->sent[2 * i].interfaceAddress, InetAddr(endpointTable.localAddress[i]));
+        EXPECT_EQ(lan->waitsPerEndpoint[i], 32);
+    }
+    EXPECT_EQ(lan->nowMicroseconds, 3 * 1'040'000);
+}
+
+TEST_F(DiscoveryTest, NoEndpointEmptiesTheListAndSendsNothing)
+{
+    std::vector<ScriptedDevice> devices(1);
+    Attach(*lan, devices);
+    DiscoverDevices(3, 3);
+    ASSERT_EQ(deviceList.count, 1);
+
+    Open({});
+    DiscoverDevices(3, 3);
+    EXPECT_EQ(deviceList.count, 0);
+    EXPECT_EQ(deviceList.head, nullptr);
+    EXPECT_EQ(deviceList.tail, nullptr);
+    EXPECT_TRUE(lan->sent.empty());
+    EXPECT_EQ(lan->nowMicroseconds, 0);
+}
+
+TEST_F(DiscoveryTest, RecordHoldsWhatTheReplySaid)
+{
+    std::vector<ScriptedDevice> devices(1);
+    devices[0].spec.dhcpFlag = '1';
+    Attach(*lan, devices);
+    DiscoverDevices(3, 3);
+
+    ASSERT_EQ(deviceList.count, 1);
+    const DeviceRecord& r = *deviceList.head;
+    EXPECT_STREQ(r.name, "STORAGE-1");
+    EXPECT_STREQ(r.ipText, "192.168.0.32");
+    EXPECT_STREQ(r.netmaskText, "255.255.255.0");
+    EXPECT_STREQ(r.gatewayText, "192.168.0.1");
+    EXPECT_STREQ(r.dhcpFlag, "1");
+    const uint8_t hw[] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
+    EXPECT_EQ(0, std::memcmp(r.hwAddress, hw, 6));
+    const uint8_t ip[] = {192, 168, 0, 32};
+    EXPECT_EQ(0, std::memcmp(r.ipv4, ip, 4));
+    EXPECT_EQ(r.endpointIndex, 0);
+    EXPECT_EQ(deviceList.tail, deviceList.head);
+}
+
+struct KindCase {
+    uint8_t kind;
+    uint8_t classCode, subclassCode;
+    int32_t wantedClass, wantedSubclass;
+    bool taken;
+};
+
+TEST_F(DiscoveryTest, ReplyKindsAndTheClassFilter)
+{
+    const KindCase cases[] = {
+        {2, 0, 0, 3, 3, true},  // kind 2 carries no class codes and is never filtered
+        {2, 9, 9, 3, 3, true},
+        {7, 3, 3, 3, 3, true},  {8, 3, 3, 3, 3, true},
+        {7, 2, 3, 3, 3, false}, {7, 2, 3, 0, 3, true},
+        {8, 3, 4, 3, 3, false}, {8, 3, 4, 3, 0, true},
+        {7, 5, 6, 0, 0, true},
+    };
+    for (const KindCase& c : cases) {
+        Open();
+        std::vector<ScriptedDevice> devices(1);
+        devices[0].spec = DeviceAt(40, c.kind);
+        devices[0].spec.classCode = c.classCode;
+        devices[0].spec.subclassCode = c.subclassCode;
+        devices[0].spec.name = "name of kind " + std::to_string(c.kind);
+        Attach(*lan, devices);
+        DiscoverDevices(c.wantedClass, c.wantedSubclass);
+
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + " class " + std::to_string(c.classCode) +
+                     "/" + std::to_string(c.subclassCode) + " wanted " +
+                     std::to_string(c.wantedClass) + "/" + std::to_string(c.wantedSubclass));
+        ASSERT_EQ(deviceList.count, c.taken ? 1 : 0);
+        if (c.taken) {
+            EXPECT_EQ(std::string(deviceList.head->name), devices[0].spec.name);
+        }
+        FreeDeviceList();
+    }
+}
+
+TEST_F(DiscoveryTest, FirstReplyForAnAddressWins)
+{
+    Open({"192.168.0.10", "10.1.0.1"});
+    std::vector<ScriptedDevice> devices(3);
+    // Reachable through both endpoints: listed once, for the first endpoint.
+    devices[0].spec = DeviceAt(32);
+    devices[0].reachableFrom = {0, 1};
+    // Another device with the same address, answering later: its reply is dropped.
+    devices[1].spec = DeviceAt(32, 7);
+    devices[1].spec.name = "late twin";
+    devices[1].latencyMicroseconds = 8000;
+    // A device only the second endpoint reaches.
+    devices[2].spec = DeviceAt(50, 8);
+    devices[2].reachableFrom = {1};
+    Attach(*lan, devices);
+    DiscoverDevices(3, 3);
+
+    EXPECT_EQ(ListedAddresses(), (std::vector<std::string>{"192.168.0.32", "192.168.0.50"}));
+    EXPECT_STREQ(deviceList.head->name, "NAS-32");
+    EXPECT_EQ(deviceList.head->endpointIndex, 0);
+    EXPECT_EQ(deviceList.tail->endpointIndex, 1);
+}
+
+TEST_F(DiscoveryTest, RecordsKeepArrivalOrderWithinAnEndpoint)
+{
+    std::vector<ScriptedDevice> devices(3);
+    const int64_t latencies[] = {9000, 1000, 5000};
+    for (int i = 0; i < 3; ++i) {
+        devices[i].spec = DeviceAt(static_cast<uint8_t>(60 + i));
+        devices[i].latencyMicroseconds = latencies[i];
+    }
+    Attach(*lan, devices);
+    DiscoverDevices(3, 3);
+    EXPECT_EQ(ListedAddresses(),
+              (std::vector<std::string>{"192.168.0.61", "192.168.0.62", "192.168.0.60"}));
+}
+
+TEST_F(DiscoveryTest, AnEndpointLooksAtThirtyTwoDatagramsAndLeavesTheRestQueued)
+{
+    for (uint8_t i = 1; i <= 40; ++i) lan->Deliver(0, DiscoveryReply(DeviceAt(i)));
+    DiscoverDevices(3, 3);
+    EXPECT_EQ(deviceList.count, 32);
+    EXPECT_STREQ(deviceList.tail->ipText, "192.168.0.32");
+    EXPECT_EQ(lan->Queued(0), 8u);
+
+    DiscoverDevices(3, 3);
+    EXPECT_EQ(ListedAddresses().front(), "192.168.0.33") << "the next discovery meets them";
+    EXPECT_EQ(deviceList.count, 8);
+}
+
+TEST_F(DiscoveryTest, DatagramsThatAreDroppedStillCostAPoll)
+{
+    Bytes shortReply = DiscoveryReply(DeviceAt(90));
+    shortReply.resize(59); // kind 2 needs 60 bytes before its name
+    const Bytes dropped[] = {
+        DiscoveryReply(DeviceAt(91), ForeignClientId()),
+        QueryReply({192, 168, 0, 92}, "not a discovery reply"),
+        shortReply,
+        Bytes{},
+    };
+    for (int i = 0; i < 8; ++i) {
+        for (const Bytes& datagram : dropped) lan->Deliver(0, datagram);
+    }
+    lan->Deliver(0, DiscoveryReply(DeviceAt(99))); // the 33rd datagram: not reached
+    DiscoverDevices(3, 3);
+    EXPECT_EQ(deviceList.count, 0);
+    EXPECT_EQ(lan->Queued(0), 1u);
+}
+
+TEST_F(DiscoveryTest, FailedReadsCostNoPollAndCannotHoldTheEndpointForEver)
+{
+    for (int i = 0; i < 5; ++i) lan->DeliverFailedRead(0);
+    std::vector<ScriptedDevice> devices(1);
+    Attach(*lan, devices);
+    DiscoverDevices(3, 3);
+    EXPECT_EQ(deviceList.count, 1);
+    EXPECT_EQ(lan->waitsPerEndpoint[0], 32 + 5);
+
+    Open({"192.168.0.10", "10.1.0.1"});
+    lan->FloodFailedReads(0, 1000);
+    Attach(*lan, devices);
+    devices[0].reachableFrom = {1};
+    DiscoverDevices(3, 3);
+    // Collection began after the sends (100 ms) and was held to 940 ms and its
+    // margin (200 ms and a tenth); the second endpoint then took its 1040 ms,
+    // less the two 10 ms waits that its device's two replies cut short.
+    EXPECT_NEAR(static_cast<double>(lan->nowMicroseconds / 1000), 100 + 940 + 294 + 1040 - 20, 2);
+    EXPECT_EQ(deviceList.count, 1) << "and the second endpoint was still asked";
+}
+
+TEST_F(DiscoveryTest, NamesAndTextsAreCutToTheirFields)
+{
+    struct NameCase {
+        uint8_t kind;
+        std::string name;
+        int declaredExtra; // nameLength minus the bytes actually sent
+        std::string expected;
+    };
+    const std::string longName(300, 'n');
+    const std::string accents = std::string(254, 'a') + "\xC3\xA9" + "z"; // é straddles byte 255
+    const NameCase cases[] = {
+        {2, "plain", 0, "plain"},
+        {7, "seven", 0, "seven"},
+        {8, "eight", 0, "eight"},
+        {8, "claims more", 1000, "claims more"}, // nameLength past the datagram
+        {2, longName, 0, std::string(255, 'n')},
+        {7, accents, 0, std::string(254, 'a')},
+    };
+    for (const NameCase& c : cases) {
+        Open();
+        DeviceSpec spec = DeviceAt(70, c.kind);
+        spec.name = c.name;
+        Bytes reply = DiscoveryReply(spec);
+        const size_t at = c.kind == 2 ? 56 : c.kind == 7 ? 68 : 100;
+        const uint32_t declared = static_cast<uint32_t>(c.name.size() + c.declaredExtra);
+        for (int i = 0; i < 4; ++i) reply[at + i] = static_cast<uint8_t>(declared >> (8 * i));
+        lan->Deliver(0, reply);
+        DiscoverDevices(3, 3);
+        ASSERT_EQ(deviceList.count, 1);
+        EXPECT_EQ(std::string(deviceList.head->name), c.expected) << "kind " << int(c.kind);
+        FreeDeviceList();
+    }
+
+    Open();
+    Bytes unterminated = DiscoveryReply(DeviceAt(71));
+    std::memset(unterminated.data() + 24, '7', 32); // netmask and gateway fill their 16 bytes
+    lan->Deliver(0, unterminated);
+    DiscoverDevices(3, 3);
+    ASSERT_EQ(deviceList.count, 1);
+    EXPECT_EQ(std::string(deviceList.head->netmaskText), std::string(15, '7'));
+    EXPECT_EQ(std::string(deviceList.head->gatewayText), std::string(15, '7'));
+}
+
+TEST_F(DiscoveryTest, EachDiscoveryStartsFromAnEmptyList)
+{
+    std::vector<ScriptedDevice> devices(2);
+    devices[1].spec = DeviceAt(33);
+    Attach(*lan, devices);
+    DiscoverDevices(3, 3);
+    ASSERT_EQ(deviceList.count, 2);
+
+    devices.pop_back();
+    DiscoverDevices(3, 3);
+    EXPECT_EQ(ListedAddresses(), std::vector<std::string>{"192.168.0.32"});
+}
+
+} // namespace
