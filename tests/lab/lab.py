@@ -1,0 +1,212 @@
+"""A virtual LAN made of network namespaces, for tests that need real sockets.
+
+One namespace holds the switch (a bridge per subnet), one the program's host
+(an interface on one or two subnets), and one each simulated device. Nothing is
+created in the machine's own namespace, so no datagram of a lab ever leaves on
+a real interface. Every lab has a name of its own and removes all it made, also
+when a test fails; labs left behind by a run that was killed are swept away by
+the next one.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import time
+import uuid
+from pathlib import Path
+
+NETNS_DIR = Path("/run/netns")
+NETNS_ETC = Path("/etc/netns")
+LAB_PATTERN = re.compile(r"^lumlab(\d+)x[0-9a-f]+-")
+COMMAND_TIMEOUT = 20
+
+
+def run(*args, check=True, timeout=COMMAND_TIMEOUT, **kwargs):
+    return subprocess.run(list(args), check=check, timeout=timeout, capture_output=True, text=True, **kwargs)
+
+
+def is_root():
+    return os.geteuid() == 0
+
+
+def have_netns_tools():
+    return shutil.which("ip") is not None
+
+
+def _alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        return True
+    return True
+
+
+def sweep_dead_labs():
+    """Removes the namespaces and hosts files of lab runs whose process is gone."""
+    names = set()
+    for folder in (NETNS_DIR, NETNS_ETC):
+        if folder.is_dir():
+            names.update(p.name for p in folder.iterdir())
+    for name in sorted(names):
+        match = LAB_PATTERN.match(name)
+        if not match or _alive(int(match.group(1))):
+            continue
+        run("ip", "netns", "delete", name, check=False)
+        shutil.rmtree(NETNS_ETC / name, ignore_errors=True)
+
+
+class Device:
+    def __init__(self, lab, namespace, name, address, log_path, process):
+        self.lab = lab
+        self.namespace = namespace
+        self.name = name
+        self.address = address
+        self.log_path = log_path
+        self.process = process
+
+    def received(self):
+        """The datagrams the simulator logged, as bytes, in order."""
+        if not self.log_path.exists():
+            return []
+        datagrams = []
+        for line in self.log_path.read_text().splitlines():
+            hex_part = line.rsplit("hex=", 1)[-1]
+            datagrams.append(bytes.fromhex(hex_part))
+        return datagrams
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(timeout=5)
+
+
+class Lab:
+    """with Lab(build_dir, subnets=2) as lab: lab.add_device(...); lab.cli("discover")"""
+
+    def __init__(self, build_dir, subnets=1, host_subnets=None, workdir=None):
+        self.build_dir = Path(build_dir)
+        self.subnets = subnets
+        self.host_subnets = host_subnets if host_subnets is not None else list(range(1, subnets + 1))
+        self.prefix = f"lumlab{os.getpid()}x{uuid.uuid4().hex[:6]}"
+        self.switch = f"{self.prefix}-sw"
+        self.host = f"{self.prefix}-host"
+        self.namespaces = []
+        self.devices = []
+        self.hosts_entries = []
+        self.workdir = Path(workdir or self.build_dir / "lab-runs" / self.prefix)
+        self.cli_path = self.build_dir / "tools" / "cli" / "lumora-cli"
+        self.devsim_path = self.build_dir / "tools" / "devsim" / "lumora-devsim"
+
+    # --- building -----------------------------------------------------------
+
+    def __enter__(self):
+        sweep_dead_labs()
+        try:
+            self.workdir.mkdir(parents=True, exist_ok=True)
+            self._add_namespace(self.switch)
+            for subnet in range(1, self.subnets + 1):
+                self._ns(self.switch, "ip", "link", "add", f"br{subnet}", "type", "bridge", "mcast_snooping", "0")
+                self._ns(self.switch, "ip", "link", "set", f"br{subnet}", "up")
+            self._add_namespace(self.host)
+            for index, subnet in enumerate(self.host_subnets):
+                # A second interface on the same subnet takes the next address.
+                last = 1 + self.host_subnets[:index].count(subnet)
+                self._plug(self.host, f"eth{index}", f"h{index}", subnet, f"10.77.{subnet}.{last}")
+            self._write_hosts()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def _ns(self, namespace, *args, check=True):
+        return run("ip", "netns", "exec", namespace, *args, check=check)
+
+    def _add_namespace(self, name):
+        run("ip", "netns", "add", name)
+        self.namespaces.append(name)
+        self._ns(name, "ip", "link", "set", "lo", "up")
+        self._ns(name, "sysctl", "-qw", "net.ipv6.conf.all.disable_ipv6=1", check=False)
+        self._ns(name, "sysctl", "-qw", "net.ipv6.conf.default.disable_ipv6=1", check=False)
+
+    def _plug(self, namespace, inner, outer, subnet, address):
+        """Connects `namespace` to the bridge of `subnet` with `address`/24."""
+        self._ns(self.switch, "ip", "link", "add", outer, "type", "veth", "peer", "name", inner, "netns", namespace)
+        self._ns(self.switch, "ip", "link", "set", outer, "master", f"br{subnet}", "up")
+        self._ns(namespace, "ip", "addr", "add", f"{address}/24", "dev", inner)
+        self._ns(namespace, "ip", "link", "set", inner, "up")
+
+    def _write_hosts(self):
+        folder = NETNS_ETC / self.host
+        folder.mkdir(parents=True, exist_ok=True)
+        lines = ["127.0.0.1 localhost"] + [f"{address} {name}" for name, address in self.hosts_entries]
+        (folder / "hosts").write_text("\n".join(lines) + "\n")
+
+    def add_device(self, name, subnet, last_octet, *sim_args, start=True):
+        """Starts a simulated device at 10.77.<subnet>.<last_octet> on that subnet."""
+        number = len(self.devices) + 1
+        namespace = f"{self.prefix}-d{number}"
+        address = f"10.77.{subnet}.{last_octet}"
+        self._add_namespace(namespace)
+        self._plug(namespace, "eth0", f"d{number}", subnet, address)
+        self.hosts_entries.append((name, address))
+        self._write_hosts()
+        log_path = self.workdir / f"device{number}.log"
+        args = [
+            "ip", "netns", "exec", namespace, str(self.devsim_path),
+            "--name", name, "--ip", address, "--mac", f"02:4c:55:00:{subnet:02x}:{number:02x}",
+            "--gateway", f"10.77.{subnet}.1", "--interface", address, "--log", str(log_path),
+            *sim_args,
+        ]
+        stderr = open(self.workdir / f"device{number}.stderr", "w")
+        process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=stderr, stderr=stderr)
+        stderr.close()
+        device = Device(self, namespace, name, address, log_path, process)
+        self.devices.append(device)
+        self._wait_until_listening(device)
+        return device
+
+    def _wait_until_listening(self, device, timeout=5.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if device.process.poll() is not None:
+                raise RuntimeError(f"simulator {device.name} ended: " +
+                                   (self.workdir / f"device{len(self.devices)}.stderr").read_text())
+            listing = self._ns(device.namespace, "ss", "-Hlun", "sport", "= :13579", check=False).stdout
+            if listing.strip():
+                return
+            time.sleep(0.02)
+        raise RuntimeError(f"simulator {device.name} did not start listening")
+
+    # --- using --------------------------------------------------------------
+
+    def cli(self, *args, input=None, timeout=60):
+        """Runs lumora-cli in the host namespace; returns (status, stdout, stderr, seconds)."""
+        start = time.monotonic()
+        result = subprocess.run(
+            ["ip", "netns", "exec", self.host, str(self.cli_path), *args],
+            input=input if input is not None else "", capture_output=True, text=True, timeout=timeout)
+        return result.returncode, result.stdout, result.stderr, time.monotonic() - start
+
+    def host_exec(self, *args, **kwargs):
+        return ["ip", "netns", "exec", self.host, *args]
+
+    # --- removing -----------------------------------------------------------
+
+    def close(self):
+        for device in self.devices:
+            device.stop()
+        for name in reversed(self.namespaces):
+            run("ip", "netns", "delete", name, check=False)
+            shutil.rmtree(NETNS_ETC / name, ignore_errors=True)
+        self.namespaces.clear()

@@ -1,0 +1,186 @@
+"""The device protocol end to end: lumora-cli against simulated devices over
+real sockets and real multicast, inside a lab of network namespaces."""
+
+import json
+import os
+import sys
+import time
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import lab as lablib  # noqa: E402
+
+BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build"))
+SKIP_CODE = 77
+
+
+def discover(lab):
+    status, out, err, seconds = lab.cli("discover", "--json")
+    if status != 0:
+        raise AssertionError(f"discover failed ({status}): {err}")
+    return {d["ip"]: d for d in json.loads(out)}, seconds
+
+
+class ProtocolLabTest(unittest.TestCase):
+    def lab(self, **kwargs):
+        lab = lablib.Lab(BUILD_DIR, **kwargs)
+        lab.__enter__()
+        self.addCleanup(lab.close)
+        return lab
+
+    def test_devices_on_two_subnets_answer_through_their_own_interface(self):
+        lab = self.lab(subnets=2)
+        # Unicast replies to the first endpoint's address are the ones a socket
+        # bound last would take from it.
+        lab.add_device("NAS-UNICAST", 1, 20, "--reply-to", "unicast")
+        lab.add_device("NAS-GROUP", 2, 30)
+        lab.add_device("NAS-TWICE", 2, 31, "--copies", "2")
+        devices, _ = discover(lab)
+        self.assertEqual(sorted(devices), ["10.77.1.20", "10.77.2.30", "10.77.2.31"])
+        self.assertEqual(devices["10.77.1.20"]["localAddress"], "10.77.1.1")
+        self.assertEqual(devices["10.77.2.30"]["localAddress"], "10.77.2.1")
+        self.assertEqual(devices["10.77.2.31"]["localAddress"], "10.77.2.1")
+        self.assertEqual(devices["10.77.1.20"]["name"], "NAS-UNICAST")
+        self.assertEqual(devices["10.77.1.20"]["netmask"], "255.255.255.0")
+        self.assertEqual(devices["10.77.1.20"]["gateway"], "10.77.1.1")
+
+        # Each device heard the 11-byte request twice, from its own subnet only.
+        for device in lab.devices:
+            requests = [d for d in device.received() if d[:1] == b"\x01"]
+            self.assertEqual([len(d) for d in requests], [11, 11], device.name)
+            self.assertEqual(requests[0], requests[1])
+
+    def test_reply_kinds_and_the_class_filter(self):
+        lab = self.lab()
+        lab.add_device("KIND-2", 1, 20, "--kind", "2")
+        lab.add_device("KIND-7", 1, 21, "--kind", "7")
+        lab.add_device("KIND-8", 1, 22, "--kind", "8", "--model", "LX-9")
+        lab.add_device("OTHER-CLASS", 1, 23, "--kind", "7", "--class", "2")
+        lab.add_device("OTHER-SUBCLASS", 1, 24, "--kind", "8", "--subclass", "4")
+        lab.add_device("Ünïcode name", 1, 25, "--kind", "8", "--dhcp", "1")
+        devices, _ = discover(lab)
+        self.assertEqual({ip: d["name"] for ip, d in devices.items()}, {
+            "10.77.1.20": "KIND-2", "10.77.1.21": "KIND-7", "10.77.1.22": "KIND-8",
+            "10.77.1.25": "Ünïcode name"})
+        self.assertTrue(devices["10.77.1.25"]["dhcp"])
+        self.assertFalse(devices["10.77.1.20"]["dhcp"])
+
+    def test_a_device_reachable_from_both_interfaces_is_listed_once(self):
+        lab = self.lab(subnets=1, host_subnets=[1, 1])
+        lab.add_device("NAS-BOTH", 1, 20)
+        devices, _ = discover(lab)
+        self.assertEqual(list(devices), ["10.77.1.20"])
+        self.assertEqual(devices["10.77.1.20"]["endpointIndex"], 0)
+        self.assertEqual(len([d for d in lab.devices[0].received() if d[:1] == b"\x01"]), 4)
+
+    def test_questions_and_the_login(self):
+        lab = self.lab()
+        password_file = lab.workdir / "password"
+        password_file.write_text("s3cret\n")
+        lab.add_device("NAS-Q", 1, 20, "--volumes", "public:Fotos Übersicht::media", "--domain", "LABGROUP",
+                       "--ssl", "1", "--admin-password-file", str(password_file))
+        status, out, err, _ = lab.cli("volumes", "10.77.1.20")
+        self.assertEqual((status, out), (0, "public\nFotos Übersicht\nmedia\n"), err)
+        self.assertEqual(lab.cli("domain", "10.77.1.20")[:2], (0, "LABGROUP\n"))
+        self.assertEqual(lab.cli("ssl", "10.77.1.20")[:2], (0, "1\n"))
+
+        status, out, err, _ = lab.cli("login", "10.77.1.20", input="s3cret\n")
+        self.assertEqual((status, out), (0, "Login accepted.\n"), err)
+        status, out, err, _ = lab.cli("login", "10.77.1.20", input="wrong\n")
+        self.assertEqual((status, err), (1, "Wrong administrator password input!\n"))
+        status, _, err, _ = lab.cli("login", "10.77.1.20", "guest", input="s3cret\n")
+        self.assertEqual(status, 1, err)
+
+        login = [d for d in lab.devices[0].received() if d[:1] == b"\x03" and d[21] == 4][0]
+        self.assertEqual(login[24:28], (13).to_bytes(4, "little"))
+        self.assertEqual(login[28:], b"admin\x55\xaas3cret")
+
+    def test_static_address_then_rediscovery(self):
+        lab = self.lab()
+        password_file = lab.workdir / "password"
+        password_file.write_text("pw\n")
+        lab.add_device("NAS-MOVE", 1, 20, "--admin-password-file", str(password_file))
+        status, _, err, _ = lab.cli("set-ip", "10.77.1.20", "10.77.1.40", "255.255.0.0", "10.77.1.254",
+                                    input="nope\n")
+        self.assertEqual((status, err), (1, "Wrong administrator password input!\n"))
+
+        status, out, err, _ = lab.cli("set-ip", "10.77.1.20", "10.77.1.40", "255.255.0.0", "10.77.1.254",
+                                      input="pw\n")
+        self.assertEqual(status, 0, err)
+        self.assertIn("10.77.1.40", out)
+        devices, _ = discover(lab)
+        self.assertEqual(list(devices), ["10.77.1.40"])
+        self.assertEqual(devices["10.77.1.40"]["netmask"], "255.255.0.0")
+        self.assertEqual(devices["10.77.1.40"]["gateway"], "10.77.1.254")
+
+    def test_dhcp(self):
+        lab = self.lab()
+        lab.add_device("NAS-DHCP", 1, 20, "--dhcp-address", "10.77.1.99")
+        status, out, err, _ = lab.cli("dhcp", "10.77.1.20")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(out, "DHCP client enabled.\nThe device now has the address 10.77.1.99.\n")
+        devices, _ = discover(lab)
+        self.assertEqual(list(devices), ["10.77.1.99"])
+        self.assertTrue(devices["10.77.1.99"]["dhcp"])
+
+    def test_failures_are_reported_with_the_programs_own_texts(self):
+        lab = self.lab()
+        lab.add_device("NAS-MUTE", 1, 20, "--ignore", "set,dhcp")
+        self.assertEqual(lab.cli("dhcp", "10.77.1.20")[::2], (1, "Set to dhcp client fail.\n"))
+        self.assertEqual(lab.cli("set-ip", "10.77.1.20", "10.77.1.41", "255.255.255.0")[::2],
+                         (1, "Not a valid IP address!\n"))
+        status, _, err, _ = lab.cli("ssl", "10.77.1.99")
+        self.assertEqual((status, err), (1, "No device answered at 10.77.1.99.\n"))
+        status, _, err, _ = lab.cli("ssl", "10.77.001.20")
+        self.assertEqual(status, 2, err)
+
+    def test_timings_of_silence(self):
+        lab = self.lab(subnets=2)
+        _, seconds = discover(lab)
+        self.assertEqual(discover(lab)[0], {})
+        # One second a local address: two sends, 32 waits and 31 pauses each.
+        self.assertGreater(seconds, 2.0)
+        self.assertLess(seconds, 2.8)
+
+        lab.add_device("NAS-SILENT", 1, 20, "--ignore", "ssl")
+        _, discovery_seconds = discover(lab)
+        status, _, _, total = lab.cli("ssl", "10.77.1.20")
+        self.assertEqual(status, 1)
+        question = total - discovery_seconds
+        self.assertGreater(question, 2.0)
+        self.assertLess(question, 3.0)
+
+    def test_foreign_traffic_during_a_question(self):
+        lab = self.lab()
+        lab.add_device("NAS-BUSY", 1, 20, "--foreign-burst", "2000", "--ssl", "1", "--volumes", "a:b")
+        _, discovery_seconds = discover(lab)
+        status, out, err, total = lab.cli("ssl", "10.77.1.20")
+        self.assertEqual((status, out), (0, "1\n"), err)
+        self.assertLess(total - discovery_seconds, 3.0)
+        self.assertEqual(lab.cli("volumes", "10.77.1.20")[:2], (0, "a\nb\n"))
+
+    def test_names_resolve_inside_the_lab(self):
+        lab = self.lab()
+        lab.add_device("nas-named", 1, 20)
+        result = lablib.run(*lab.host_exec("getent", "hosts", "nas-named"), check=False)
+        self.assertIn("10.77.1.20", result.stdout)
+
+
+def main():
+    if not lablib.is_root() or not lablib.have_netns_tools():
+        print("lab tests skipped: they need root and iproute2 to build network namespaces")
+        return SKIP_CODE
+    for tool in ("tools/cli/lumora-cli", "tools/devsim/lumora-devsim"):
+        if not (BUILD_DIR / tool).exists():
+            print(f"lab tests: {BUILD_DIR / tool} is not built", file=sys.stderr)
+            return 1
+    program = unittest.main(module=__name__, exit=False, verbosity=2)
+    result = program.result
+    failed = len(result.failures) + len(result.errors)
+    print(f"{result.testsRun - failed} passed, {failed} failed")
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+// A small web page for the device, enough for a connection probe and a
+// browser to find something there.
+class WebPage {
+public:
+    ~WebPage();
+    bool Start(int port, const std::string& deviceName, std::string& error);
+
+private:
+    void Serve();
+
+    int listener_ = -1;
+    std::string body_;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
