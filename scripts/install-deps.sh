@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config python3 iproute2
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

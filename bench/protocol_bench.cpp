@@ -1,0 +1,64 @@
+// Wall and CPU time of discovery and of an unanswered address change over
+// real sockets. Run inside the lab (bench/run_lab_bench.py): it sends on
+// every local address of the namespace it runs in.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "protocol/bounded_text.h"
+#include "protocol/device_list.h"
+#include "protocol/device_operations.h"
+#include "protocol/discovery.h"
+#include "protocol/endpoints.h"
+#include "protocol/selection_context.h"
+
+namespace {
+
+void EnsureEndpointsOpen()
+{
+    static const bool opened = [] {
+        OpenEndpoints();
+        return true;
+    }();
+    (void)opened;
+}
+
+void BM_Discovery(benchmark::State& state)
+{
+    EnsureEndpointsOpen();
+    for (auto _ : state) DiscoverDevices(3, 3);
+    state.counters["endpoints"] = endpointTable.endpointCount;
+    state.counters["devices"] = deviceList.count;
+}
+BENCHMARK(BM_Discovery)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The device at LUMORA_BENCH_SILENT_DEVICE answers discovery but never an order.
+void BM_UnansweredAddressChange(benchmark::State& state)
+{
+    const char* silent = std::getenv("LUMORA_BENCH_SILENT_DEVICE");
+    if (silent == nullptr) {
+        state.SkipWithError("LUMORA_BENCH_SILENT_DEVICE is not set");
+        return;
+    }
+    EnsureEndpointsOpen();
+    DiscoverDevices(3, 3);
+    if (!DeviceListContains(silent)) {
+        state.SkipWithError("the silent device did not answer the discovery");
+        return;
+    }
+    int32_t result = 1;
+    for (auto _ : state) {
+        CopyTextField(selectionContext.deviceAddress, silent);
+        CopyTextField(selectionContext.newAddress, "10.77.1.250");
+        CopyTextField(selectionContext.netmask, "255.255.255.0");
+        CopyTextField(selectionContext.gateway, "");
+        result = SetStaticAddress();
+    }
+    state.counters["succeeded"] = result;
+}
+BENCHMARK(BM_UnansweredAddressChange)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
