@@ -175,7 +175,7 @@ long FakeLan::ReceiveFrom(SocketHandle socket, uint8_t* buffer, size_t capacity)
     const Arrival arrival = TakeArrival(endpoint);
     if (arrival.failedRead) return -1;
     const size_t n = std::min(capacity, arrival.datagram.size());
-    std::memcpy(buffer, arrival.datagram.data(), n);
+    if (n > 0) std::memcpy(buffer, arrival.datagram.data(), n);
     return static_cast<long>(n);
 }
 

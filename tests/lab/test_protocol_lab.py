@@ -160,11 +160,14 @@ class ProtocolLabTest(unittest.TestCase):
         self.assertLess(total - discovery_seconds, 3.0)
         self.assertEqual(lab.cli("volumes", "10.77.1.20")[:2], (0, "a\nb\n"))
 
-    def test_names_resolve_inside_the_lab(self):
+    def test_names_resolve_and_the_web_page_answers_inside_the_lab(self):
         lab = self.lab()
-        lab.add_device("nas-named", 1, 20)
+        lab.add_device("nas-named", 1, 20, "--http-port", "80")
         result = lablib.run(*lab.host_exec("getent", "hosts", "nas-named"), check=False)
         self.assertIn("10.77.1.20", result.stdout)
+        fetch = "import urllib.request; print(urllib.request.urlopen('http://nas-named/', timeout=5).read().decode())"
+        result = lablib.run(*lab.host_exec(sys.executable, "-c", fetch), check=False)
+        self.assertIn("<h1>nas-named</h1>", result.stdout, result.stderr)
 
 
 def main():

@@ -1,5 +1,6 @@
 // lumora-devsim: a simulated storage device for the lab.
 
+#include <algorithm>
 #include <csignal>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +25,7 @@ void RequestStop(int)
 }
 
 using SteadyClock = std::chrono::steady_clock;
+constexpr std::chrono::microseconds kBurstSpacing{20};
 
 struct PendingReply {
     SteadyClock::time_point due;
@@ -101,22 +103,29 @@ private:
             std::vector<Octets> replies;
             HandleRequest(device, request, length, replies);
             if (replies.empty()) continue;
+            // The burst is paced, as another program's discovery replies
+            // would come, rather than thrown at the socket all at once.
+            std::chrono::microseconds offset{0};
             if (request[0] != 1) {
                 for (int i = 0; i < options_.foreignBurst; ++i) {
-                    Schedule(ForeignDiscoveryReply(device), from);
+                    Schedule(ForeignDiscoveryReply(device), from, offset);
+                    offset += kBurstSpacing;
                 }
             }
             for (const Octets& reply : replies) {
-                for (int i = 0; i < options_.copies; ++i) Schedule(reply, from);
+                for (int i = 0; i < options_.copies; ++i) Schedule(reply, from, offset);
             }
         }
         SendDueReplies();
     }
 
-    void Schedule(Octets datagram, const Ipv4Bytes& requester)
+    void Schedule(Octets datagram, const Ipv4Bytes& requester, std::chrono::microseconds offset)
     {
-        const auto due = SteadyClock::now() + std::chrono::milliseconds(options_.delayMilliseconds);
-        pending_.push_back({due, std::move(datagram), requester});
+        const auto due =
+            SteadyClock::now() + std::chrono::milliseconds(options_.delayMilliseconds) + offset;
+        const auto at = std::upper_bound(pending_.begin(), pending_.end(), due,
+                                         [](auto t, const PendingReply& p) { return t < p.due; });
+        pending_.insert(at, {due, std::move(datagram), requester});
     }
 
     void SendDueReplies()
@@ -145,7 +154,7 @@ private:
     SimSocket socket_;
     DatagramLog log_;
     WebPage web_;
-    std::deque<PendingReply> pending_; // all with the same delay, so in due order
+    std::deque<PendingReply> pending_; // in due order
 };
 
 bool WantsHelp(int argc, char** argv)

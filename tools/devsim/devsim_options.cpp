@@ -38,7 +38,8 @@ const char* const kSimHelp =
     "  --copies N               send every reply N times\n"
     "  --delay-ms N             answer after N ms\n"
     "  --foreign-burst N        before each answer to a question or order, send N\n"
-    "                           discovery replies carrying another program's id\n"
+    "                           discovery replies carrying another program's id,\n"
+    "                           one every 20 microseconds\n"
     "  --http-port P            serve a small web page on port P\n"
     "  --log FILE               log every datagram received, one line each\n";
 
