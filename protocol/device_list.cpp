@@ -3,30 +3,19 @@
 #include <cstring>
 #include <new>
 
+#include "protocol/linked_list.h"
+
 DeviceList deviceList = {0, nullptr, nullptr};
 
 void FreeDeviceList()
 {
-    DeviceRecord* record = deviceList.head;
-    while (record != nullptr) {
-        DeviceRecord* next = record->next;
-        delete record;
-        record = next;
-    }
-    deviceList = {0, nullptr, nullptr};
+    ReleaseList(deviceList);
 }
 
 DeviceRecord* AppendDeviceRecord()
 {
     auto* record = new (std::nothrow) DeviceRecord();
-    if (record == nullptr) return nullptr;
-    if (deviceList.tail == nullptr) {
-        deviceList.head = record;
-    } else {
-        deviceList.tail->next = record;
-    }
-    deviceList.tail = record;
-    ++deviceList.count;
+    if (record != nullptr) AppendToList(deviceList, record);
     return record;
 }
 

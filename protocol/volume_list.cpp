@@ -4,6 +4,7 @@
 #include <new>
 
 #include "protocol/bounded_text.h"
+#include "protocol/linked_list.h"
 
 VolumeList volumeList = {0, nullptr, nullptr};
 
@@ -28,26 +29,14 @@ void AppendVolume(const char* piece, size_t length)
     auto* entry = new (std::nothrow) VolumeEntry();
     if (entry == nullptr) return;
     std::memcpy(entry->name, name, sizeof name);
-    if (volumeList.tail == nullptr) {
-        volumeList.head = entry;
-    } else {
-        volumeList.tail->next = entry;
-    }
-    volumeList.tail = entry;
-    ++volumeList.count;
+    AppendToList(volumeList, entry);
 }
 
 } // namespace
 
 void FreeVolumeList()
 {
-    VolumeEntry* entry = volumeList.head;
-    while (entry != nullptr) {
-        VolumeEntry* next = entry->next;
-        delete entry;
-        entry = next;
-    }
-    volumeList = {0, nullptr, nullptr};
+    ReleaseList(volumeList);
 }
 
 void AddVolumesFromAnswer(const char* answer)
