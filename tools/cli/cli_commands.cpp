@@ -16,6 +16,7 @@
 #include "protocol/selection_context.h"
 #include "protocol/volume_list.h"
 #include "tools/cli/device_output.h"
+#include "tools/cli/drive_commands.h"
 #include "tools/cli/password_input.h"
 
 namespace {
@@ -28,8 +29,9 @@ const char* const kHelp =
     "Usage: lumora-cli [--trace] COMMAND [ARGUMENTS]\n"
     "\n"
     "Finds the storage devices on the local networks and changes their settings.\n"
-    "Every command first runs a discovery (about one second per local address),\n"
-    "then acts on the device whose IP address is given, as the window does.\n"
+    "The device commands first run a discovery (about one second per local\n"
+    "address), then act on the device whose IP address is given, as the window\n"
+    "does.\n"
     "\n"
     "Commands:\n"
     "  discover [--json]     List the devices that answer: name, IP, netmask,\n"
@@ -46,6 +48,7 @@ const char* const kHelp =
     "                        administrator first: the default credentials, then\n"
     "                        the password from standard input or a prompt.\n"
     "  dhcp IP               Make the device take its address by DHCP (same login).\n"
+    "%s"
     "  help                  Show this text.\n"
     "\n"
     "Options:\n"
@@ -250,9 +253,10 @@ int RunCli(int argc, char** argv)
     }
     if (words.empty()) return Usage("no command given");
     if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
-        std::fputs(kHelp, stdout);
+        std::printf(kHelp, kDrivesHelp);
         return kSuccess;
     }
+    if (words[0] == "drives") return RunDriveCommand({words.begin() + 1, words.end()});
     const Command* command = FindCommand(words[0]);
     if (command == nullptr) return Usage(("unknown command: " + words[0]).c_str());
     const std::vector<std::string> arguments(words.begin() + 1, words.end());

@@ -1,0 +1,79 @@
+#include "platform/linux/autostart_entry.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/linux/user_folders.h"
+
+AutostartEntry::AutostartEntry(std::string file) : file_(std::move(file)) {}
+
+AutostartEntry AutostartEntry::ForCurrentUser()
+{
+    return AutostartEntry(ConfigFolder() + "/autostart/varnel-lumora-drives.desktop");
+}
+
+bool AutostartEntry::Enable(const std::string& companionPath)
+{
+    for (unsigned char c : companionPath) {
+        if (c < 0x20 || c == 0x7F) return false;
+    }
+    if (!MakeFolders(file_.substr(0, file_.rfind('/')))) return false;
+    const std::string temporary = file_ + ".new";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << "[Desktop Entry]\n"
+               "Type=Application\n"
+               "Name=Varnel Lumora network drives\n"
+               "Comment=Connects the remembered network drive letters\n"
+               "Exec=" << QuotedExecArgument(companionPath) << " drives restore\n"
+               "NoDisplay=true\n"
+               "Terminal=false\n"
+               "X-GNOME-Autostart-enabled=true\n";
+        if (!out.flush()) return false;
+    }
+    return std::rename(temporary.c_str(), file_.c_str()) == 0;
+}
+
+void AutostartEntry::Disable()
+{
+    unlink(file_.c_str());
+}
+
+std::string CompanionPath()
+{
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+        self[n] = '\0';
+        std::string folder(self);
+        folder = folder.substr(0, folder.rfind('/'));
+        for (const char* candidate : {"/lumora-cli", "/../tools/cli/lumora-cli"}) {
+            const std::string path = folder + candidate;
+            if (access(path.c_str(), X_OK) == 0) return path;
+        }
+    }
+    return "lumora-cli";
+}
+
+// Desktop entries quote an argument in double quotes, with '"', '`', '$' and
+// '\' escaped by a backslash; the file format escapes each backslash again,
+// and a '%' is doubled so that it is not taken for a field code.
+std::string QuotedExecArgument(const std::string& argument)
+{
+    std::string quoted = "\"";
+    for (char c : argument) {
+        if (c == '"' || c == '`' || c == '$') {
+            quoted += "\\\\";
+            quoted.push_back(c);
+        } else if (c == '\\') {
+            quoted += "\\\\\\\\";
+        } else if (c == '%') {
+            quoted += "%%";
+        } else {
+            quoted.push_back(c);
+        }
+    }
+    return quoted + "\"";
+}

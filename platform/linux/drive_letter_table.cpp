@@ -1,0 +1,143 @@
+#include "platform/linux/drive_letter_table.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/linux/user_folders.h"
+
+namespace {
+
+constexpr const char* kFolderName = "/varnel-lumora";
+
+std::string FolderOf(const std::string& file)
+{
+    return file.substr(0, file.rfind('/'));
+}
+
+// One line an entry: the letter, the remote path and the user name,
+// separated by tabs.
+bool ParseLine(const std::string& line, bool remembered, LetterEntry& entry)
+{
+    std::istringstream fields(line);
+    std::string letter, path, user;
+    if (!std::getline(fields, letter, '\t') || !std::getline(fields, path, '\t')) return false;
+    std::getline(fields, user);
+    if (letter.size() != 1 || !std::isupper(static_cast<unsigned char>(letter[0]))) return false;
+    std::string reason;
+    if (!ParseRemotePath(path.c_str(), entry.path, reason)) return false;
+    if (user.find_first_of("\t\r\n") != std::string::npos) return false;
+    entry.letter = letter[0];
+    entry.userName = user;
+    entry.remembered = remembered;
+    return true;
+}
+
+void RemoveLetter(std::vector<LetterEntry>& entries, char letter)
+{
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [letter](const LetterEntry& e) { return e.letter == letter; }),
+                  entries.end());
+}
+
+} // namespace
+
+DriveLetterTable::DriveLetterTable(std::string sessionFile, std::string rememberedFile)
+    : sessionFile_(std::move(sessionFile)), rememberedFile_(std::move(rememberedFile))
+{
+}
+
+DriveLetterTable DriveLetterTable::ForCurrentUser()
+{
+    return DriveLetterTable(RuntimeFolder() + kFolderName + "/session-drives",
+                            ConfigFolder() + kFolderName + "/remembered-drives");
+}
+
+bool DriveLetterTable::Find(char letter, LetterEntry& entry) const
+{
+    for (const LetterEntry& e : All()) {
+        if (e.letter == letter) {
+            entry = e;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<LetterEntry> DriveLetterTable::All() const
+{
+    std::vector<LetterEntry> entries = Read(sessionFile_, false);
+    for (const LetterEntry& remembered : Read(rememberedFile_, true)) {
+        const bool inSession = std::any_of(entries.begin(), entries.end(), [&](const LetterEntry& e) {
+            return e.letter == remembered.letter;
+        });
+        if (!inSession) entries.push_back(remembered);
+    }
+    return entries;
+}
+
+std::vector<LetterEntry> DriveLetterTable::Remembered() const
+{
+    return Read(rememberedFile_, true);
+}
+
+bool DriveLetterTable::Add(const LetterEntry& entry, std::string& reason)
+{
+    const std::string& file = entry.remembered ? rememberedFile_ : sessionFile_;
+    if (entry.userName.find_first_of("\t\r\n") != std::string::npos) {
+        reason = "The user name is not acceptable.";
+        return false;
+    }
+    std::vector<LetterEntry> entries = Read(file, entry.remembered);
+    RemoveLetter(entries, entry.letter);
+    entries.push_back(entry);
+    if (!MakeFolders(FolderOf(file)) || !Write(file, entries)) {
+        reason = "The drive letter could not be recorded in " + file + ".";
+        return false;
+    }
+    return true;
+}
+
+void DriveLetterTable::Remove(char letter, bool forget)
+{
+    for (const auto& [file, remembered] : {std::pair{sessionFile_, false}, std::pair{rememberedFile_, true}}) {
+        if (remembered && !forget) continue;
+        std::vector<LetterEntry> entries = Read(file, remembered);
+        const size_t before = entries.size();
+        RemoveLetter(entries, letter);
+        if (entries.size() != before) Write(file, entries);
+    }
+}
+
+std::vector<LetterEntry> DriveLetterTable::Read(const std::string& file, bool remembered) const
+{
+    std::vector<LetterEntry> entries;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        LetterEntry entry{};
+        if (ParseLine(line, remembered, entry)) entries.push_back(entry);
+    }
+    return entries;
+}
+
+// Written whole to a new file that then replaces the old, so a reader never
+// sees half a table.
+bool DriveLetterTable::Write(const std::string& file, const std::vector<LetterEntry>& entries) const
+{
+    const std::string temporary = file + ".new";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        if (!out) return false;
+        chmod(temporary.c_str(), 0600);
+        for (const LetterEntry& e : entries) {
+            out << e.letter << '\t' << RemotePathText(e.path) << '\t' << e.userName << '\n';
+        }
+        if (!out.flush()) return false;
+    }
+    return std::rename(temporary.c_str(), file.c_str()) == 0;
+}

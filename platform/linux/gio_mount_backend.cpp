@@ -1,0 +1,221 @@
+// Shares mounted through GIO and GVfs: the mount is the session's, and GVfs's
+// FUSE daemon gives it a local path.
+
+#include <gio/gio.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "platform/linux/mount_backend.h"
+
+namespace {
+
+constexpr guint kMountSeconds = 20;
+constexpr guint kUnmountSeconds = 10;
+constexpr int kLocalPathWaitMilliseconds = 3000;
+
+// Runs GIO's asynchronous calls to their end on a context of our own, so
+// that they finish here whether or not a Qt or GLib loop runs around us.
+class PrivateContext {
+public:
+    PrivateContext() : context_(g_main_context_new()) { g_main_context_push_thread_default(context_); }
+    ~PrivateContext()
+    {
+        g_main_context_pop_thread_default(context_);
+        g_main_context_unref(context_);
+    }
+    // Iterates until *done, cancelling `cancellable` after `seconds`.
+    void RunUntil(const bool& done, GCancellable* cancellable, guint seconds)
+    {
+        GSource* timeout = g_timeout_source_new_seconds(seconds);
+        g_source_set_callback(timeout, &PrivateContext::CancelNow, cancellable, nullptr);
+        g_source_attach(timeout, context_);
+        while (!done) g_main_context_iteration(context_, TRUE);
+        g_source_destroy(timeout);
+        g_source_unref(timeout);
+    }
+
+private:
+    static gboolean CancelNow(gpointer cancellable)
+    {
+        g_cancellable_cancel(G_CANCELLABLE(cancellable));
+        return G_SOURCE_REMOVE;
+    }
+    GMainContext* context_;
+};
+
+struct MountCall {
+    const MountRequest* request;
+    GFile* file;
+    bool done = false;
+    int questions = 0;
+    GError* error = nullptr;
+};
+
+// Answers the first password question with our credentials (or as a guest
+// when there are none); a second question means they were refused.
+void AskPassword(GMountOperation* operation, gchar*, gchar*, gchar*, GAskPasswordFlags flags,
+                 gpointer data)
+{
+    auto* call = static_cast<MountCall*>(data);
+    const MountRequest& request = *call->request;
+    if (++call->questions > 1) {
+        g_mount_operation_reply(operation, G_MOUNT_OPERATION_ABORTED);
+        return;
+    }
+    const bool guest = request.user.empty() && request.password.empty();
+    if (guest && (flags & G_ASK_PASSWORD_ANONYMOUS_SUPPORTED) != 0) {
+        g_mount_operation_set_anonymous(operation, TRUE);
+    } else {
+        g_mount_operation_set_username(operation, request.user.c_str());
+        g_mount_operation_set_domain(operation, request.domain.c_str());
+        g_mount_operation_set_password(operation, request.password.c_str());
+    }
+    g_mount_operation_set_password_save(operation, request.remember ? G_PASSWORD_SAVE_PERMANENTLY
+                                                                    : G_PASSWORD_SAVE_NEVER);
+    g_mount_operation_reply(operation, G_MOUNT_OPERATION_HANDLED);
+}
+
+// Questions other than the password (an unknown certificate, say) are not ours to answer.
+void AskQuestion(GMountOperation* operation, gchar*, GStrv, gpointer)
+{
+    g_mount_operation_reply(operation, G_MOUNT_OPERATION_ABORTED);
+}
+
+void MountFinished(GObject* source, GAsyncResult* result, gpointer data)
+{
+    auto* call = static_cast<MountCall*>(data);
+    g_file_mount_enclosing_volume_finish(G_FILE(source), result, &call->error);
+    call->done = true;
+}
+
+struct UnmountCall {
+    bool done = false;
+    GError* error = nullptr;
+};
+
+void UnmountFinished(GObject* source, GAsyncResult* result, gpointer data)
+{
+    auto* call = static_cast<UnmountCall*>(data);
+    g_mount_unmount_with_operation_finish(G_MOUNT(source), result, &call->error);
+    call->done = true;
+}
+
+DriveResult FailureFrom(const GError* error, const char* fallback)
+{
+    if (error == nullptr) return DriveFailure(fallback);
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_FAILED_HANDLED)) {
+        return DriveFailure("The user name or password is incorrect.");
+    }
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+        return DriveFailure("The share did not answer in time.");
+    }
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED)) {
+        return DriveFailure("Network shares need a desktop session with GVfs (no session bus or no "
+                            "SMB support was found).");
+    }
+    return DriveFailure(error->message);
+}
+
+GMount* FindMountOf(const SharePath& path)
+{
+    const std::string uri = ShareUri(path);
+    GFile* file = g_file_new_for_uri(uri.c_str());
+    GMount* mount = g_file_find_enclosing_mount(file, nullptr, nullptr);
+    g_object_unref(file);
+    return mount;
+}
+
+bool LocalPathOf(GMount* mount, std::string& localPath)
+{
+    GFile* root = g_mount_get_root(mount);
+    char* path = g_file_get_path(root);
+    g_object_unref(root);
+    if (path == nullptr) return false;
+    localPath = path;
+    g_free(path);
+    return true;
+}
+
+class GioBackend final : public MountBackend {
+public:
+    DriveResult Mount(const MountRequest& request, std::string& localPath) override
+    {
+        PrivateContext context;
+        const std::string uri = ShareUri(request.path);
+        MountCall call{&request, g_file_new_for_uri(uri.c_str())};
+        GMountOperation* operation = g_mount_operation_new();
+        g_signal_connect(operation, "ask-password", G_CALLBACK(AskPassword), &call);
+        g_signal_connect(operation, "ask-question", G_CALLBACK(AskQuestion), &call);
+        GCancellable* cancellable = g_cancellable_new();
+        g_file_mount_enclosing_volume(call.file, G_MOUNT_MOUNT_NONE, operation, cancellable,
+                                      MountFinished, &call);
+        context.RunUntil(call.done, cancellable, kMountSeconds);
+        g_object_unref(cancellable);
+        g_object_unref(operation);
+        g_object_unref(call.file);
+
+        const bool alreadyMounted =
+            call.error != nullptr && g_error_matches(call.error, G_IO_ERROR, G_IO_ERROR_ALREADY_MOUNTED);
+        if (call.error != nullptr && !alreadyMounted) {
+            const DriveResult failure = FailureFrom(call.error, "The share could not be mounted.");
+            g_error_free(call.error);
+            return failure;
+        }
+        if (call.error != nullptr) g_error_free(call.error);
+        return AwaitLocalPath(request.path, localPath);
+    }
+
+    bool FindMount(const SharePath& path, std::string& localPath) override
+    {
+        GMount* mount = FindMountOf(path);
+        if (mount == nullptr) return false;
+        if (!LocalPathOf(mount, localPath)) localPath.clear();
+        g_object_unref(mount);
+        return true;
+    }
+
+    DriveResult Unmount(const SharePath& path, bool force) override
+    {
+        PrivateContext context;
+        GMount* mount = FindMountOf(path);
+        if (mount == nullptr) return DriveFailure("The share is not mounted.");
+        UnmountCall call;
+        GCancellable* cancellable = g_cancellable_new();
+        g_mount_unmount_with_operation(mount, force ? G_MOUNT_UNMOUNT_FORCE : G_MOUNT_UNMOUNT_NONE,
+                                       nullptr, cancellable, UnmountFinished, &call);
+        context.RunUntil(call.done, cancellable, kUnmountSeconds);
+        g_object_unref(cancellable);
+        g_object_unref(mount);
+        if (call.error != nullptr) {
+            const DriveResult failure = FailureFrom(call.error, "The share could not be unmounted.");
+            g_error_free(call.error);
+            return failure;
+        }
+        return DriveSuccess();
+    }
+
+private:
+    // The FUSE path appears shortly after the first mount of a session.
+    static DriveResult AwaitLocalPath(const SharePath& path, std::string& localPath)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLocalPathWaitMilliseconds);
+        do {
+            GMount* mount = FindMountOf(path);
+            const bool found = mount != nullptr && LocalPathOf(mount, localPath);
+            if (mount != nullptr) g_object_unref(mount);
+            if (found) return DriveSuccess();
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        } while (std::chrono::steady_clock::now() < end);
+        return DriveFailure("The share was mounted but has no local path (is gvfsd-fuse running?).");
+    }
+};
+
+} // namespace
+
+MountBackend& GioMountBackend()
+{
+    static GioBackend backend;
+    return backend;
+}

@@ -1,0 +1,183 @@
+#include "platform/linux/linux_network_drives.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+constexpr int kCredentialSize = 17;
+
+bool ValidLetter(char letter)
+{
+    return letter >= 'A' && letter <= 'Z';
+}
+
+// The request a connection makes: user and domain from "DOMAIN\user"; no
+// password given counts as an empty one, since Linux keeps no default
+// password of the user's logon.
+MountRequest RequestFor(const SharePath& path, const ShareCredentials& credentials, int flags)
+{
+    MountRequest request;
+    request.path = path;
+    SplitUserName(credentials.userName != nullptr ? credentials.userName : "", request.domain,
+                  request.user);
+    request.password = credentials.password != nullptr ? credentials.password : "";
+    request.remember = (flags & kConnectRemember) != 0;
+    request.interactive = (flags & kConnectInteractive) != 0;
+    return request;
+}
+
+void Wipe(std::string& secret)
+{
+    std::fill(secret.begin(), secret.end(), '\0');
+    secret.clear();
+}
+
+} // namespace
+
+LinuxNetworkDrives::LinuxNetworkDrives(DriveLetterTable table, LetterLinks links,
+                                       AutostartEntry autostart, MountBackend& mounts,
+                                       ShareCheck& check)
+    : table_(std::move(table)),
+      links_(std::move(links)),
+      autostart_(std::move(autostart)),
+      mounts_(mounts),
+      check_(check)
+{
+}
+
+int LinuxNetworkDrives::GetConnection(char letter, char* remotePath, size_t size)
+{
+    LetterEntry entry{};
+    if (!ValidLetter(letter) || !table_.Find(letter, entry)) return 0;
+    // A remembered letter whose share is not mounted is not available now.
+    std::string localPath;
+    if (!mounts_.FindMount(entry.path, localPath)) return 0;
+    const std::string text = RemotePathText(entry.path);
+    if (text.size() >= size) return 0;
+    std::memcpy(remotePath, text.c_str(), text.size() + 1);
+    return 1;
+}
+
+DriveResult LinuxNetworkDrives::Connect(char letter, const char* remotePath,
+                                        const ShareCredentials& credentials, int flags)
+{
+    if (!ValidLetter(letter)) return DriveFailure("There is no such drive letter.");
+    SharePath path;
+    std::string reason;
+    if (!ParseRemotePath(remotePath, path, reason)) return DriveFailure(reason.c_str());
+    LetterEntry existing{};
+    if (table_.Find(letter, existing)) return DriveFailure("The drive letter is already in use.");
+
+    MountRequest request = RequestFor(path, credentials, flags);
+    DriveResult result = MountAndLink(letter, request, true);
+    if (!result.succeeded && request.interactive && prompt_ != nullptr) {
+        char user[kCredentialSize] = {};
+        char password[kCredentialSize] = {};
+        if (prompt_(remotePath, user, password) != 0) {
+            request = RequestFor(path, {user, password}, flags);
+            result = MountAndLink(letter, request, true);
+        }
+        std::memset(password, 0, sizeof password);
+    }
+    Wipe(request.password);
+    if (!result.succeeded) return result;
+
+    const std::string userName = request.domain.empty() ? request.user : request.domain + "\\" + request.user;
+    if (!table_.Add({letter, path, userName, request.remember}, reason)) {
+        links_.Unlink(letter);
+        return DriveFailure(reason.c_str());
+    }
+    UpdateAutostart();
+    return DriveSuccess();
+}
+
+DriveResult LinuxNetworkDrives::MountAndLink(char letter, const MountRequest& request, bool checkFirst)
+{
+    if (checkFirst) {
+        const DriveResult checked = check_.Check(request);
+        if (!checked.succeeded) return checked;
+    }
+    std::string localPath;
+    const DriveResult result = mounts_.Mount(request, localPath);
+    if (!result.succeeded) return result;
+    std::string reason;
+    if (!links_.Link(letter, localPath, reason)) return DriveFailure(reason.c_str());
+    return DriveSuccess();
+}
+
+DriveResult LinuxNetworkDrives::Disconnect(char letter, bool forget, bool force)
+{
+    LetterEntry entry{};
+    if (!ValidLetter(letter) || !table_.Find(letter, entry)) {
+        return DriveFailure("This drive letter has no network connection.");
+    }
+    std::string localPath;
+    // Another letter on the same share keeps the mount.
+    if (mounts_.FindMount(entry.path, localPath) && !ShareUsedByOtherLetter(letter, entry.path)) {
+        const DriveResult unmounted = mounts_.Unmount(entry.path, force);
+        if (!unmounted.succeeded) return unmounted;
+    }
+    links_.Unlink(letter);
+    table_.Remove(letter, forget);
+    UpdateAutostart();
+    return DriveSuccess();
+}
+
+bool LinuxNetworkDrives::ShareUsedByOtherLetter(char letter, const SharePath& path)
+{
+    for (const LetterEntry& e : table_.All()) {
+        if (e.letter != letter && SameShare(e.path, path)) return true;
+    }
+    return false;
+}
+
+// On Linux no letter is a local disk: a letter with a connection is a
+// network drive, any other has no root directory.
+int LinuxNetworkDrives::DriveType(char letter)
+{
+    LetterEntry entry{};
+    return ValidLetter(letter) && table_.Find(letter, entry) ? kDriveRemote : kDriveNoRootDirectory;
+}
+
+int LinuxNetworkDrives::CurrentUserName(char* name, size_t size)
+{
+    const passwd* entry = getpwuid(geteuid());
+    if (entry == nullptr || entry->pw_name == nullptr || std::strlen(entry->pw_name) >= size) return 0;
+    std::memcpy(name, entry->pw_name, std::strlen(entry->pw_name) + 1);
+    return 1;
+}
+
+int LinuxNetworkDrives::RestoreRemembered(int attempts, int pauseMilliseconds)
+{
+    int failed = 0;
+    for (const LetterEntry& entry : table_.Remembered()) {
+        MountRequest request;
+        request.path = entry.path;
+        SplitUserName(entry.userName, request.domain, request.user);
+        request.remember = true;
+        bool restored = false;
+        for (int attempt = 0; attempt < attempts && !restored; ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMilliseconds));
+            // No password is kept for a remembered letter: the mount may find
+            // one in the session's keyring, which a check beforehand cannot.
+            restored = MountAndLink(entry.letter, request, false).succeeded != 0;
+        }
+        failed += restored ? 0 : 1;
+    }
+    return failed;
+}
+
+void LinuxNetworkDrives::UpdateAutostart()
+{
+    if (table_.Remembered().empty()) {
+        autostart_.Disable();
+    } else {
+        autostart_.Enable(CompanionPath());
+    }
+}

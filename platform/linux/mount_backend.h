@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "platform/linux/share_names.h"
+#include "platform/network_drives.h"
+
+// What a mount needs to know. The password travels only in here, on its way
+// to the mount operation: never into a URI, a command line or a log.
+struct MountRequest {
+    SharePath path;
+    std::string domain;
+    std::string user;
+    std::string password;
+    bool remember = false;   // let the session keyring keep the password
+    bool interactive = false;
+};
+
+// Mounting shares, so that they have a local path.
+class MountBackend {
+public:
+    virtual ~MountBackend() = default;
+    // Mounts the share (a share mounted already counts as success) and gives
+    // its local path.
+    virtual DriveResult Mount(const MountRequest& request, std::string& localPath) = 0;
+    // Whether the share is mounted now, and where.
+    virtual bool FindMount(const SharePath& path, std::string& localPath) = 0;
+    virtual DriveResult Unmount(const SharePath& path, bool force) = 0;
+};
+
+// A quick question to the server, before a mount: does it let these
+// credentials at this share? It answers with the exact reason in
+// milliseconds, where a refused mount can hang.
+class ShareCheck {
+public:
+    virtual ~ShareCheck() = default;
+    virtual DriveResult Check(const MountRequest& request) = 0;
+};
+
+MountBackend& GioMountBackend();
+ShareCheck& SmbShareCheck();

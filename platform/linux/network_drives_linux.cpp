@@ -1,0 +1,13 @@
+#include "platform/linux/linux_network_drives.h"
+
+LinuxNetworkDrives& SystemLinuxNetworkDrives()
+{
+    static LinuxNetworkDrives drives(DriveLetterTable::ForCurrentUser(), LetterLinks::ForCurrentUser(),
+                                     AutostartEntry::ForCurrentUser(), GioMountBackend(), SmbShareCheck());
+    return drives;
+}
+
+NetworkDrives& SystemNetworkDrives()
+{
+    return SystemLinuxNetworkDrives();
+}
