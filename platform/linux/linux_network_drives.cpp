@@ -107,7 +107,11 @@ DriveResult LinuxNetworkDrives::MountAndLink(char letter, const MountRequest& re
     const DriveResult result = mounts_.Mount(request, localPath);
     if (!result.succeeded) return result;
     std::string reason;
-    if (!links_.Link(letter, localPath, reason)) return DriveFailure(reason.c_str());
+    if (!links_.Link(letter, localPath, reason)) {
+        // Leave no mount behind that no letter leads to.
+        if (!ShareUsedByOtherLetter(letter, request.path)) mounts_.Unmount(request.path, false);
+        return DriveFailure(reason.c_str());
+    }
     return DriveSuccess();
 }
 

@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/linux/autostart_entry.h"
+#include "platform/linux/linux_network_drives.h"
+#include "platform/linux/share_names.h"
+
+namespace {
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool IsLinkTo(const std::string& path, const std::string& target)
+{
+    char buffer[4096];
+    const ssize_t n = readlink(path.c_str(), buffer, sizeof buffer - 1);
+    return n > 0 && std::string(buffer, static_cast<size_t>(n)) == target;
+}
+
+// Mounts that exist only in this table; each share gets a local path of its own.
+class FakeMounts final : public MountBackend, public ShareCheck {
+public:
+    DriveResult Mount(const MountRequest& request, std::string& localPath) override
+    {
+        requests.push_back(request);
+        if (mountFailures > 0) {
+            --mountFailures;
+            return DriveFailure("mount refused");
+        }
+        localPath = "/run/fake-gvfs/" + request.path.host + "/" + request.path.share;
+        mounted[ShareUri(request.path)] = localPath;
+        return DriveSuccess();
+    }
+    bool FindMount(const SharePath& path, std::string& localPath) override
+    {
+        const auto found = mounted.find(ShareUri(path));
+        if (found == mounted.end()) return false;
+        localPath = found->second;
+        return true;
+    }
+    DriveResult Unmount(const SharePath& path, bool force) override
+    {
+        unmounts.push_back(ShareUri(path) + (force ? " forced" : ""));
+        mounted.erase(ShareUri(path));
+        return DriveSuccess();
+    }
+    DriveResult Check(const MountRequest& request) override
+    {
+        checks.push_back(request);
+        return checkRefusal.empty() ? DriveSuccess() : DriveFailure(checkRefusal.c_str());
+    }
+
+    std::map<std::string, std::string> mounted;
+    std::vector<MountRequest> requests;
+    std::vector<MountRequest> checks;
+    std::vector<std::string> unmounts;
+    std::string checkRefusal;
+    int mountFailures = 0;
+};
+
+class NetworkDrivesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/lumora-drives-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        drives = std::make_unique<LinuxNetworkDrives>(Table(), LetterLinks(folder + "/Network Drives"),
+                                                      AutostartEntry(autostartFile()), mounts, mounts);
+    }
+    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
+
+    DriveLetterTable Table() const
+    {
+        return DriveLetterTable(folder + "/run/session-drives", folder + "/config/remembered-drives");
+    }
+    std::string autostartFile() const { return folder + "/config/autostart/drives.desktop"; }
+    std::string link(char letter) const { return folder + "/Network Drives/" + std::string(1, letter); }
+
+    DriveResult Connect(char letter, const char* path, const char* user = "", const char* password = "",
+                        int flags = kConnectRemember)
+    {
+        return drives->Connect(letter, path, {user, password}, flags);
+    }
+
+    std::string Connection(char letter)
+    {
+        char remote[300] = {};
+        return drives->GetConnection(letter, remote, sizeof remote) ? remote : "(none)";
+    }
+
+    std::string folder;
+    FakeMounts mounts;
+    std::unique_ptr<LinuxNetworkDrives> drives;
+};
+
+TEST(ShareNamesTest, OnlyPlainHostAndShareNamesAreAccepted)
+{
+    const std::pair<const char*, const char*> accepted[] = {
+        {"\\\\NAS-OFFICE\\public", "smb://NAS-OFFICE/public"},
+        {"\\\\10.77.1.20\\Fotos \xC3\x9C" "bersicht", "smb://10.77.1.20/Fotos%20%C3%9Cbersicht"},
+        {"\\\\nas\\50% off?#", "smb://nas/50%25%20off%3F%23"},
+    };
+    for (const auto& [text, uri] : accepted) {
+        SharePath path;
+        std::string reason;
+        ASSERT_TRUE(ParseRemotePath(text, path, reason)) << text << ": " << reason;
+        EXPECT_EQ(ShareUri(path), uri);
+        EXPECT_EQ(RemotePathText(path), text);
+    }
+    const char* refused[] = {
+        "", "nas\\public", "//nas/public", "\\\\nas", "\\\\\\public", "\\\\nas\\", "\\\\nas\\a\\b",
+        "\\\\nas\\a/b", "\\\\nas\\..", "\\\\nas\\.", "\\\\n/as\\s", "\\\\user@nas\\s", "\\\\nas:445\\s",
+        "\\\\nas\\s\n", "\\\\na s\\s", "\\\\nas\\tab\there",
+    };
+    for (const char* text : refused) {
+        SharePath path;
+        std::string reason;
+        EXPECT_FALSE(ParseRemotePath(text, path, reason)) << '"' << text << '"';
+        EXPECT_FALSE(reason.empty());
+    }
+}
+
+TEST(ShareNamesTest, UserNamesSplitAtTheDomainSeparator)
+{
+    std::string domain, user;
+    SplitUserName("OFFICE\\bob", domain, user);
+    EXPECT_EQ(domain + "|" + user, "OFFICE|bob");
+    SplitUserName("bob", domain, user);
+    EXPECT_EQ(domain + "|" + user, "|bob");
+    SplitUserName("", domain, user);
+    EXPECT_EQ(domain + "|" + user, "|");
+}
+
+TEST(AutostartEntryTest, ExecArgumentsAreQuotedForDesktopEntries)
+{
+    EXPECT_EQ(QuotedExecArgument("/usr/bin/lumora-cli"), "\"/usr/bin/lumora-cli\"");
+    EXPECT_EQ(QuotedExecArgument("/opt/my tools/a\"b$c`d\\e%f"),
+              "\"/opt/my tools/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e%%f\"");
+}
+
+TEST_F(NetworkDrivesTest, ConnectedLetterReadsBackAndLinksToTheMount)
+{
+    ASSERT_TRUE(Connect('Z', "\\\\NAS\\public").succeeded);
+    EXPECT_EQ(Connection('Z'), "\\\\NAS\\public");
+    EXPECT_TRUE(IsLinkTo(link('Z'), "/run/fake-gvfs/NAS/public"));
+    EXPECT_EQ(drives->DriveType('Z'), kDriveRemote);
+    EXPECT_EQ(drives->DriveType('Y'), kDriveNoRootDirectory);
+    EXPECT_EQ(drives->DriveType('C'), kDriveNoRootDirectory) << "no letter is a local disk here";
+    EXPECT_EQ(Connection('Y'), "(none)");
+
+    char tooSmall[8];
+    EXPECT_EQ(drives->GetConnection('Z', tooSmall, sizeof tooSmall), 0);
+}
+
+TEST_F(NetworkDrivesTest, CredentialsReachTheCheckAndTheMountButNoFile)
+{
+    ASSERT_TRUE(Connect('X', "\\\\NAS\\private", "OFFICE\\bob", "s3cret-pw").succeeded);
+    ASSERT_EQ(mounts.checks.size(), 1u);
+    ASSERT_EQ(mounts.requests.size(), 1u);
+    for (const MountRequest& r : {mounts.checks[0], mounts.requests[0]}) {
+        EXPECT_EQ(r.domain, "OFFICE");
+        EXPECT_EQ(r.user, "bob");
+        EXPECT_EQ(r.password, "s3cret-pw");
+        EXPECT_TRUE(r.remember);
+    }
+    const std::string remembered = Slurp(folder + "/config/remembered-drives");
+    EXPECT_EQ(remembered, "X\t\\\\NAS\\private\tOFFICE\\bob\n");
+    EXPECT_EQ(std::system(("grep -rq s3cret-pw '" + folder + "'").c_str()) == 0, false)
+        << "the password is written nowhere";
+    struct stat info {};
+    ASSERT_EQ(stat((folder + "/config/remembered-drives").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // No password given counts as an empty one.
+    ASSERT_TRUE(drives->Connect('W', "\\\\NAS\\other", {"bob", nullptr}, 0).succeeded);
+    EXPECT_EQ(mounts.requests.back().password, "");
+    EXPECT_FALSE(mounts.requests.back().remember);
+}
+
+TEST_F(NetworkDrivesTest, RefusalsComeWithTheirReasonAndChangeNothing)
+{
+    ASSERT_TRUE(Connect('Z', "\\\\NAS\\public").succeeded);
+    const DriveResult inUse = Connect('Z', "\\\\NAS\\other");
+    EXPECT_FALSE(inUse.succeeded);
+    EXPECT_STREQ(inUse.reason, "The drive letter is already in use.");
+    EXPECT_EQ(Connection('Z'), "\\\\NAS\\public");
+
+    mounts.checkRefusal = "The device has no share of that name.";
+    const DriveResult refused = Connect('Y', "\\\\NAS\\missing");
+    EXPECT_STREQ(refused.reason, "The device has no share of that name.");
+    EXPECT_EQ(mounts.requests.size(), 1u) << "nothing is mounted after a refused check";
+    EXPECT_EQ(access(link('Y').c_str(), F_OK), -1);
+
+    EXPECT_FALSE(Connect('V', "\\\\NAS\\a/../b").succeeded);
+    EXPECT_FALSE(Connect('@', "\\\\NAS\\public").succeeded);
+    EXPECT_EQ(mounts.checks.size(), 2u) << "bad names never reach the network";
+}
+
+TEST_F(NetworkDrivesTest, DisconnectUnmountsUnlinksAndForgetsWhenAsked)
+{
+    ASSERT_TRUE(Connect('Z', "\\\\NAS\\public").succeeded);
+    ASSERT_TRUE(drives->Disconnect('Z', false, true).succeeded);
+    EXPECT_EQ(mounts.unmounts, std::vector<std::string>{"smb://NAS/public forced"});
+    EXPECT_EQ(access(link('Z').c_str(), F_OK), -1);
+    // Kept for later logons: remembered, but not available now.
+    EXPECT_EQ(Connection('Z'), "(none)");
+    EXPECT_EQ(drives->DriveType('Z'), kDriveRemote);
+    EXPECT_TRUE(Table().Remembered().size() == 1);
+
+    ASSERT_TRUE(drives->Disconnect('Z', true, false).succeeded);
+    EXPECT_EQ(mounts.unmounts.size(), 1u) << "an unmounted share is not unmounted again";
+    EXPECT_EQ(drives->DriveType('Z'), kDriveNoRootDirectory);
+    EXPECT_TRUE(Table().Remembered().empty());
+
+    const DriveResult none = drives->Disconnect('Q', true, true);
+    EXPECT_FALSE(none.succeeded);
+    EXPECT_STREQ(none.reason, "This drive letter has no network connection.");
+}
+
+TEST_F(NetworkDrivesTest, AShareOnTwoLettersStaysMountedUntilTheLastGoes)
+{
+    ASSERT_TRUE(Connect('M', "\\\\NAS\\public").succeeded);
+    ASSERT_TRUE(Connect('G', "\\\\nas\\PUBLIC", "", "", 0).succeeded);
+    ASSERT_TRUE(drives->Disconnect('M', true, true).succeeded);
+    EXPECT_TRUE(mounts.unmounts.empty());
+    EXPECT_EQ(Connection('G'), "\\\\nas\\PUBLIC");
+    ASSERT_TRUE(drives->Disconnect('G', true, true).succeeded);
+    EXPECT_EQ(mounts.unmounts.size(), 1u);
+}
+
+TEST_F(NetworkDrivesTest, SessionLettersAreNotRememberedAndTheAutostartFollowsTheRemembered)
+{
+    ASSERT_TRUE(Connect('S', "\\\\NAS\\scratch", "", "", 0).succeeded);
+    EXPECT_TRUE(Table().Remembered().empty());
+    EXPECT_EQ(access(autostartFile().c_str(), F_OK), -1);
+
+    ASSERT_TRUE(Connect('R', "\\\\NAS\\public").succeeded);
+    const std::string entry = Slurp(autostartFile());
+    EXPECT_NE(entry.find("[Desktop Entry]"), std::string::npos);
+    EXPECT_NE(entry.find(" drives restore\n"), std::string::npos);
+
+    ASSERT_TRUE(drives->Disconnect('R', true, true).succeeded);
+    EXPECT_EQ(access(autostartFile().c_str(), F_OK), -1);
+}
+
+TEST_F(NetworkDrivesTest, RestoreRetriesABoundedNumberOfTimesWithoutAPassword)
+{
+    ASSERT_TRUE(Connect('R', "\\\\NAS\\public", "bob", "pw").succeeded);
+    ASSERT_TRUE(Connect('Q', "\\\\NAS\\media", "", "").succeeded);
+    mounts.mounted.clear(); // a new logon: nothing is mounted
+    mounts.requests.clear();
+    mounts.checks.clear();
+    std::system(("rm -f '" + link('R') + "' '" + link('Q') + "'").c_str());
+
+    mounts.mountFailures = 2;
+    EXPECT_EQ(drives->RestoreRemembered(3, 0), 0);
+    EXPECT_EQ(Connection('R'), "\\\\NAS\\public");
+    EXPECT_EQ(Connection('Q'), "\\\\NAS\\media");
+    EXPECT_TRUE(IsLinkTo(link('R'), "/run/fake-gvfs/NAS/public"));
+    EXPECT_EQ(mounts.requests.size(), 4u);
+    EXPECT_EQ(mounts.requests[0].user, "bob");
+    EXPECT_EQ(mounts.requests[0].password, "");
+    EXPECT_TRUE(mounts.checks.empty());
+
+    mounts.mounted.clear();
+    mounts.mountFailures = 100;
+    EXPECT_EQ(drives->RestoreRemembered(3, 0), 2);
+    EXPECT_EQ(mounts.mountFailures, 100 - 6);
+}
+
+int promptCalls = 0;
+int PromptForBob(const char*, char* user, char* password)
+{
+    ++promptCalls;
+    std::snprintf(user, 17, "%s", "OFFICE\\bob");
+    std::snprintf(password, 17, "%s", "typed");
+    return 1;
+}
+
+TEST_F(NetworkDrivesTest, AnInteractiveConnectionAsksOnceWhenRefused)
+{
+    drives->SetCredentialPrompt(PromptForBob);
+    mounts.mountFailures = 1;
+    ASSERT_TRUE(Connect('I', "\\\\NAS\\private", "", "", kConnectInteractive).succeeded);
+    EXPECT_EQ(promptCalls, 1);
+    EXPECT_EQ(mounts.requests.back().user, "bob");
+    EXPECT_EQ(mounts.requests.back().password, "typed");
+
+    mounts.mountFailures = 1;
+    EXPECT_FALSE(Connect('J', "\\\\NAS\\private", "", "", 0).succeeded) << "not interactive: no prompt";
+    EXPECT_EQ(promptCalls, 1);
+}
+
+TEST_F(NetworkDrivesTest, DamagedTableLinesAreIgnored)
+{
+    ASSERT_TRUE(Connect('Z', "\\\\NAS\\public").succeeded);
+    std::ofstream(folder + "/config/remembered-drives", std::ios::app)
+        << "garbage\n"
+        << "z\t\\\\NAS\\lower\t\n"
+        << "Y\t\\\\NAS\\a/b\t\n"
+        << "X\t//NAS/share\t\n";
+    EXPECT_EQ(Table().All().size(), 1u);
+    EXPECT_EQ(Connection('Z'), "\\\\NAS\\public");
+}
+
+TEST_F(NetworkDrivesTest, ALinkNeverReplacesAFileInItsPlace)
+{
+    ASSERT_EQ(system(("mkdir -p '" + folder + "/Network Drives/K'").c_str()), 0);
+    const DriveResult result = Connect('K', "\\\\NAS\\public");
+    EXPECT_FALSE(result.succeeded);
+    EXPECT_NE(std::string(result.reason).find("is in the way"), std::string::npos);
+    EXPECT_EQ(mounts.unmounts, std::vector<std::string>{"smb://NAS/public"}) << "no mount is left behind";
+}
+
+} // namespace
