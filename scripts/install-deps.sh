@@ -4,20 +4,36 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config python3 iproute2
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # build
+  cmake ninja-build g++ pkg-config libglib2.0-dev libsmbclient-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev python3 iproute2
+  # network drives: GVfs on a session bus, and a Samba server for the lab
+  gvfs gvfs-backends gvfs-fuse gvfs-daemons dbus fuse3 samba smbclient
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-if ((${#missing[@]})); then
-  if [[ $(id -u) -ne 0 ]]; then
-    echo "missing packages: ${missing[*]} (run as root to install them)" >&2
-    exit 1
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+((${#missing[@]})) || exit 0
+
+if [[ $(id -u) -ne 0 ]]; then
+  echo "missing packages: ${missing[*]} (run as root to install them)" >&2
+  exit 1
 fi
+
+# Samba's packages would start smbd and nmbd, and nmbd broadcasts on every
+# interface: while installing, no service may start.
+policy=/usr/sbin/policy-rc.d
+made_policy=
+if [[ ! -e $policy ]]; then
+  printf '#!/bin/sh\nexit 101\n' >"$policy"
+  chmod 755 "$policy"
+  made_policy=1
+fi
+trap '[[ -n $made_policy ]] && rm -f "$policy"' EXIT
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,8 +1,10 @@
 // Shares mounted through GIO and GVfs: the mount is the session's, and GVfs's
 // FUSE daemon gives it a local path.
 
+#include <dirent.h>
 #include <gio/gio.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -13,7 +15,7 @@ namespace {
 
 constexpr guint kMountSeconds = 20;
 constexpr guint kUnmountSeconds = 10;
-constexpr int kLocalPathWaitMilliseconds = 3000;
+constexpr int kLocalPathWaitMilliseconds = 5000;
 
 // Runs GIO's asynchronous calls to their end on a context of our own, so
 // that they finish here whether or not a Qt or GLib loop runs around us.
@@ -197,18 +199,35 @@ public:
     }
 
 private:
-    // The FUSE path appears shortly after the first mount of a session.
+    // The FUSE path appears shortly after the first mount of a session, and
+    // a share mounted again soon after an unmount answers EIO there until
+    // the FUSE caches expire (about a second): wait until it can be listed.
     static DriveResult AwaitLocalPath(const SharePath& path, std::string& localPath)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLocalPathWaitMilliseconds);
+        bool found = false;
         do {
             GMount* mount = FindMountOf(path);
-            const bool found = mount != nullptr && LocalPathOf(mount, localPath);
+            found = mount != nullptr && LocalPathOf(mount, localPath);
             if (mount != nullptr) g_object_unref(mount);
-            if (found) return DriveSuccess();
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            if (found && Listable(localPath)) return DriveSuccess();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         } while (std::chrono::steady_clock::now() < end);
+        // Mounted all the same; the path may still come good.
+        if (found) return DriveSuccess();
         return DriveFailure("The share was mounted but has no local path (is gvfsd-fuse running?).");
+    }
+
+    static bool Listable(const std::string& folder)
+    {
+        DIR* listing = opendir(folder.c_str());
+        if (listing == nullptr) return false;
+        errno = 0;
+        while (readdir(listing) != nullptr) {
+        }
+        const bool complete = errno == 0;
+        closedir(listing);
+        return complete;
     }
 };
 

@@ -91,7 +91,7 @@ class Lab:
     """with Lab(build_dir, subnets=2) as lab: lab.add_device(...); lab.cli("discover")"""
 
     def __init__(self, build_dir, subnets=1, host_subnets=None, workdir=None):
-        self.build_dir = Path(build_dir)
+        self.build_dir = Path(build_dir).resolve()
         self.subnets = subnets
         self.host_subnets = host_subnets if host_subnets is not None else list(range(1, subnets + 1))
         self.prefix = f"lumlab{os.getpid()}x{uuid.uuid4().hex[:6]}"
@@ -100,6 +100,7 @@ class Lab:
         self.namespaces = []
         self.devices = []
         self.hosts_entries = []
+        self._hosts_count = 0
         self.workdir = Path(workdir or self.build_dir / "lab-runs" / self.prefix)
         self.cli_path = self.build_dir / "tools" / "cli" / "lumora-cli"
         self.devsim_path = self.build_dir / "tools" / "devsim" / "lumora-devsim"
@@ -152,15 +153,23 @@ class Lab:
         lines = ["127.0.0.1 localhost"] + [f"{address} {name}" for name, address in self.hosts_entries]
         (folder / "hosts").write_text("\n".join(lines) + "\n")
 
-    def add_device(self, name, subnet, last_octet, *sim_args, start=True):
-        """Starts a simulated device at 10.77.<subnet>.<last_octet> on that subnet."""
-        number = len(self.devices) + 1
+    def add_namespace_on(self, subnet, last_octet, name):
+        """A namespace of its own at 10.77.<subnet>.<last_octet>, known to the host as `name`."""
+        self._hosts_count += 1
+        number = self._hosts_count
         namespace = f"{self.prefix}-d{number}"
         address = f"10.77.{subnet}.{last_octet}"
         self._add_namespace(namespace)
         self._plug(namespace, "eth0", f"d{number}", subnet, address)
         self.hosts_entries.append((name, address))
         self._write_hosts()
+        return namespace
+
+    def add_device(self, name, subnet, last_octet, *sim_args):
+        """Starts a simulated device at 10.77.<subnet>.<last_octet> on that subnet."""
+        namespace = self.add_namespace_on(subnet, last_octet, name)
+        number = self._hosts_count
+        address = f"10.77.{subnet}.{last_octet}"
         log_path = self.workdir / f"device{number}.log"
         args = [
             "ip", "netns", "exec", namespace, str(self.devsim_path),

@@ -1,0 +1,115 @@
+"""A Samba server for the lab: smbd in a device's namespace, on that device's
+address alone, with every file of its own under one folder. Started and
+stopped by the test, by process id; apt is never let start Samba's services."""
+
+import os
+import signal
+import subprocess
+import time
+from pathlib import Path
+
+SMBD = "/usr/sbin/smbd"
+
+
+def available():
+    return Path(SMBD).exists() and Path("/usr/bin/smbpasswd").exists()
+
+
+class SambaServer:
+    """Shares: public (guest), private (user alice), closed (nobody may read)."""
+
+    USER = "alice"
+    PASSWORD = "Wonder-land1"
+
+    def __init__(self, lab, device_name, subnet, last_octet):
+        self.lab = lab
+        self.name = device_name
+        self.address = f"10.77.{subnet}.{last_octet}"
+        self.root = lab.workdir / f"samba-{device_name}"
+        self.namespace = lab.add_namespace_on(subnet, last_octet, device_name)
+        self.process = None
+
+    def _conf(self):
+        r = self.root
+        shares = {
+            "public": "guest ok = yes\n  read only = no\n  force user = root",
+            "private": "valid users = root\n  read only = no\n  force user = root",
+            "closed": "valid users = nobody-at-all\n  guest ok = no",
+        }
+        text = f"""[global]
+  workgroup = LABGROUP
+  netbios name = {self.name}
+  server role = standalone server
+  disable netbios = yes
+  multicast dns register = no
+  interfaces = {self.address}
+  bind interfaces only = yes
+  smb ports = 445
+  private dir = {r}/private
+  lock directory = {r}/lock
+  state directory = {r}/state
+  cache directory = {r}/cache
+  pid directory = {r}/pid
+  ncalrpc dir = {r}/ncalrpc
+  binddns dir = {r}/bind-dns
+  log file = {r}/log.%m
+  log level = 1
+  passdb backend = tdbsam:{r}/private/passdb.tdb
+  username map = {r}/users.map
+  map to guest = Bad User
+  guest account = nobody
+  load printers = no
+  printing = bsd
+  printcap name = /dev/null
+  disable spoolss = yes
+  server min protocol = SMB2
+"""
+        for share, options in shares.items():
+            (r / "shares" / share).mkdir(parents=True, exist_ok=True)
+            text += f"\n[{share}]\n  path = {r}/shares/{share}\n  {options}\n"
+        return text
+
+    def start(self):
+        for sub in ("private", "lock", "state", "cache", "pid", "ncalrpc", "bind-dns", "shares"):
+            (self.root / sub).mkdir(parents=True, exist_ok=True)
+        os.chmod(self.root / "private", 0o700)
+        # The share user maps to root (and "valid users" names the mapped
+        # name), so the test needs no account of its own.
+        (self.root / "users.map").write_text(f"root = {self.USER}\n")
+        self.conf = self.root / "smb.conf"
+        self.conf.write_text(self._conf())
+        (self.root / "shares" / "public" / "readme.txt").write_text("public share\n")
+        (self.root / "shares" / "private" / "secret.txt").write_text("private share\n")
+        subprocess.run(["smbpasswd", "-c", str(self.conf), "-s", "-a", "root"],
+                       input=f"{self.PASSWORD}\n{self.PASSWORD}\n", text=True, check=True,
+                       capture_output=True, timeout=20)
+        log = open(self.root / "smbd.stderr", "w")
+        self.process = subprocess.Popen(
+            ["ip", "netns", "exec", self.namespace, SMBD, "--foreground", "--no-process-group",
+             "-s", str(self.conf)], stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+        log.close()
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise RuntimeError("smbd ended: " + (self.root / "smbd.stderr").read_text())
+            listening = subprocess.run(["ip", "netns", "exec", self.namespace, "ss", "-Hltn", "sport", "= :445"],
+                                       capture_output=True, text=True, timeout=10).stdout
+            if listening.strip():
+                return self
+            time.sleep(0.05)
+        raise RuntimeError("smbd did not start listening")
+
+    def stop(self):
+        if self.process is not None and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(timeout=5)
+        # smbd starts samba-dcerpcd on demand, which outlives it.
+        for pid_file in (self.root / "pid").glob("*.pid"):
+            try:
+                os.kill(int(pid_file.read_text().split()[0]), signal.SIGTERM)
+            except (ValueError, ProcessLookupError, PermissionError, IndexError):
+                pass

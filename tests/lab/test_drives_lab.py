@@ -1,0 +1,173 @@
+"""Network drives against a real Samba server: lumora-cli's drives commands
+over GVfs, in a lab namespace with a private session bus.
+
+The outer run builds the lab and starts smbd in a device namespace; each
+login session is then one inner run inside the program's namespace, under
+its own dbus-run-session (GVfs and its mounts end with the session)."""
+
+import json
+import os
+import subprocess
+import sys
+import time
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import lab as lablib  # noqa: E402
+import samba  # noqa: E402
+
+BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build")).resolve()
+CLI = BUILD_DIR / "tools" / "cli" / "lumora-cli"
+SKIP_CODE = 77
+SESSION_SECONDS = 240
+FAST_SECONDS = 3.0
+HOST = "NAS-SMB"
+
+
+def drives(*args, password=None):
+    start = time.monotonic()
+    result = subprocess.run([str(CLI), "drives", *args], input=password if password is not None else "",
+                            capture_output=True, text=True, timeout=60)
+    return result.returncode, result.stdout, result.stderr.strip(), time.monotonic() - start
+
+
+def share(name):
+    return f"\\\\{HOST}\\{name}"
+
+
+def links():
+    return Path(os.environ["HOME"]) / "Network Drives"
+
+
+def listing():
+    status, out, err, _ = drives()
+    assert status == 0, err
+    return dict(line.split(None, 1) for line in out.splitlines())
+
+
+class FirstSession(unittest.TestCase):
+    def test_guest_share(self):
+        status, out, err, _ = drives("connect", "Z", share("public"))
+        self.assertEqual((status, out), (0, "Successfully mapped drive.\n"), err)
+        self.assertEqual((links() / "Z" / "readme.txt").read_text(), "public share\n")
+        self.assertEqual(listing()["Z:"], share("public"))
+
+    def test_password_share_right_wrong_and_with_a_domain(self):
+        status, _, err, _ = drives("connect", "Y", share("private"), "--user", "alice", password="Wonder-land1\n")
+        self.assertEqual(status, 0, err)
+        self.assertEqual((links() / "Y" / "secret.txt").read_text(), "private share\n")
+
+        status, _, err, seconds = drives("connect", "X", share("private"), "--user", "alice", password="wrong\n")
+        self.assertEqual(status, 1)
+        self.assertIn("user name or password is incorrect", err)
+        self.assertLess(seconds, FAST_SECONDS)
+        self.assertNotIn("X:", listing())
+
+        status, _, err, _ = drives("connect", "V", share("private"), "--user", "LABGROUP\\alice", "--session",
+                                   password="Wonder-land1\n")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(listing()["V:"], share("private"))
+
+    def test_refused_and_missing_shares_fail_fast(self):
+        for letter, name, reason in (("W", "closed", "may not use this share"),
+                                     ("W", "nothere", "no share of that name")):
+            status, _, err, seconds = drives("connect", letter, share(name))
+            self.assertEqual(status, 1)
+            self.assertIn(reason, err)
+            self.assertLess(seconds, FAST_SECONDS, name)
+        self.assertNotIn("W:", listing())
+        self.assertFalse((links() / "W").exists())
+
+    def test_a_letter_in_use(self):
+        drives("connect", "R", share("public"), "--session")
+        status, _, err, _ = drives("connect", "R", share("private"), "--user", "alice", password="Wonder-land1\n")
+        self.assertEqual((status, err), (1, "The drive letter is already in use."))
+        self.assertEqual(listing()["R:"], share("public"))
+        self.assertEqual(drives("disconnect", "R")[0], 0)
+
+    def test_forced_drop_with_a_file_open(self):
+        status, _, err, _ = drives("connect", "U", share("private"), "--user", "alice", "--session",
+                                   password="Wonder-land1\n")
+        self.assertEqual(status, 0, err)
+        with open(links() / "U" / "secret.txt") as opened:
+            status, out, err, _ = drives("disconnect", "U", "--force")
+            self.assertEqual((status, out), (0, "Successfully unmapped drive.\n"), err)
+            with self.assertRaises(OSError):
+                opened.read()
+        self.assertNotIn("U:", listing())
+        self.assertFalse((links() / "U").exists())
+        status, _, err, _ = drives("disconnect", "U")
+        self.assertEqual((status, err), (1, "This drive letter has no network connection."))
+
+    def test_zz_reading_back_every_letter(self):
+        self.assertEqual(listing(), {"Z:": share("public"), "Y:": share("private"), "V:": share("private")})
+
+
+class NextSession(unittest.TestCase):
+    def test_remembered_letters_come_back_on_restore(self):
+        # A new login: nothing mounted; the session letter V is gone.
+        self.assertEqual(listing(), {"Z:": "(remembered, not connected now)",
+                                     "Y:": "(remembered, not connected now)"})
+        status, _, err, seconds = drives("restore")
+        # No password is stored by us, and this session has no keyring: the
+        # password share stays unrestored after its bounded retries.
+        self.assertEqual(status, 1)
+        self.assertIn("1 remembered drive letter(s) could not be connected.", err)
+        self.assertLess(seconds, 60)
+        self.assertEqual(listing(), {"Z:": share("public"), "Y:": "(remembered, not connected now)"})
+        self.assertEqual((links() / "Z" / "readme.txt").read_text(), "public share\n")
+        autostart = Path(os.environ["XDG_CONFIG_HOME"]) / "autostart" / "varnel-lumora-drives.desktop"
+        self.assertIn(" drives restore", autostart.read_text())
+
+
+def inner(phase):
+    suite = unittest.defaultTestLoader.loadTestsFromTestCase(
+        {"first": FirstSession, "next": NextSession}[phase])
+    result = unittest.TextTestRunner(verbosity=2, stream=sys.stdout).run(suite)
+    failed = len(result.failures) + len(result.errors)
+    print("RESULT " + json.dumps({"passed": result.testsRun - failed, "failed": failed}), flush=True)
+    return 0 if result.wasSuccessful() else 1
+
+
+def run_session(lab, phase, home):
+    runtime = lab.workdir / f"runtime-{phase}"
+    runtime.mkdir(mode=0o700)
+    env = {"HOME": str(home), "XDG_CONFIG_HOME": str(home / ".config"), "XDG_RUNTIME_DIR": str(runtime),
+           "GIO_USE_VOLUME_MONITOR": "unix", "LUMORA_BUILD_DIR": str(BUILD_DIR)}
+    command = lab.host_exec("env", *[f"{k}={v}" for k, v in env.items()], "dbus-run-session", "--",
+                            sys.executable, str(Path(__file__).resolve()), "--inner", phase)
+    result = subprocess.run(command, capture_output=True, text=True, timeout=SESSION_SECONDS)
+    print(result.stdout, end="")
+    summary = [line for line in result.stdout.splitlines() if line.startswith("RESULT ")]
+    if not summary:
+        print(result.stderr[-3000:], file=sys.stderr)
+        return {"passed": 0, "failed": 1}
+    return json.loads(summary[-1][len("RESULT "):])
+
+
+def outer():
+    missing = [tool for tool in ("dbus-run-session", "smbd") if subprocess.run(
+        ["sh", "-c", f"command -v {tool} || test -x /usr/sbin/{tool}"], capture_output=True).returncode]
+    if not lablib.is_root() or missing:
+        print(f"drive tests skipped: they need root, iproute2, Samba and GVfs (missing: {missing})")
+        return SKIP_CODE
+    totals = {"passed": 0, "failed": 0}
+    with lablib.Lab(BUILD_DIR) as lab:
+        server = samba.SambaServer(lab, HOST, 1, 20).start()
+        try:
+            home = lab.workdir / "home"
+            home.mkdir(mode=0o700)
+            for phase in ("first", "next"):
+                counts = run_session(lab, phase, home)
+                totals = {k: totals[k] + counts[k] for k in totals}
+        finally:
+            server.stop()
+    print(f"{totals['passed']} passed, {totals['failed']} failed")
+    return 0 if totals["failed"] == 0 else 1
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "--inner":
+        sys.exit(inner(sys.argv[2]))
+    sys.exit(outer())
