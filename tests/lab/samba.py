@@ -86,7 +86,10 @@ class SambaServer:
         log = open(self.root / "smbd.stderr", "w")
         self.process = subprocess.Popen(
             ["ip", "netns", "exec", self.namespace, SMBD, "--foreground", "--no-process-group",
-             "-s", str(self.conf)], stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+             "-s", str(self.conf)], stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+            # smbd signals its whole process group when it ends: give it one
+            # of its own, or it takes the test run down with it.
+            start_new_session=True)
         log.close()
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
@@ -107,9 +110,20 @@ class SambaServer:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait(timeout=5)
-        # smbd starts samba-dcerpcd on demand, which outlives it.
+        # smbd starts samba-dcerpcd on demand, which outlives it: it is in
+        # smbd's process group, and leaves a pid file.
+        if self.process is not None:
+            try:
+                os.killpg(self.process.pid, signal.SIGTERM)
+            except (ProcessLookupError, PermissionError):
+                pass
         for pid_file in (self.root / "pid").glob("*.pid"):
             try:
-                os.kill(int(pid_file.read_text().split()[0]), signal.SIGTERM)
-            except (ValueError, ProcessLookupError, PermissionError, IndexError):
-                pass
+                pid = int(pid_file.read_text().split()[0])
+            except (ValueError, IndexError, OSError):
+                continue
+            if pid > 1:
+                try:
+                    os.kill(pid, signal.SIGTERM)
+                except (ProcessLookupError, PermissionError):
+                    pass
