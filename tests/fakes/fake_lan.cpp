@@ -90,6 +90,7 @@ void FakeLan::Cleanup()
 {
     ++cleanups;
     calls.emplace_back("cleanup");
+    if (onCleanup) onCleanup();
 }
 
 int FakeLan::ListLocalAddresses(char (*addresses)[kAddressTextSize], int maxCount)

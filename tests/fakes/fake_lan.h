@@ -38,6 +38,8 @@ public:
     uint32_t seed = 1;
     // Called for every datagram sent; a scripted device answers from here.
     std::function<void(const SentDatagram&)> onSend;
+    // Called when the socket layer is stopped.
+    std::function<void()> onCleanup;
 
     void Deliver(int endpoint, Bytes datagram, int64_t delayMicroseconds = 0);
     void DeliverFailedRead(int endpoint, int64_t delayMicroseconds = 0);

@@ -1,0 +1,156 @@
+#include "app/dialog_builder.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/dialog_units.h"
+#include "app/ipv4_address_field.h"
+
+namespace {
+
+DialogBaseUnits BaseUnitsOf(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    return BaseUnitsFromMetrics(metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"),
+                                metrics.height());
+}
+
+QRect PixelBox(const ControlTemplate& control, const DialogBaseUnits& base)
+{
+    return QRect(DialogUnitsToPixelsX(control.x, base), DialogUnitsToPixelsY(control.y, base),
+                 DialogUnitsToPixelsX(control.width, base), DialogUnitsToPixelsY(control.height, base));
+}
+
+// The report-view table: full rows, one selected, the selection shown also
+// without focus, nothing edited in place.
+QTableWidget* MakeTable(QWidget* parent)
+{
+    auto* table = new QTableWidget(parent);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    // Rows as tight as the classic list's: the text and a little room.
+    table->verticalHeader()->setMinimumSectionSize(1);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
+    table->horizontalHeader()->setHighlightSections(false);
+    table->setWordWrap(false);
+    table->setShowGrid(false);
+    QPalette palette = table->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    table->setPalette(palette);
+    return table;
+}
+
+QComboBox* MakeChoice(QWidget* parent, const QString& items, bool sorted)
+{
+    auto* choice = new QComboBox(parent);
+    QStringList list = items.isEmpty() ? QStringList() : items.split('|');
+    if (sorted) list.sort();
+    choice->addItems(list);
+    choice->setCurrentIndex(-1);
+    return choice;
+}
+
+QWidget* MakeControl(const ControlTemplate& control, QDialog& dialog)
+{
+    const QString text = QString::fromStdString(control.text);
+    const QString& kind = QString::fromStdString(control.kind);
+    if (kind == "table") return MakeTable(&dialog);
+    if (kind == "button" || kind == "default") {
+        auto* button = new QPushButton(text, &dialog);
+        button->setAutoDefault(false);
+        button->setDefault(kind == "default");
+        return button;
+    }
+    if (kind == "ipfield") return new Ipv4AddressField(&dialog);
+    if (kind == "combo" || kind == "sorted") return MakeChoice(&dialog, text, kind == "sorted");
+    if (kind == "group") return new QGroupBox(text, &dialog);
+    if (kind == "icon") {
+        auto* icon = new QLabel(&dialog);
+        icon->setPixmap(dialog.windowIcon().pixmap(32, 32));
+        return icon;
+    }
+    auto* label = new QLabel(text, &dialog);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+QMap<QString, QWidget*> BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate)
+{
+    QFont font(QString::fromStdString(dialogTemplate.fontFace));
+    font.setPointSize(dialogTemplate.fontPoints);
+    dialog.setFont(font);
+    dialog.setWindowTitle(QString::fromStdString(dialogTemplate.title));
+    const DialogBaseUnits base = BaseUnitsOf(font);
+
+    QMap<QString, QWidget*> named;
+    QWidget* previousInTabOrder = nullptr;
+    for (const ControlTemplate& control : dialogTemplate.controls) {
+        QWidget* widget = MakeControl(control, dialog);
+        QRect box = PixelBox(control, base);
+        // A drop-down list's height includes its open list; the closed box
+        // keeps its own height.
+        if (qobject_cast<QComboBox*>(widget) != nullptr) box.setHeight(widget->sizeHint().height());
+        widget->setGeometry(box);
+        if (control.id >= 0) widget->setProperty("controlId", control.id);
+        // Frames and labels lie under the controls they surround.
+        if (qobject_cast<QGroupBox*>(widget) != nullptr || qobject_cast<QLabel*>(widget) != nullptr) {
+            widget->lower();
+        } else if (widget->focusPolicy() != Qt::NoFocus) {
+            if (previousInTabOrder != nullptr) QWidget::setTabOrder(previousInTabOrder, widget);
+            previousInTabOrder = widget;
+        }
+        if (!control.name.empty()) named.insert(QString::fromStdString(control.name), widget);
+    }
+    dialog.setFixedSize(DialogUnitsToPixelsX(dialogTemplate.width, base),
+                        DialogUnitsToPixelsY(dialogTemplate.height, base));
+    return named;
+}
+
+// The resources live in a static library: register them before first use.
+static void RegisterResources()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(resources);
+        return true;
+    }();
+    (void)registered;
+}
+
+QIcon ProgramIcon()
+{
+    RegisterResources();
+    return QIcon(":/icons/lumora.png");
+}
+
+DialogTemplate LoadDialogTemplate(const QString& name)
+{
+    RegisterResources();
+    QFile file(":/dialogs/" + name + ".dlg");
+    DialogTemplate dialogTemplate;
+    std::string error;
+    if (!file.open(QIODevice::ReadOnly) ||
+        !ParseDialogTemplate(file.readAll().toStdString(), dialogTemplate, error)) {
+        // The templates are built into the program: a broken one is a build fault.
+        std::fprintf(stderr, "lumora: dialog template %s: %s\n", qPrintable(name), error.c_str());
+        std::abort();
+    }
+    return dialogTemplate;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+#include "app/dialog_template.h"
+
+class QDialog;
+class QIcon;
+class QWidget;
+
+// Makes the controls of a template on `dialog`, placed in pixels of the
+// template's font, and sizes the dialog. Returns the named controls.
+QMap<QString, QWidget*> BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate);
+
+// Reads a template from the program's resources (":/dialogs/NAME.dlg").
+DialogTemplate LoadDialogTemplate(const QString& name);
+
+// The program's icon (resource 128 of the classic program), 32 x 32.
+QIcon ProgramIcon();

@@ -1,0 +1,64 @@
+#include "app/dialog_template.h"
+
+#include <sstream>
+
+namespace {
+
+const char* const kKinds[] = {"table", "button", "default", "ipfield", "combo",
+                              "sorted", "group", "label", "plain", "icon"};
+
+bool KnownKind(const std::string& kind)
+{
+    for (const char* known : kKinds) {
+        if (kind == known) return true;
+    }
+    return false;
+}
+
+// A double-quoted text; no escapes are needed by our templates.
+bool ReadQuoted(std::istringstream& in, std::string& text)
+{
+    in >> std::ws;
+    if (in.get() != '"') return false;
+    return static_cast<bool>(std::getline(in, text, '"'));
+}
+
+bool ReadDialogLine(std::istringstream& in, DialogTemplate& dialog)
+{
+    in >> dialog.id;
+    return ReadQuoted(in, dialog.title) && (in >> dialog.width >> dialog.height >> dialog.fontPoints) &&
+           ReadQuoted(in, dialog.fontFace);
+}
+
+bool ReadControlLine(const std::string& kind, std::istringstream& in, ControlTemplate& control)
+{
+    control.kind = kind;
+    if (!KnownKind(kind) || !(in >> control.id >> control.name)) return false;
+    if (control.name == "-") control.name.clear();
+    return ReadQuoted(in, control.text) &&
+           static_cast<bool>(in >> control.x >> control.y >> control.width >> control.height);
+}
+
+} // namespace
+
+bool ParseDialogTemplate(const std::string& text, DialogTemplate& dialog, std::string& error)
+{
+    std::istringstream lines(text);
+    bool haveDialog = false;
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        std::istringstream in(line);
+        std::string word;
+        if (!(in >> word) || word[0] == '#') continue;
+        const bool read = word == "DIALOG" ? ReadDialogLine(in, dialog)
+                                           : ReadControlLine(word, in, dialog.controls.emplace_back());
+        if (!read || (word != "DIALOG" && !haveDialog)) {
+            error = "line " + std::to_string(number) + ": " + line;
+            return false;
+        }
+        haveDialog = haveDialog || word == "DIALOG";
+    }
+    if (!haveDialog) error = "no DIALOG line";
+    return haveDialog;
+}

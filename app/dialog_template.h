@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A dialog described the way classic dialog resources describe one: its
+// title, font and size, and each control with its kind, id, name, text and
+// box, in tab order. Sizes are in dialog units of the dialog's font.
+struct ControlTemplate {
+    std::string kind; // table, button, default, ipfield, combo, sorted, group, label, plain, icon
+    int id = -1;
+    std::string name; // empty for controls nothing refers to
+    std::string text; // for lists, the items separated by '|'
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+struct DialogTemplate {
+    int id = 0;
+    std::string title;
+    int width = 0, height = 0;
+    int fontPoints = 0;
+    std::string fontFace;
+    std::vector<ControlTemplate> controls;
+};
+
+// Reads a template; false with a reason naming the line when it is malformed.
+bool ParseDialogTemplate(const std::string& text, DialogTemplate& dialog, std::string& error);

@@ -1,0 +1,150 @@
+#include "app/ipv4_address_field.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+constexpr int kPartDigits = 3;
+constexpr int kPartMaximum = 255;
+
+} // namespace
+
+Ipv4AddressField::Ipv4AddressField(QWidget* parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Sunken);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->setSpacing(0);
+    auto* validator = new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), this);
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) {
+            auto* dot = new QLabel(".", this);
+            dot->setForegroundRole(QPalette::Text);
+            layout->addWidget(dot);
+        }
+        auto* part = new QLineEdit(this);
+        part->setFrame(false);
+        part->setAlignment(Qt::AlignCenter);
+        part->setMaxLength(kPartDigits);
+        part->setValidator(validator);
+        part->installEventFilter(this);
+        connect(part, &QLineEdit::textEdited, this, [this, i] { PartEdited(i); });
+        connect(part, &QLineEdit::editingFinished, this, [this, i] { ClampPart(i); });
+        layout->addWidget(part, 1);
+        parts_[i] = part;
+    }
+    setFocusProxy(parts_[0]);
+}
+
+bool Ipv4AddressField::IsBlank() const
+{
+    for (const QLineEdit* part : parts_) {
+        if (!part->text().isEmpty()) return false;
+    }
+    return true;
+}
+
+void Ipv4AddressField::Parts(int (&parts)[4]) const
+{
+    for (int i = 0; i < 4; ++i) {
+        const int value = parts_[i]->text().toInt();
+        parts[i] = value > kPartMaximum ? kPartMaximum : value;
+    }
+}
+
+uint32_t Ipv4AddressField::Address() const
+{
+    int parts[4];
+    Parts(parts);
+    return static_cast<uint32_t>(parts[0]) << 24 | static_cast<uint32_t>(parts[1]) << 16 |
+           static_cast<uint32_t>(parts[2]) << 8 | static_cast<uint32_t>(parts[3]);
+}
+
+void Ipv4AddressField::SetAddress(uint32_t address)
+{
+    for (int i = 0; i < 4; ++i) parts_[i]->setText(QString::number((address >> (24 - 8 * i)) & 0xFF));
+}
+
+void Ipv4AddressField::Clear()
+{
+    for (QLineEdit* part : parts_) part->clear();
+}
+
+void Ipv4AddressField::FocusPart(int index)
+{
+    if (index < 0 || index > 3) return;
+    parts_[index]->setFocus(Qt::OtherFocusReason);
+    parts_[index]->selectAll();
+}
+
+int Ipv4AddressField::IndexOf(QObject* part) const
+{
+    for (int i = 0; i < 4; ++i) {
+        if (parts_[i] == part) return i;
+    }
+    return -1;
+}
+
+void Ipv4AddressField::PartEdited(int index)
+{
+    QLineEdit* part = parts_[index];
+    if (part->text().size() == kPartDigits && part->cursorPosition() == kPartDigits && index < 3) {
+        ClampPart(index);
+        FocusPart(index + 1);
+    }
+}
+
+// A part above 255 becomes 255, as in the classic control.
+void Ipv4AddressField::ClampPart(int index)
+{
+    QLineEdit* part = parts_[index];
+    if (part->text().toInt() > kPartMaximum) part->setText(QString::number(kPartMaximum));
+}
+
+bool Ipv4AddressField::eventFilter(QObject* watched, QEvent* event)
+{
+    const int index = IndexOf(watched);
+    if (index < 0 || event->type() != QEvent::KeyPress) return QFrame::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    QLineEdit* part = parts_[index];
+    const bool atStart = part->cursorPosition() == 0 && !part->hasSelectedText();
+    const bool atEnd = part->cursorPosition() == part->text().size() && !part->hasSelectedText();
+    switch (key->key()) {
+    case Qt::Key_Period:
+    case Qt::Key_Space:
+        if (index < 3 && !part->text().isEmpty()) FocusPart(index + 1);
+        return true;
+    case Qt::Key_Backspace:
+        if (atStart && index > 0) {
+            QLineEdit* previous = parts_[index - 1];
+            previous->setFocus(Qt::OtherFocusReason);
+            previous->setCursorPosition(static_cast<int>(previous->text().size()));
+            return true;
+        }
+        break;
+    case Qt::Key_Left:
+        if (atStart && index > 0) {
+            parts_[index - 1]->setFocus(Qt::OtherFocusReason);
+            parts_[index - 1]->setCursorPosition(static_cast<int>(parts_[index - 1]->text().size()));
+            return true;
+        }
+        break;
+    case Qt::Key_Right:
+        if (atEnd && index < 3) {
+            parts_[index + 1]->setFocus(Qt::OtherFocusReason);
+            parts_[index + 1]->setCursorPosition(0);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QFrame::eventFilter(watched, event);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFrame>
+
+#include <cstdint>
+
+class QLineEdit;
+
+// An IPv4 address entry of four parts, each 0 to 255 or empty, with the
+// keyboard habits of the classic address control: digits only; "." or a
+// full part moves on to the next part; Backspace at the start of a part
+// moves back into the previous one; the arrow keys cross between parts.
+class Ipv4AddressField : public QFrame {
+    Q_OBJECT
+public:
+    explicit Ipv4AddressField(QWidget* parent = nullptr);
+
+    // Blank when all four parts are empty.
+    bool IsBlank() const;
+    // The parts, an empty one read as 0, the first part most significant.
+    uint32_t Address() const;
+    void Parts(int (&parts)[4]) const;
+    void SetAddress(uint32_t address);
+    void Clear();
+    // Puts the keyboard focus into part `index` (0 to 3), its text selected.
+    void FocusPart(int index);
+    QLineEdit* Part(int index) const { return parts_[index]; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int IndexOf(QObject* part) const;
+    void PartEdited(int index);
+    void ClampPart(int index);
+
+    QLineEdit* parts_[4];
+};

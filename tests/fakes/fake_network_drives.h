@@ -1,0 +1,35 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/network_drives.h"
+
+// Drive letters as a test lays them out: kinds, connections, and whether a
+// connection can be read. Every call is recorded.
+class FakeNetworkDrives final : public NetworkDrives {
+public:
+    struct Letter {
+        int kind = kDriveNoRootDirectory;
+        std::string remotePath; // "\\host\share", empty for none
+        bool readable = true;
+    };
+
+    std::map<char, Letter> letters;
+    std::vector<std::string> calls;
+    std::string userName = "tester";
+
+    void Map(char letter, const std::string& remotePath)
+    {
+        letters[letter] = {kDriveRemote, remotePath, true};
+    }
+
+    int GetConnection(char letter, char* remotePath, size_t size) override;
+    DriveResult Connect(char letter, const char* remotePath, const ShareCredentials& credentials,
+                        int flags) override;
+    DriveResult Disconnect(char letter, bool forget, bool force) override;
+    int DriveType(char letter) override;
+    int CurrentUserName(char* name, size_t size) override;
+    void SetCredentialPrompt(CredentialPrompt) override {}
+};

@@ -1,0 +1,420 @@
+// The real main window over the real protocol code, with a scripted LAN
+// underneath and drive letters laid out by the test.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+#include "app/about_dialog.h"
+#include "app/ipv4_address_field.h"
+#include "app/main_dialog.h"
+#include "drives/drive_inventory.h"
+#include "protocol/device_list.h"
+#include "protocol/endpoints.h"
+#include "protocol/selection_context.h"
+#include "protocol/volume_list.h"
+#include "tests/fakes/device_replies.h"
+#include "tests/fakes/fake_lan.h"
+#include "tests/fakes/fake_network_drives.h"
+#include "tests/fakes/no_network.h"
+
+namespace {
+
+struct RecordedBox {
+    QString text, caption;
+    MessageIcon icon;
+};
+
+class RecordingMessages final : public MessageBoxService {
+public:
+    void Show(const QString& text, const QString& caption, MessageIcon icon) override
+    {
+        boxes.push_back({text, caption, icon});
+    }
+    std::vector<RecordedBox> boxes;
+};
+
+QStringList RowTexts(const QTableWidget* table, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const QTableWidgetItem* item = table->item(row, column);
+        texts << (item != nullptr ? item->text() : QString());
+    }
+    return texts;
+}
+
+QStringList Items(const QComboBox* choice)
+{
+    QStringList items;
+    for (int i = 0; i < choice->count(); ++i) items << choice->itemText(i);
+    return items;
+}
+
+// Types each character into whichever widget has the focus at that moment.
+void Type(const char* keys)
+{
+    for (const char* c = keys; *c != '\0'; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
+}
+
+QString FieldText(const Ipv4AddressField* field)
+{
+    if (field->IsBlank()) return "blank";
+    const uint32_t a = field->Address();
+    return QString("%1.%2.%3.%4").arg(a >> 24).arg((a >> 16) & 0xFF).arg((a >> 8) & 0xFF).arg(a & 0xFF);
+}
+
+} // namespace
+
+class MainDialogTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeLan> lan;
+    std::vector<ScriptedDevice> devices;
+    FakeNetworkDrives drives;
+    RecordingMessages messages;
+    std::unique_ptr<MainDialog> window;
+    size_t driveCallsAtFirstSend = 0;
+    bool sent = false;
+
+    void Start()
+    {
+        lan->Install();
+        OpenEndpoints();
+        Attach(*lan, devices);
+        auto devicesSend = lan->onSend;
+        lan->onSend = [this, devicesSend](const FakeLan::SentDatagram& datagram) {
+            if (!sent) driveCallsAtFirstSend = drives.calls.size();
+            sent = true;
+            if (devicesSend) devicesSend(datagram);
+        };
+        window = std::make_unique<MainDialog>(drives, &messages);
+        window->Initialise();
+        window->show();
+    }
+
+    void ClickRow(int row)
+    {
+        QTableWidget* table = window->deviceTable;
+        const QRect cell = table->visualItemRect(table->item(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    const ScriptedDevice& Device(const char* name) const
+    {
+        for (const auto& d : devices) {
+            if (d.spec.name == name) return d;
+        }
+        throw std::logic_error(name);
+    }
+
+private slots:
+    void init()
+    {
+        lan = std::make_unique<FakeLan>(std::vector<std::string>{"192.168.0.10", "10.0.0.5"});
+        devices.assign(2, ScriptedDevice{});
+        devices[0].spec.name = "NAS-OFFICE";
+        devices[0].answers = {{3, "public:backup:media:other"}, {19, "1"}};
+        devices[1].spec.name = "NAS-FAR";
+        devices[1].spec.ipv4 = {192, 168, 0, 40};
+        devices[1].spec.hwAddress[5] = 0x40;
+        devices[1].spec.dhcpFlag = '1';
+        devices[1].spec.gateway = "0.0.0.0";
+        devices[1].spec.netmask = "255.255.0.0";
+        devices[1].reachableFrom = {1};
+        devices[1].answers = {{3, "far"}};
+        drives = FakeNetworkDrives();
+        drives.letters['C'] = {kDriveFixed, "", true};
+        drives.letters['D'] = {kDriveCdRom, "", true};
+        drives.letters['E'] = {kDriveRemovable, "", true};
+        drives.letters['F'] = {kDriveRamDisk, "", true};
+        drives.Map('Y', "\\\\NAS-OFFICE\\public");
+        drives.Map('X', "\\\\192.168.0.32\\BACKUP");
+        drives.Map('M', "\\\\nas-office\\media");
+        drives.Map('G', "\\\\NAS-OFFICE\\MEDIA");
+        drives.Map('K', "\\\\NAS-OFFICE\\other\\sub");
+        drives.letters['W'] = {kDriveRemote, "\\\\gone\\share", false};
+        messages.boxes.clear();
+        sent = false;
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        FreeDeviceList();
+        FreeVolumeList();
+        std::memset(&selectionContext, 0, sizeof selectionContext);
+        std::memset(&driveInventory, 0, sizeof driveInventory);
+        lan.reset();
+    }
+
+    void startUpFillsTheDriveBoxThenTheDeviceTable()
+    {
+        Start();
+        // Every drive letter was read before the first discovery request left.
+        QVERIFY(sent);
+        QCOMPARE(drives.calls.front(), std::string("get-connection Z"));
+        QVERIFY(driveCallsAtFirstSend >= 52);
+        QCOMPARE(driveCallsAtFirstSend, drives.calls.size());
+        QCOMPARE(window->deviceTable->rowCount(), 2);
+        QCOMPARE(RowTexts(window->deviceTable, 0),
+                 QStringList({"NAS-OFFICE", "192.168.0.32", "255.255.255.0", "192.168.0.1"}));
+        QCOMPARE(RowTexts(window->deviceTable, 1), QStringList({"NAS-FAR", "192.168.0.40", "255.255.0.0", "0.0.0.0"}));
+        QCOMPARE(window->deviceSelected, 0);
+        QVERIFY(window->addressField->IsBlank());
+        QCOMPARE(window->dhcpChoice->currentIndex(), -1);
+        QCOMPARE(Items(window->dhcpChoice), QStringList({"Disable", "Enable"}));
+        QVERIFY(window->connectButton->isEnabled());
+        QCOMPARE(window->windowTitle(), QString("Varnel Lumora Utility"));
+        QCOMPARE(window->deviceTable->columnWidth(0), 94);
+        QCOMPARE(window->volumeTable->columnWidth(1), 100);
+    }
+
+    void theDriveLetterListOffersNetworkAndFreeLetters()
+    {
+        Start();
+        const QStringList items = Items(window->driveLetterChoice);
+        QCOMPARE(items.first(), QString("Z:"));
+        QCOMPARE(items.at(1), QString("Y: \\\\NAS-OFFICE\\public"));
+        QCOMPARE(items.at(2), QString("X: \\\\192.168.0.32\\BACKUP"));
+        QCOMPARE(items.at(3), QString("W:")); // an unreadable connection: a free letter
+        QVERIFY(items.contains("K: \\\\NAS-OFFICE\\other\\sub"));
+        QCOMPARE(items.last(), QString("G: \\\\NAS-OFFICE\\MEDIA"));
+        QCOMPARE(items.size(), 20); // Z to G; F, E, D, C are local, A and B never offered
+        QCOMPARE(window->driveLetterChoice->currentIndex(), 0);
+
+        // With Z and Y taken, the next free letter down is chosen.
+        cleanup();
+        init();
+        drives.Map('Z', "\\\\NAS-OFFICE\\backup");
+        Start();
+        QCOMPARE(window->driveLetterChoice->currentText(), QString("W:"));
+    }
+
+    void aClickSelectsTheDeviceAndFillsTheBoxes()
+    {
+        Start();
+        ClickRow(0);
+        QCOMPARE(window->deviceSelected, 1);
+        QCOMPARE(QString(selectionContext.deviceAddress), QString("192.168.0.32"));
+        QCOMPARE(QString(selectionContext.shareHost), QString("192.168.0.32"));
+        QCOMPARE(QString(selectionContext.ssl), QString("1"));
+        QCOMPARE(FieldText(window->addressField), QString("192.168.0.32"));
+        QCOMPARE(FieldText(window->netmaskField), QString("255.255.255.0"));
+        QCOMPARE(FieldText(window->gatewayField), QString("192.168.0.1"));
+        QCOMPARE(window->dhcpChoice->currentText(), QString("Disable"));
+        QVERIFY(window->addressField->isEnabled());
+        QVERIFY(window->connectButton->isEnabled() && window->disconnectButton->isEnabled() &&
+                window->configButton->isEnabled());
+        // Volumes with their letters: by name or address, any case; the later of two wins.
+        QCOMPARE(window->volumeTable->rowCount(), 4);
+        QCOMPARE(RowTexts(window->volumeTable, 0), QStringList({"public", "Y:"}));
+        QCOMPARE(RowTexts(window->volumeTable, 1), QStringList({"backup", "X:"}));
+        QCOMPARE(RowTexts(window->volumeTable, 2), QStringList({"media", "G:"}));
+        QCOMPARE(RowTexts(window->volumeTable, 3), QStringList({"other", ""})); // a sub-folder is no share
+        const auto& asked = Device("NAS-OFFICE").received;
+        QCOMPARE(int(asked.size()), 4);
+        QCOMPARE(int(asked[2][21]), 3);
+        QCOMPARE(int(asked[3][21]), 19);
+    }
+
+    void aDeviceOutsideTheSubnetIsShownButCannotBeUsed()
+    {
+        Start();
+        ClickRow(1);
+        QCOMPARE(QString(selectionContext.deviceAddress), QString("192.168.0.40"));
+        QCOMPARE(window->dhcpChoice->currentText(), QString("Enable"));
+        QVERIFY(!window->addressField->isEnabled());
+        QVERIFY(!window->netmaskField->isEnabled());
+        QVERIFY(!window->gatewayField->isEnabled());
+        QCOMPARE(FieldText(window->netmaskField), QString("255.255.0.0"));
+        QVERIFY2(window->gatewayField->IsBlank(), "gateway 0.0.0.0 is shown blank");
+        QVERIFY(!window->connectButton->isEnabled() && !window->disconnectButton->isEnabled() &&
+                !window->configButton->isEnabled());
+        QCOMPARE(RowTexts(window->volumeTable, 0), QStringList({"far", ""}));
+        QCOMPARE(QString(selectionContext.ssl), QString()); // no ssl answer: empty
+
+        // Back to the first: enabled again, fields too; a second click asks again.
+        ClickRow(0);
+        QVERIFY(window->addressField->isEnabled() && window->connectButton->isEnabled());
+        ClickRow(0);
+        QCOMPARE(int(Device("NAS-OFFICE").received.size()), 6);
+    }
+
+    void aClickBelowTheRowsOnlyMarksTheTableClicked()
+    {
+        Start();
+        ClickRow(0);
+        window->deviceSelected = 0;
+        const int asked = int(Device("NAS-OFFICE").received.size());
+        QTest::mouseClick(window->deviceTable->viewport(), Qt::LeftButton, {},
+                          QPoint(20, window->deviceTable->viewport()->height() - 3));
+        QCOMPARE(window->deviceSelected, 1);
+        QVERIFY(window->deviceTable->selectedItems().isEmpty());
+        QCOMPARE(QString(selectionContext.deviceAddress), QString("192.168.0.32"));
+        QCOMPARE(FieldText(window->addressField), QString("192.168.0.32"));
+        QCOMPARE(int(Device("NAS-OFFICE").received.size()), asked);
+    }
+
+    void refreshEmptiesTheBoxesAndRediscovers()
+    {
+        Start();
+        ClickRow(1);
+        devices.pop_back();
+        QTest::mouseClick(window->refreshButton, Qt::LeftButton);
+        QCOMPARE(window->deviceTable->rowCount(), 1);
+        QCOMPARE(window->volumeTable->rowCount(), 0);
+        QVERIFY(window->addressField->IsBlank() && window->netmaskField->IsBlank() && window->gatewayField->IsBlank());
+        QCOMPARE(window->deviceSelected, 0);
+        QVERIFY(window->refreshButton->isEnabled());
+        // Left as the last click made them.
+        QVERIFY(!window->connectButton->isEnabled());
+        QVERIFY(!window->addressField->isEnabled());
+        QCOMPARE(window->dhcpChoice->currentText(), QString("Enable"));
+        QCOMPARE(QString(selectionContext.deviceAddress), QString("192.168.0.40"));
+    }
+
+    void noDeviceLeavesTheTablesEmpty()
+    {
+        devices.clear();
+        Start();
+        QCOMPARE(window->deviceTable->rowCount(), 0);
+        QCOMPARE(window->volumeTable->rowCount(), 0);
+        QVERIFY(messages.boxes.empty());
+    }
+
+    void exitFreesTheListThenClosesTheEndpoints()
+    {
+        Start();
+        int countAtClose = -1;
+        lan->onCleanup = [&countAtClose] { countAtClose = deviceList.count; };
+        QTest::mouseClick(window->exitButton, Qt::LeftButton);
+        QCOMPARE(countAtClose, 0);
+        QCOMPARE(int(lan->closedSockets.size()), 4);
+        QVERIFY(!window->isVisible());
+    }
+
+    void aCloseRequestClosesTheEndpointsAndKeepsTheList()
+    {
+        Start();
+        int countAtClose = -1;
+        lan->onCleanup = [&countAtClose] { countAtClose = deviceList.count; };
+        QVERIFY(window->close());
+        QCOMPARE(countAtClose, 2);
+        QCOMPARE(int(lan->closedSockets.size()), 4);
+        QCOMPARE(window->result(), int(QDialog::Rejected));
+    }
+
+    void enterAndEscEndTheWindowAtOnce()
+    {
+        struct KeyCase {
+            Qt::Key key;
+            QWidget* (*focus)(MainDialog&);
+            int result;
+        };
+        const KeyCase cases[] = {
+            {Qt::Key_Return, [](MainDialog& w) -> QWidget* { return w.deviceTable; }, QDialog::Accepted},
+            {Qt::Key_Enter, [](MainDialog& w) -> QWidget* { return w.addressField->Part(1); }, QDialog::Accepted},
+            {Qt::Key_Escape, [](MainDialog& w) -> QWidget* { return w.deviceTable; }, QDialog::Rejected},
+        };
+        for (const KeyCase& c : cases) {
+            cleanup();
+            init();
+            Start();
+            window->activateWindow();
+            QWidget* focus = c.focus(*window);
+            focus->setFocus();
+            QTest::keyClick(focus, c.key);
+            QVERIFY(!window->isVisible());
+            QCOMPARE(window->result(), c.result);
+            QVERIFY2(lan->closedSockets.empty(), "neither key runs the Exit or close steps");
+            QCOMPARE(deviceList.count, 2);
+        }
+    }
+
+    void enterOnAFocusedButtonPressesIt()
+    {
+        Start();
+        int countAtClose = -1;
+        lan->onCleanup = [&countAtClose] { countAtClose = deviceList.count; };
+        window->exitButton->setFocus();
+        QTest::keyClick(window->exitButton, Qt::Key_Return);
+        QCOMPARE(countAtClose, 0);
+    }
+
+    void theAddressFieldKeepsTheClassicKeyboardHabits()
+    {
+        Ipv4AddressField field;
+        field.show();
+        QApplication::setActiveWindow(&field);
+        QVERIFY(QTest::qWaitForWindowActive(&field));
+        QVERIFY(field.IsBlank());
+        QCOMPARE(field.Address(), 0u);
+        field.FocusPart(0);
+        Type("192");  // a full part moves on
+        Type("168."); // so does "."
+        Type("x7");   // digits only
+        Type(".1");
+        QCOMPARE(FieldText(&field), QString("192.168.7.1"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field.Part(3)));
+
+        // Backspace at the start of a part moves back into the one before.
+        QTest::keyClick(field.Part(3), Qt::Key_Backspace);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field.Part(2)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QCOMPARE(FieldText(&field), QString("192.168.0.0"));
+
+        // Empty parts read as 0; a part above 255 becomes 255.
+        field.Clear();
+        field.FocusPart(1);
+        Type("300");
+        QCOMPARE(FieldText(&field), QString("0.255.0.0"));
+        field.SetAddress(0x0A000001);
+        QCOMPARE(field.Part(0)->text(), QString("10"));
+        QCOMPARE(field.Address(), 0x0A000001u);
+        int parts[4];
+        field.Part(2)->clear();
+        field.Parts(parts);
+        QCOMPARE(parts[2], 0);
+        QVERIFY(!field.IsBlank());
+    }
+
+    void theAboutBoxNamesTheProgramAndItsVersion()
+    {
+        Start();
+        QStringList texts;
+        QTimer::singleShot(0, this, [&texts] {
+            auto* about = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
+            QVERIFY(about != nullptr);
+            texts << about->windowTitle();
+            for (const QLabel* label : about->findChildren<QLabel*>()) {
+                if (!label->text().isEmpty()) texts << label->text();
+            }
+            QVERIFY(!about->findChildren<QLabel*>().isEmpty());
+            QTest::mouseClick(about->findChild<QPushButton*>("okButton"), Qt::LeftButton);
+        });
+        QTest::mouseClick(window->aboutButton, Qt::LeftButton);
+        texts.sort();
+        QCOMPARE(texts, QStringList({"Varnel Lumora Utility", "Varnel Lumora Utility", "Version : 4.8.0.0"}));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ForbidRealNetwork();
+    MainDialogTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "main_dialog_test.moc"
