@@ -5,7 +5,9 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake ninja-build g++ pkg-config libglib2.0-dev libsmbclient-dev
+  cmake ninja-build g++ pkg-config libglib2.0-dev libsmbclient-dev qt6-base-dev libgl-dev
+  # the window's dialog font (Arial's metrics) and a display for the lab
+  fonts-liberation xvfb xauth xdotool x11-utils imagemagick
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3 iproute2
   # network drives: GVfs on a session bus, and a Samba server for the lab

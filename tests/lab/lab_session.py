@@ -1,10 +1,13 @@
-"""Runs a command inside a lab with simulated devices, then removes the lab.
+"""Runs the program inside a lab with simulated devices, then removes the lab.
 
-    python3 tests/lab/lab_session.py                 # discover, then ask the first device
-    python3 tests/lab/lab_session.py -- bash         # a shell in the program's namespace
+    python3 tests/lab/lab_session.py                   # the window, three devices
+    python3 tests/lab/lab_session.py -- lumora-cli discover
+    python3 tests/lab/lab_session.py -- bash           # a shell in the program's namespace
 
 The program's namespace has two interfaces (10.77.1.1 and 10.77.2.1); three
-simulated devices answer there. Needs root. Nothing leaves the lab.
+simulated devices answer there. The window opens on $DISPLAY; without one it
+runs on a private X display for a few seconds and leaves a screenshot in
+build/lab-artifacts/. Needs root. Nothing leaves the lab.
 """
 
 import os
@@ -14,8 +17,29 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import lab as lablib  # noqa: E402
+import xdisplay  # noqa: E402
+from test_window_lab import ARTIFACTS, PROGRAM, TITLE, add_demo_devices  # noqa: E402
 
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build"))
+
+
+def run_headless(lab):
+    with xdisplay.XDisplay() as display:
+        program = subprocess.Popen(lab.host_exec(str(PROGRAM)), env=display.env())
+        try:
+            window = display.find_window(TITLE)
+            if window is None:
+                print("the window did not appear", file=sys.stderr)
+                return 1
+            display.click(window, 60, 48)
+            subprocess.run(["sleep", "2"])
+            shot = display.screenshot(ARTIFACTS / "lab-session.png", window)
+            print(f"no display here: the window ran on {display.name}; screenshot: {shot}")
+            display.key(window, "Escape")
+            return program.wait(timeout=10)
+        finally:
+            if program.poll() is None:
+                program.kill()
 
 
 def main(argv):
@@ -24,17 +48,14 @@ def main(argv):
         return 1
     command = argv[argv.index("--") + 1:] if "--" in argv else None
     with lablib.Lab(BUILD_DIR, subnets=2) as lab:
-        lab.add_device("NAS-OFFICE", 1, 20, "--kind", "8", "--volumes", "public:backup:Fotos Übersicht",
-                       "--http-port", "80")
-        lab.add_device("NAS-ARCHIVE", 1, 21, "--kind", "7", "--dhcp", "1", "--volumes", "archive")
-        lab.add_device("NAS-LAB", 2, 30, "--kind", "2", "--volumes", "scratch", "--ssl", "1")
-        env = dict(os.environ, PATH=f"{lab.cli_path.parent}:{lab.devsim_path.parent}:{os.environ['PATH']}")
+        add_demo_devices(lab)
+        tools = [lab.cli_path.parent, lab.devsim_path.parent, Path(PROGRAM).parent]
+        env = dict(os.environ, PATH=":".join(map(str, tools)) + ":" + os.environ["PATH"])
         if command:
             return subprocess.call(lab.host_exec(*command), env=env)
-        for args in (["discover"], ["volumes", "10.77.1.20"]):
-            print(f"$ lumora-cli {' '.join(args)}", flush=True)
-            subprocess.call(lab.host_exec(str(lab.cli_path), *args), env=env)
-    return 0
+        if not os.environ.get("DISPLAY"):
+            return run_headless(lab)
+        return subprocess.call(lab.host_exec(str(PROGRAM)), env=env)
 
 
 if __name__ == "__main__":

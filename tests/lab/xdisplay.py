@@ -1,0 +1,80 @@
+"""A private X display (Xvfb) for running the window in the lab, and the few
+things the tests do with it: find a window, click in it, take a screenshot."""
+
+import os
+import subprocess
+import time
+from pathlib import Path
+
+
+class XDisplay:
+    def __init__(self, width=800, height=600):
+        self.size = f"{width}x{height}x24"
+        self.number = None
+        self.process = None
+
+    def __enter__(self):
+        for number in range(90, 140):
+            if Path(f"/tmp/.X11-unix/X{number}").exists() or Path(f"/tmp/.X{number}-lock").exists():
+                continue
+            self.process = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", self.size, "-nolisten", "tcp"],
+                                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.DEVNULL)
+            self.number = number
+            if self._wait_ready():
+                return self
+            self.close()
+        raise RuntimeError("no X display could be started")
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    @property
+    def name(self):
+        return f":{self.number}"
+
+    def env(self):
+        return dict(os.environ, DISPLAY=self.name, QT_QPA_PLATFORM="xcb")
+
+    def _wait_ready(self, timeout=10):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                return False
+            if subprocess.run(["xdpyinfo", "-display", self.name], capture_output=True).returncode == 0:
+                return True
+            time.sleep(0.1)
+        return False
+
+    def find_window(self, title, timeout=20):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                                   env=self.env(), capture_output=True, text=True).stdout.split()
+            if found:
+                return found[0]
+            time.sleep(0.2)
+        return None
+
+    def click(self, window, x, y):
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"],
+                       env=self.env(), check=True, timeout=10)
+
+    def key(self, window, key):
+        subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "--window", window, key],
+                       env=self.env(), check=True, timeout=10)
+
+    def screenshot(self, path, window="root"):
+        Path(path).parent.mkdir(parents=True, exist_ok=True)
+        subprocess.run(["import", "-display", self.name, "-window", window, str(path)], check=True, timeout=20)
+        return Path(path)
+
+    def close(self):
+        if self.process is not None and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(timeout=5)
