@@ -62,7 +62,10 @@ class XDisplay:
                        env=self.env(), check=True, timeout=10)
 
     def key(self, window, key):
-        subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "--window", window, key],
+        """Presses `key` in `window`. Sent through the input extension to the
+        focused window: a key that closes the window would leave a synthetic
+        release event addressed to a window that is gone."""
+        subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", key],
                        env=self.env(), check=True, timeout=10)
 
     def screenshot(self, path, window="root"):
