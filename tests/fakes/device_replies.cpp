@@ -28,11 +28,11 @@ Bytes ReplyHeader(uint8_t kind, const Bytes& requester, const HwAddress& hw, con
     return bytes;
 }
 
-bool AddressedTo(const Bytes& request, const DeviceSpec& spec)
+bool AddressedTo(const Bytes& request, const DeviceProfile& profile)
 {
-    return request.size() >= 22 && std::equal(spec.hwAddress.begin(), spec.hwAddress.end(),
+    return request.size() >= 22 && std::equal(profile.hwAddress.begin(), profile.hwAddress.end(),
                                                request.begin() + 11) &&
-           std::equal(spec.ipv4.begin(), spec.ipv4.end(), request.begin() + 17);
+           std::equal(profile.ipv4.begin(), profile.ipv4.end(), request.begin() + 17);
 }
 
 Ipv4 ParseDotted(const std::string& text)
@@ -59,7 +59,7 @@ Bytes ForeignClientId()
     return foreign;
 }
 
-Bytes DiscoveryReply(const DeviceSpec& device, const Bytes& requester)
+Bytes DiscoveryReply(const DeviceProfile& device, const Bytes& requester)
 {
     const size_t nameLengthAt = device.kind == 2 ? 56 : device.kind == 7 ? 68 : 100;
     Bytes bytes = ReplyHeader(device.kind, requester, device.hwAddress, device.ipv4,
@@ -100,29 +100,29 @@ void ScriptedDevice::Handle(FakeLan& lan, const FakeLan::SentDatagram& datagram)
     const Bytes requester(request.begin() + 1, request.begin() + std::min<size_t>(11, request.size()));
     const int endpoint = datagram.endpoint;
     if (request.size() == 11 && request[0] == 1) {
-        lan.Deliver(endpoint, DiscoveryReply(spec, requester), latencyMicroseconds);
+        lan.Deliver(endpoint, DiscoveryReply(profile, requester), latencyMicroseconds);
         return;
     }
-    if (!AddressedTo(request, spec)) return;
+    if (!AddressedTo(request, profile)) return;
     const uint8_t subCode = request[21];
     if (request[0] == 3 && subCode == 4) {
         const std::string payload(request.begin() + 28, request.end());
         const std::string expected = adminUser + "\x55\xAA" + adminPassword;
-        lan.Deliver(endpoint, QueryReply(spec.ipv4, payload == expected ? "1" : std::string(1, '\0'),
+        lan.Deliver(endpoint, QueryReply(profile.ipv4, payload == expected ? "1" : std::string(1, '\0'),
                                          requester),
                     latencyMicroseconds);
     } else if (request[0] == 3 && answers.count(subCode) != 0) {
-        lan.Deliver(endpoint, QueryReply(spec.ipv4, answers[subCode], requester), latencyMicroseconds);
+        lan.Deliver(endpoint, QueryReply(profile.ipv4, answers[subCode], requester), latencyMicroseconds);
     } else if (request[0] == 5 && answersOrders) {
         if (subCode == 1) {
             const std::string newAddress(request.begin() + 60, request.end());
-            spec.ipv4 = ParseDotted(newAddress);
-            spec.netmask = reinterpret_cast<const char*>(request.data() + 24);
-            spec.gateway = reinterpret_cast<const char*>(request.data() + 40);
+            profile.ipv4 = ParseDotted(newAddress);
+            profile.netmask = reinterpret_cast<const char*>(request.data() + 24);
+            profile.gateway = reinterpret_cast<const char*>(request.data() + 40);
         } else {
-            spec.ipv4 = dhcpLease;
+            profile.ipv4 = dhcpLease;
         }
-        lan.Deliver(endpoint, SetReply(spec.ipv4, requester), latencyMicroseconds);
+        lan.Deliver(endpoint, SetReply(profile.ipv4, requester), latencyMicroseconds);
     }
 }
 

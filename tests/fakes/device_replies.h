@@ -14,7 +14,7 @@
 using Ipv4 = std::array<uint8_t, 4>;
 using HwAddress = std::array<uint8_t, 6>;
 
-struct DeviceSpec {
+struct DeviceProfile {
     uint8_t kind = 2;
     std::string name = "STORAGE-1";
     HwAddress hwAddress = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
@@ -31,14 +31,14 @@ struct DeviceSpec {
 Bytes OurClientId();
 Bytes ForeignClientId();
 
-Bytes DiscoveryReply(const DeviceSpec& device, const Bytes& requester = OurClientId());
+Bytes DiscoveryReply(const DeviceProfile& device, const Bytes& requester = OurClientId());
 Bytes QueryReply(const Ipv4& from, const std::string& answer, const Bytes& requester = OurClientId());
 Bytes SetReply(const Ipv4& address, const Bytes& requester = OurClientId());
 
 // A device on the fake LAN that answers what is sent to it, as a real one
 // would, after `latencyMicroseconds`.
 struct ScriptedDevice {
-    DeviceSpec spec;
+    DeviceProfile profile;
     std::vector<int> reachableFrom = {0};
     std::map<uint8_t, std::string> answers; // by sub-code
     std::string adminUser = "admin";

@@ -44,6 +44,26 @@ def _alive(pid):
     return True
 
 
+def stop_process(process, timeout=5):
+    """Ends a process this run started: politely, then for certain."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait(timeout=timeout)
+
+
+def run_tests(module_name):
+    """Runs a module's unittest cases; prints the closing count line. Returns the exit status."""
+    import unittest
+    result = unittest.main(module=module_name, exit=False, verbosity=2).result
+    failed = len(result.failures) + len(result.errors)
+    print(f"{result.testsRun - failed} passed, {failed} failed")
+    return 0 if result.wasSuccessful() else 1
+
+
 def sweep_dead_labs():
     """Removes the namespaces and hosts files of lab runs whose process is gone."""
     names = set()
@@ -78,13 +98,7 @@ class Device:
         return datagrams
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(timeout=5)
+        stop_process(self.process)
 
 
 class Lab:

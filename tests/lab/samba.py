@@ -8,6 +8,8 @@ import subprocess
 import time
 from pathlib import Path
 
+from lab import stop_process
+
 SMBD = "/usr/sbin/smbd"
 
 
@@ -103,13 +105,8 @@ class SambaServer:
         raise RuntimeError("smbd did not start listening")
 
     def stop(self):
-        if self.process is not None and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(timeout=5)
+        if self.process is not None:
+            stop_process(self.process, timeout=10)
         # smbd starts samba-dcerpcd on demand, which outlives it: it is in
         # smbd's process group, and leaves a pid file.
         if self.process is not None:

@@ -178,11 +178,7 @@ def main():
         if not (BUILD_DIR / tool).exists():
             print(f"lab tests: {BUILD_DIR / tool} is not built", file=sys.stderr)
             return 1
-    program = unittest.main(module=__name__, exit=False, verbosity=2)
-    result = program.result
-    failed = len(result.failures) + len(result.errors)
-    print(f"{result.testsRun - failed} passed, {failed} failed")
-    return 0 if result.wasSuccessful() else 1
+    return lablib.run_tests(__name__)
 
 
 if __name__ == "__main__":

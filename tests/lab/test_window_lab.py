@@ -72,11 +72,7 @@ def main():
     if not lablib.is_root() or missing:
         print(f"window lab test skipped: it needs root and {', '.join(needed)} (missing: {missing})")
         return SKIP_CODE
-    program = unittest.main(module=__name__, exit=False, verbosity=2)
-    result = program.result
-    failed = len(result.failures) + len(result.errors)
-    print(f"{result.testsRun - failed} passed, {failed} failed")
-    return 0 if result.wasSuccessful() else 1
+    return lablib.run_tests(__name__)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,8 @@ import subprocess
 import time
 from pathlib import Path
 
+from lab import stop_process
+
 
 class XDisplay:
     def __init__(self, width=800, height=600):
@@ -74,10 +76,5 @@ class XDisplay:
         return Path(path)
 
     def close(self):
-        if self.process is not None and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(timeout=5)
+        if self.process is not None:
+            stop_process(self.process)

@@ -111,7 +111,7 @@ private:
     const ScriptedDevice& Device(const char* name) const
     {
         for (const auto& d : devices) {
-            if (d.spec.name == name) return d;
+            if (d.profile.name == name) return d;
         }
         throw std::logic_error(name);
     }
@@ -121,14 +121,14 @@ private slots:
     {
         lan = std::make_unique<FakeLan>(std::vector<std::string>{"192.168.0.10", "10.0.0.5"});
         devices.assign(2, ScriptedDevice{});
-        devices[0].spec.name = "NAS-OFFICE";
+        devices[0].profile.name = "NAS-OFFICE";
         devices[0].answers = {{3, "public:backup:media:other"}, {19, "1"}};
-        devices[1].spec.name = "NAS-FAR";
-        devices[1].spec.ipv4 = {192, 168, 0, 40};
-        devices[1].spec.hwAddress[5] = 0x40;
-        devices[1].spec.dhcpFlag = '1';
-        devices[1].spec.gateway = "0.0.0.0";
-        devices[1].spec.netmask = "255.255.0.0";
+        devices[1].profile.name = "NAS-FAR";
+        devices[1].profile.ipv4 = {192, 168, 0, 40};
+        devices[1].profile.hwAddress[5] = 0x40;
+        devices[1].profile.dhcpFlag = '1';
+        devices[1].profile.gateway = "0.0.0.0";
+        devices[1].profile.netmask = "255.255.0.0";
         devices[1].reachableFrom = {1};
         devices[1].answers = {{3, "far"}};
         drives = FakeNetworkDrives();

@@ -94,7 +94,7 @@ TEST_F(DeviceOperationsTest, EachRequestLeavesOnceThroughTheDevicesEndpoint)
         EXPECT_EQ(lan->calls, (std::vector<std::string>{"set-interface 101", "send 101"}));
         EXPECT_EQ(lan->waitsPerEndpoint[0], 0);
         CopyTextField(selectionContext.deviceAddress, "192.168.0.32");
-        devices[0].spec.ipv4 = kDevice;
+        devices[0].profile.ipv4 = kDevice;
         DiscoverAndSelect(devices, "192.168.0.32");
     }
 }
@@ -200,7 +200,7 @@ struct Interference {
 
 TEST_F(DeviceOperationsTest, WhatCostsAPollWhileAQuestionWaits)
 {
-    DeviceSpec stranger;
+    DeviceProfile stranger;
     stranger.ipv4 = {192, 168, 0, 99};
     const Interference cases[] = {
         {"another program's discovery reply", [&] { return DiscoveryReply(stranger, ForeignClientId()); }, false},
@@ -241,7 +241,7 @@ TEST_F(DeviceOperationsTest, FailedReadsCostNoPoll)
 
 TEST_F(DeviceOperationsTest, EndlessTrafficCannotHoldAnExchangePastItsDeadline)
 {
-    DeviceSpec stranger;
+    DeviceProfile stranger;
     stranger.ipv4 = {192, 168, 0, 99};
     const Bytes foreign = DiscoveryReply(stranger, ForeignClientId());
     struct FloodCase {
@@ -339,7 +339,7 @@ TEST_F(DeviceOperationsTest, StaticAddressWaitsForTheNewAddressAndMovesTheDevice
 
     // The next question goes to the device at its new address.
     Attach(*lan, devices);
-    devices[0].spec.ipv4 = {192, 168, 0, 40};
+    devices[0].profile.ipv4 = {192, 168, 0, 40};
     devices[0].answers[19] = "0";
     EXPECT_EQ(QuerySsl(), 1);
 }

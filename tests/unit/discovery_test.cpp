@@ -19,14 +19,14 @@ protected:
         return addresses;
     }
 
-    static DeviceSpec DeviceAt(uint8_t lastByte, uint8_t kind = 2)
+    static DeviceProfile DeviceAt(uint8_t lastByte, uint8_t kind = 2)
     {
-        DeviceSpec spec;
-        spec.kind = kind;
-        spec.ipv4 = {192, 168, 0, lastByte};
-        spec.hwAddress[5] = lastByte;
-        spec.name = "NAS-" + std::to_string(lastByte);
-        return spec;
+        DeviceProfile profile;
+        profile.kind = kind;
+        profile.ipv4 = {192, 168, 0, lastByte};
+        profile.hwAddress[5] = lastByte;
+        profile.name = "NAS-" + std::to_string(lastByte);
+        return profile;
     }
 };
 
@@ -82,7 +82,7 @@ TEST_F(DiscoveryTest, NoEndpointEmptiesTheListAndSendsNothing)
 TEST_F(DiscoveryTest, RecordHoldsWhatTheReplySaid)
 {
     std::vector<ScriptedDevice> devices(1);
-    devices[0].spec.dhcpFlag = '1';
+    devices[0].profile.dhcpFlag = '1';
     Attach(*lan, devices);
     DiscoverDevices(3, 3);
 
@@ -121,10 +121,10 @@ TEST_F(DiscoveryTest, ReplyKindsAndTheClassFilter)
     for (const KindCase& c : cases) {
         Open();
         std::vector<ScriptedDevice> devices(1);
-        devices[0].spec = DeviceAt(40, c.kind);
-        devices[0].spec.classCode = c.classCode;
-        devices[0].spec.subclassCode = c.subclassCode;
-        devices[0].spec.name = "name of kind " + std::to_string(c.kind);
+        devices[0].profile = DeviceAt(40, c.kind);
+        devices[0].profile.classCode = c.classCode;
+        devices[0].profile.subclassCode = c.subclassCode;
+        devices[0].profile.name = "name of kind " + std::to_string(c.kind);
         Attach(*lan, devices);
         DiscoverDevices(c.wantedClass, c.wantedSubclass);
 
@@ -133,7 +133,7 @@ TEST_F(DiscoveryTest, ReplyKindsAndTheClassFilter)
                      std::to_string(c.wantedClass) + "/" + std::to_string(c.wantedSubclass));
         ASSERT_EQ(deviceList.count, c.taken ? 1 : 0);
         if (c.taken) {
-            EXPECT_EQ(std::string(deviceList.head->name), devices[0].spec.name);
+            EXPECT_EQ(std::string(deviceList.head->name), devices[0].profile.name);
         }
         FreeDeviceList();
     }
@@ -144,14 +144,14 @@ TEST_F(DiscoveryTest, FirstReplyForAnAddressWins)
     Open({"192.168.0.10", "10.1.0.1"});
     std::vector<ScriptedDevice> devices(3);
     // Reachable through both endpoints: listed once, for the first endpoint.
-    devices[0].spec = DeviceAt(32);
+    devices[0].profile = DeviceAt(32);
     devices[0].reachableFrom = {0, 1};
     // Another device with the same address, answering later: its reply is dropped.
-    devices[1].spec = DeviceAt(32, 7);
-    devices[1].spec.name = "late twin";
+    devices[1].profile = DeviceAt(32, 7);
+    devices[1].profile.name = "late twin";
     devices[1].latencyMicroseconds = 8000;
     // A device only the second endpoint reaches.
-    devices[2].spec = DeviceAt(50, 8);
+    devices[2].profile = DeviceAt(50, 8);
     devices[2].reachableFrom = {1};
     Attach(*lan, devices);
     DiscoverDevices(3, 3);
@@ -167,7 +167,7 @@ TEST_F(DiscoveryTest, RecordsKeepArrivalOrderWithinAnEndpoint)
     std::vector<ScriptedDevice> devices(3);
     const int64_t latencies[] = {9000, 1000, 5000};
     for (int i = 0; i < 3; ++i) {
-        devices[i].spec = DeviceAt(static_cast<uint8_t>(60 + i));
+        devices[i].profile = DeviceAt(static_cast<uint8_t>(60 + i));
         devices[i].latencyMicroseconds = latencies[i];
     }
     Attach(*lan, devices);
@@ -249,9 +249,9 @@ TEST_F(DiscoveryTest, NamesAndTextsAreCutToTheirFields)
     };
     for (const NameCase& c : cases) {
         Open();
-        DeviceSpec spec = DeviceAt(70, c.kind);
-        spec.name = c.name;
-        Bytes reply = DiscoveryReply(spec);
+        DeviceProfile profile = DeviceAt(70, c.kind);
+        profile.name = c.name;
+        Bytes reply = DiscoveryReply(profile);
         const size_t at = c.kind == 2 ? 56 : c.kind == 7 ? 68 : 100;
         const uint32_t declared = static_cast<uint32_t>(c.name.size() + c.declaredExtra);
         for (int i = 0; i < 4; ++i) reply[at + i] = static_cast<uint8_t>(declared >> (8 * i));
@@ -275,7 +275,7 @@ TEST_F(DiscoveryTest, NamesAndTextsAreCutToTheirFields)
 TEST_F(DiscoveryTest, EachDiscoveryStartsFromAnEmptyList)
 {
     std::vector<ScriptedDevice> devices(2);
-    devices[1].spec = DeviceAt(33);
+    devices[1].profile = DeviceAt(33);
     Attach(*lan, devices);
     DiscoverDevices(3, 3);
     ASSERT_EQ(deviceList.count, 2);

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -82,7 +82,7 @@ protected:
         drives = std::make_unique<LinuxNetworkDrives>(Table(), LetterLinks(folder + "/Network Drives"),
                                                       AutostartEntry(autostartFile()), mounts, mounts);
     }
-    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
+    void TearDown() override { std::filesystem::remove_all(folder); }
 
     DriveLetterTable Table() const
     {
@@ -180,8 +180,10 @@ TEST_F(NetworkDrivesTest, CredentialsReachTheCheckAndTheMountButNoFile)
     }
     const std::string remembered = Slurp(folder + "/config/remembered-drives");
     EXPECT_EQ(remembered, "X\t\\\\NAS\\private\tOFFICE\\bob\n");
-    EXPECT_EQ(std::system(("grep -rq s3cret-pw '" + folder + "'").c_str()) == 0, false)
-        << "the password is written nowhere";
+    for (const auto& file : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!file.is_regular_file()) continue;
+        EXPECT_EQ(Slurp(file.path()).find("s3cret-pw"), std::string::npos) << "the password is in " << file.path();
+    }
     struct stat info {};
     ASSERT_EQ(stat((folder + "/config/remembered-drives").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -265,7 +267,8 @@ TEST_F(NetworkDrivesTest, RestoreRetriesABoundedNumberOfTimesWithoutAPassword)
     mounts.mounted.clear(); // a new logon: nothing is mounted
     mounts.requests.clear();
     mounts.checks.clear();
-    std::system(("rm -f '" + link('R') + "' '" + link('Q') + "'").c_str());
+    std::filesystem::remove(link('R'));
+    std::filesystem::remove(link('Q'));
 
     mounts.mountFailures = 2;
     EXPECT_EQ(drives->RestoreRemembered(3, 0), 0);
@@ -320,7 +323,7 @@ TEST_F(NetworkDrivesTest, DamagedTableLinesAreIgnored)
 
 TEST_F(NetworkDrivesTest, ALinkNeverReplacesAFileInItsPlace)
 {
-    ASSERT_EQ(system(("mkdir -p '" + folder + "/Network Drives/K'").c_str()), 0);
+    ASSERT_TRUE(std::filesystem::create_directories(folder + "/Network Drives/K"));
     const DriveResult result = Connect('K', "\\\\NAS\\public");
     EXPECT_FALSE(result.succeeded);
     EXPECT_NE(std::string(result.reason).find("is in the way"), std::string::npos);
