@@ -23,7 +23,8 @@ template <typename Control>
 Control* Bound(const QMap<QString, QWidget*>& controls, const char* name)
 {
     auto* control = qobject_cast<Control*>(controls.value(name));
-    Q_ASSERT_X(control != nullptr, "MainDialog", name);
+    // The template is built into the program: a missing control is a build fault.
+    if (control == nullptr) qFatal("main window template has no control %s of the right kind", name);
     control->setObjectName(name);
     return control;
 }

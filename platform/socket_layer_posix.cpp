@@ -100,7 +100,8 @@ public:
         local.sin_family = AF_INET;
         local.sin_port = htons(port);
         local.sin_addr.s_addr = htonl(INADDR_ANY);
-        bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+        // As with the options, a failure shows later as replies that never come.
+        (void)bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local);
 
         ip_mreq membership{};
         membership.imr_multiaddr.s_addr = groupAddress;

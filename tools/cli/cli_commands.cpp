@@ -47,8 +47,9 @@ const char* const kHelp =
     "                        Give the device a static address. Logs in as\n"
     "                        administrator first: the default credentials, then\n"
     "                        the password from standard input or a prompt.\n"
-    "  dhcp IP               Make the device take its address by DHCP (same login).\n"
-    "%s"
+    "  dhcp IP               Make the device take its address by DHCP (same login).\n";
+
+const char* const kHelpEnd =
     "  help                  Show this text.\n"
     "\n"
     "Options:\n"
@@ -253,7 +254,9 @@ int RunCli(int argc, char** argv)
     }
     if (words.empty()) return Usage("no command given");
     if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
-        std::printf(kHelp, kDrivesHelp);
+        std::fputs(kHelp, stdout);
+        std::fputs(kDrivesHelp, stdout);
+        std::fputs(kHelpEnd, stdout);
         return kSuccess;
     }
     if (words[0] == "drives") return RunDriveCommand({words.begin() + 1, words.end()});
@@ -264,14 +267,11 @@ int RunCli(int argc, char** argv)
     if (checked != kSuccess) return checked;
 
     OpenEndpoints();
-    int status = kSuccess;
-    if (std::strcmp(command->name, "discover") == 0) {
-        status = command->run(arguments);
-    } else if (!DiscoverAndSelect(arguments[0].c_str())) {
-        status = Fail(("No device answered at " + arguments[0] + ".").c_str());
-    } else {
-        status = command->run(arguments);
-    }
+    // Every command but discover acts on one device, found by a discovery first.
+    const bool needsDevice = std::strcmp(command->name, "discover") != 0;
+    const int status = needsDevice && !DiscoverAndSelect(arguments[0].c_str())
+                           ? Fail(("No device answered at " + arguments[0] + ".").c_str())
+                           : command->run(arguments);
     FreeDeviceList();
     FreeVolumeList();
     CloseEndpoints();
