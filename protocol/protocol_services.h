@@ -13,6 +13,3 @@ struct ProtocolServices {
 };
 
 extern ProtocolServices protocolServices;
-
-// Puts the system's own services back.
-void UseSystemServices();

@@ -161,10 +161,7 @@ int LinuxNetworkDrives::RestoreRemembered(int attempts, int pauseMilliseconds)
 {
     int failed = 0;
     for (const LetterEntry& entry : table_.Remembered()) {
-        MountRequest request;
-        request.path = entry.path;
-        SplitUserName(entry.userName, request.domain, request.user);
-        request.remember = true;
+        const MountRequest request = RequestFor(entry.path, {entry.userName.c_str(), nullptr}, kConnectRemember);
         bool restored = false;
         for (int attempt = 0; attempt < attempts && !restored; ++attempt) {
             if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMilliseconds));

@@ -19,7 +19,6 @@ constexpr long kOperationLimit = 5'000'000;
 
 FakeLan::FakeLan(std::vector<std::string> localAddresses)
     : waitsPerEndpoint(localAddresses.size(), 0),
-      readsPerEndpoint(localAddresses.size(), 0),
       localAddresses_(std::move(localAddresses)),
       queues_(localAddresses_.size()),
       interfaceOfSendSocket_(localAddresses_.size() + 8, 0)
@@ -72,23 +71,14 @@ size_t FakeLan::Queued(int endpoint) const
     return queues_.at(endpoint).size();
 }
 
-int FakeLan::TotalWaits() const
-{
-    int total = 0;
-    for (int waits : waitsPerEndpoint) total += waits;
-    return total;
-}
-
 int FakeLan::Startup()
 {
-    ++startups;
     calls.emplace_back("startup");
     return startupResult;
 }
 
 void FakeLan::Cleanup()
 {
-    ++cleanups;
     calls.emplace_back("cleanup");
     if (onCleanup) onCleanup();
 }
@@ -172,7 +162,6 @@ long FakeLan::ReceiveFrom(SocketHandle socket, uint8_t* buffer, size_t capacity)
         ADD_FAILURE() << "read on socket " << socket << " with nothing to read";
         return -1;
     }
-    ++readsPerEndpoint.at(endpoint);
     const Arrival arrival = TakeArrival(endpoint);
     if (arrival.failedRead) return -1;
     const size_t n = std::min(capacity, arrival.datagram.size());
@@ -203,34 +192,31 @@ int FakeLan::EndpointOfSendSocket(SocketHandle socket) const
     return index >= 0 && index < sendSocketsOpened_ ? index : -1;
 }
 
-bool FakeLan::NextArrival(int endpoint, int64_t& atMicroseconds) const
+FakeLan::FloodSource* FakeLan::EarliestFlood(int endpoint) const
 {
-    bool found = false;
-    const auto& queue = queues_.at(endpoint);
-    if (!queue.empty()) {
-        atMicroseconds = queue.front().atMicroseconds;
-        found = true;
-    }
+    const FloodSource* earliest = nullptr;
     for (const auto& flood : floods_) {
         if (flood.endpoint != endpoint || flood.remaining == 0) continue;
-        if (!found || flood.nextMicroseconds < atMicroseconds) {
-            atMicroseconds = flood.nextMicroseconds;
-            found = true;
-        }
+        if (earliest == nullptr || flood.nextMicroseconds < earliest->nextMicroseconds) earliest = &flood;
     }
-    return found;
+    return const_cast<FloodSource*>(earliest);
+}
+
+bool FakeLan::NextArrival(int endpoint, int64_t& atMicroseconds) const
+{
+    const auto& queue = queues_.at(endpoint);
+    const FloodSource* flood = EarliestFlood(endpoint);
+    if (queue.empty() && flood == nullptr) return false;
+    atMicroseconds = queue.empty() ? flood->nextMicroseconds
+                     : flood == nullptr ? queue.front().atMicroseconds
+                                        : std::min(queue.front().atMicroseconds, flood->nextMicroseconds);
+    return true;
 }
 
 FakeLan::Arrival FakeLan::TakeArrival(int endpoint)
 {
     auto& queue = queues_.at(endpoint);
-    FloodSource* earliestFlood = nullptr;
-    for (auto& flood : floods_) {
-        if (flood.endpoint != endpoint || flood.remaining == 0) continue;
-        if (earliestFlood == nullptr || flood.nextMicroseconds < earliestFlood->nextMicroseconds) {
-            earliestFlood = &flood;
-        }
-    }
+    FloodSource* earliestFlood = EarliestFlood(endpoint);
     if (!queue.empty() &&
         (earliestFlood == nullptr || queue.front().atMicroseconds <= earliestFlood->nextMicroseconds)) {
         Arrival arrival = std::move(queue.front());

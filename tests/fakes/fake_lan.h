@@ -50,17 +50,13 @@ public:
 
     // --- what happened -----------------------------------------------------
     int64_t nowMicroseconds = 0;
-    int startups = 0;
-    int cleanups = 0;
     std::vector<SentDatagram> sent;
     std::vector<int> sleeps;                 // milliseconds, in order
     std::vector<int> waitsPerEndpoint;       // readiness waits
-    std::vector<int> readsPerEndpoint;       // datagrams and failed reads taken
     std::vector<SocketHandle> closedSockets; // in order
     std::vector<std::string> traceLines;
     std::vector<std::string> calls;          // "open-send", "open-receive 10.0.0.1", ...
 
-    int TotalWaits() const;
     int64_t NowMilliseconds() override { return nowMicroseconds / 1000; }
 
     // --- SocketLayer -------------------------------------------------------
@@ -100,6 +96,7 @@ private:
     void Schedule(int endpoint, Arrival arrival);
     int EndpointOfReceiveSocket(SocketHandle socket) const;
     int EndpointOfSendSocket(SocketHandle socket) const;
+    FloodSource* EarliestFlood(int endpoint) const;
     // The earliest arrival for `endpoint`, queued or flooded; false if none.
     bool NextArrival(int endpoint, int64_t& atMicroseconds) const;
     Arrival TakeArrival(int endpoint);

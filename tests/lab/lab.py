@@ -79,8 +79,7 @@ def sweep_dead_labs():
 
 
 class Device:
-    def __init__(self, lab, namespace, name, address, log_path, process):
-        self.lab = lab
+    def __init__(self, namespace, name, address, log_path, process):
         self.namespace = namespace
         self.name = name
         self.address = address
@@ -194,7 +193,7 @@ class Lab:
         stderr = open(self.workdir / f"device{number}.stderr", "w")
         process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=stderr, stderr=stderr)
         stderr.close()
-        device = Device(self, namespace, name, address, log_path, process)
+        device = Device(namespace, name, address, log_path, process)
         self.devices.append(device)
         self._wait_until_listening(device)
         return device
@@ -221,7 +220,7 @@ class Lab:
             input=input if input is not None else "", capture_output=True, text=True, timeout=timeout)
         return result.returncode, result.stdout, result.stderr, time.monotonic() - start
 
-    def host_exec(self, *args, **kwargs):
+    def host_exec(self, *args):
         return ["ip", "netns", "exec", self.host, *args]
 
     # --- removing -----------------------------------------------------------

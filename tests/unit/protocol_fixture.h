@@ -47,7 +47,6 @@ protected:
         lan->sent.clear();
         lan->sleeps.clear();
         std::fill(lan->waitsPerEndpoint.begin(), lan->waitsPerEndpoint.end(), 0);
-        std::fill(lan->readsPerEndpoint.begin(), lan->readsPerEndpoint.end(), 0);
         lan->traceLines.clear();
     }
 

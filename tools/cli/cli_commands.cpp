@@ -15,15 +15,12 @@
 #include "protocol/protocol_services.h"
 #include "protocol/selection_context.h"
 #include "protocol/volume_list.h"
+#include "tools/cli/cli_status.h"
 #include "tools/cli/device_output.h"
 #include "tools/cli/drive_commands.h"
 #include "tools/cli/password_input.h"
 
 namespace {
-
-constexpr int kSuccess = 0;
-constexpr int kFailure = 1;
-constexpr int kUsage = 2;
 
 const char* const kHelp =
     "Usage: lumora-cli [--trace] COMMAND [ARGUMENTS]\n"
@@ -57,18 +54,6 @@ const char* const kHelpEnd =
     "\n"
     "Exit status: 0 on success, 1 when the device refuses or does not answer,\n"
     "2 on wrong usage.\n";
-
-int Usage(const char* reason)
-{
-    std::fprintf(stderr, "lumora-cli: %s\nTry 'lumora-cli --help'.\n", reason);
-    return kUsage;
-}
-
-int Fail(const char* message)
-{
-    std::fprintf(stderr, "%s\n", message);
-    return kFailure;
-}
 
 // An address as the protocol compares it: dotted decimal, no leading zeros.
 bool IsDottedAddress(const char* text)
@@ -228,13 +213,13 @@ int CheckArguments(const Command& command, const std::vector<std::string>& argum
 {
     const int count = static_cast<int>(arguments.size());
     if (count < command.minArguments || count > command.maxArguments) {
-        return Usage((std::string("wrong number of arguments for ") + command.name).c_str());
+        return Usage(std::string("wrong number of arguments for ") + command.name);
     }
     if (std::strcmp(command.name, "discover") == 0) return kSuccess;
     const size_t addresses = std::strcmp(command.name, "set-ip") == 0 ? arguments.size() : 1;
     for (size_t i = 0; i < addresses; ++i) {
         if (!IsDottedAddress(arguments[i].c_str())) {
-            return Usage(("not a dotted IPv4 address: " + arguments[i]).c_str());
+            return Usage("not a dotted IPv4 address: " + arguments[i]);
         }
     }
     return kSuccess;
@@ -261,7 +246,7 @@ int RunCli(int argc, char** argv)
     }
     if (words[0] == "drives") return RunDriveCommand({words.begin() + 1, words.end()});
     const Command* command = FindCommand(words[0]);
-    if (command == nullptr) return Usage(("unknown command: " + words[0]).c_str());
+    if (command == nullptr) return Usage("unknown command: " + words[0]);
     const std::vector<std::string> arguments(words.begin() + 1, words.end());
     const int checked = CheckArguments(*command, arguments);
     if (checked != kSuccess) return checked;
@@ -270,7 +255,7 @@ int RunCli(int argc, char** argv)
     // Every command but discover acts on one device, found by a discovery first.
     const bool needsDevice = std::strcmp(command->name, "discover") != 0;
     const int status = needsDevice && !DiscoverAndSelect(arguments[0].c_str())
-                           ? Fail(("No device answered at " + arguments[0] + ".").c_str())
+                           ? Fail("No device answered at " + arguments[0] + ".")
                            : command->run(arguments);
     FreeDeviceList();
     FreeVolumeList();

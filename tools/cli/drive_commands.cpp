@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/linux/linux_network_drives.h"
+#include "tools/cli/cli_status.h"
 #include "tools/cli/password_input.h"
 
 const char* const kDrivesHelp =
@@ -22,24 +23,12 @@ const char* const kDrivesHelp =
 
 namespace {
 
-constexpr int kSuccess = 0;
-constexpr int kFailure = 1;
-constexpr int kUsage = 2;
 constexpr int kRestoreAttempts = 5;
 constexpr int kRestorePauseMilliseconds = 3000;
 
-int Usage(const std::string& reason)
-{
-    std::fprintf(stderr, "lumora-cli: %s\nTry 'lumora-cli --help'.\n", reason.c_str());
-    return kUsage;
-}
-
 int Report(const DriveResult& result, const char* success)
 {
-    if (!result.succeeded) {
-        std::fprintf(stderr, "%s\n", result.reason);
-        return kFailure;
-    }
+    if (!result.succeeded) return Fail(result.reason);
     std::printf("%s\n", success);
     return kSuccess;
 }
