@@ -11,6 +11,14 @@ constexpr SocketHandle kNoSocket = -1;
 // An IPv4 address text in dotted form: at most 15 characters and a NUL.
 constexpr int kAddressTextSize = 16;
 
+// Why a receive socket cannot take what reaches its address: the call that
+// failed ("bind 10.0.0.5:13579") and the system's reason. Both empty when
+// the socket opened well.
+struct SocketFault {
+    char call[48];
+    char reason[128];
+};
+
 class SocketLayer {
 public:
     virtual ~SocketLayer() = default;
@@ -25,10 +33,12 @@ public:
 
     // A socket for sending to the multicast group, with multicast loopback off.
     virtual SocketHandle OpenSendSocket() = 0;
-    // A socket that receives the datagrams arriving at port `port` on the
-    // interface of `localAddress`, sent to the group or to that address.
+    // A socket that receives the datagrams sent to `localAddress` at `port`,
+    // and those sent to the group that arrive on that address's interface.
+    // When part of that cannot be had, `fault` says what failed; the socket
+    // is still returned (or kNoSocket) and then misses what it cannot get.
     virtual SocketHandle OpenReceiveSocket(const char* localAddress, uint32_t groupAddress,
-                                           uint16_t port) = 0;
+                                           uint16_t port, SocketFault& fault) = 0;
 
     // Sets the interface multicast datagrams of `socket` leave through.
     // `interfaceAddress` is in network byte order.

@@ -4,11 +4,13 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <vector>
+
+#include "platform/receive_pair_linux.h"
 
 namespace {
 
@@ -19,26 +21,6 @@ bool IsUsableInterface(const ifaddrs* entry)
     if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) return false;
     const unsigned flags = entry->ifa_flags;
     return (flags & IFF_UP) != 0 && (flags & IFF_MULTICAST) != 0 && (flags & IFF_LOOPBACK) == 0;
-}
-
-// The name of the interface that holds `localAddress`, or false.
-bool FindInterfaceName(const char* localAddress, char (&name)[IF_NAMESIZE])
-{
-    in_addr wanted{};
-    if (inet_pton(AF_INET, localAddress, &wanted) != 1) return false;
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return false;
-    bool found = false;
-    for (const ifaddrs* entry = list; entry != nullptr && !found; entry = entry->ifa_next) {
-        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) continue;
-        const auto* inet = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
-        if (inet->sin_addr.s_addr != wanted.s_addr) continue;
-        std::strncpy(name, entry->ifa_name, sizeof name - 1);
-        name[sizeof name - 1] = '\0';
-        found = true;
-    }
-    freeifaddrs(list);
-    return found;
 }
 
 void SetIntOption(int socket, int level, int option, int value)
@@ -78,37 +60,14 @@ public:
         return s;
     }
 
-    // A socket bound to a unicast address never sees datagrams sent to the
-    // group here, and sockets sharing the wildcard address share its unicast
-    // traffic. So the socket is bound to the wildcard address and tied to the
-    // interface of `localAddress`: it then gets exactly what arrives there,
-    // group and unicast alike, and nothing that arrived on another interface.
+    // The handle of a receive side is the first socket of its pair that opened.
     SocketHandle OpenReceiveSocket(const char* localAddress, uint32_t groupAddress,
-                                   uint16_t port) override
+                                   uint16_t port, SocketFault& fault) override
     {
-        const int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        if (s < 0) return kNoSocket;
-        SetIntOption(s, SOL_SOCKET, SO_REUSEADDR, 1);
-        char interfaceName[IF_NAMESIZE] = {};
-        if (FindInterfaceName(localAddress, interfaceName)) {
-            setsockopt(s, SOL_SOCKET, SO_BINDTODEVICE, interfaceName,
-                       static_cast<socklen_t>(std::strlen(interfaceName)));
-        }
-        SetIntOption(s, IPPROTO_IP, IP_MULTICAST_ALL, 0);
-
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_port = htons(port);
-        local.sin_addr.s_addr = htonl(INADDR_ANY);
-        // As with the options, a failure shows later as replies that never come.
-        (void)bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local);
-
-        ip_mreq membership{};
-        membership.imr_multiaddr.s_addr = groupAddress;
-        inet_pton(AF_INET, localAddress, &membership.imr_interface);
-        setsockopt(s, IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership);
-        SetIntOption(s, IPPROTO_IP, IP_MULTICAST_LOOP, 0);
-        return s;
+        const ReceivePair pair = OpenReceivePair(localAddress, groupAddress, port, fault);
+        const SocketHandle handle = pair.unicast >= 0 ? pair.unicast : pair.group;
+        if (handle != kNoSocket) receivePairs_.push_back({handle, pair});
+        return handle;
     }
 
     void SetMulticastInterface(SocketHandle socket, uint32_t interfaceAddress) override
@@ -131,27 +90,41 @@ public:
 
     int WaitReadable(SocketHandle socket, long timeoutMicroseconds) override
     {
-        if (socket < 0) return 0;
-        pollfd entry{socket, POLLIN, 0};
-        const int timeoutMilliseconds = static_cast<int>((timeoutMicroseconds + 999) / 1000);
-        return poll(&entry, 1, timeoutMilliseconds) > 0 ? 1 : 0;
+        if (const ReceivePair* pair = PairOf(socket)) return WaitPairReadable(*pair, timeoutMicroseconds);
+        return 0;
     }
 
     long ReceiveFrom(SocketHandle socket, uint8_t* buffer, size_t capacity) override
     {
-        sockaddr_in sender{};
-        socklen_t senderLength = sizeof sender;
-        const ssize_t n = recvfrom(socket, buffer, capacity, MSG_DONTWAIT,
-                                   reinterpret_cast<sockaddr*>(&sender), &senderLength);
-        return n < 0 ? -1 : static_cast<long>(n);
+        if (const ReceivePair* pair = PairOf(socket)) return ReceiveFromPair(*pair, buffer, capacity);
+        return -1;
     }
 
     void Close(SocketHandle socket) override
     {
+        for (auto entry = receivePairs_.begin(); entry != receivePairs_.end(); ++entry) {
+            if (entry->handle != socket) continue;
+            ClosePair(entry->pair);
+            receivePairs_.erase(entry);
+            return;
+        }
         if (socket >= 0) close(socket);
     }
 
 private:
+    struct OpenPair {
+        SocketHandle handle;
+        ReceivePair pair;
+    };
+
+    const ReceivePair* PairOf(SocketHandle socket) const
+    {
+        for (const auto& entry : receivePairs_) {
+            if (entry.handle == socket) return &entry.pair;
+        }
+        return nullptr;
+    }
+
     static bool Listed(const char (*addresses)[kAddressTextSize], int count, const char* text)
     {
         for (int i = 0; i < count; ++i) {
@@ -159,6 +132,8 @@ private:
         }
         return false;
     }
+
+    std::vector<OpenPair> receivePairs_;
 };
 
 } // namespace

@@ -57,6 +57,22 @@ void ConsiderDatagram(const ReceiveBuffer& reply, int endpoint, int32_t wantedCl
     TakeReply(fields, endpoint);
 }
 
+// Devices answer both copies of the request, so a busy subnet fills the 32
+// polls with half its devices; the rest are already waiting. They are read
+// now, with no wait or pause, or the next discovery would list them instead.
+void TakeWaitingReplies(int endpoint, int32_t wantedClass, int32_t wantedSubclass,
+                        const ExchangeDeadline& deadline)
+{
+    ReceiveBuffer reply;
+    while (!deadline.Passed()) {
+        const ReceiveResult result = ReceiveWaitingOnEndpoint(endpoint, reply);
+        if (result == ReceiveResult::Nothing) return;
+        if (result == ReceiveResult::Datagram) {
+            ConsiderDatagram(reply, endpoint, wantedClass, wantedSubclass);
+        }
+    }
+}
+
 void CollectReplies(int endpoint, int32_t wantedClass, int32_t wantedSubclass)
 {
     Clock& clock = *protocolServices.clock;
@@ -70,7 +86,10 @@ void CollectReplies(int endpoint, int32_t wantedClass, int32_t wantedSubclass)
         if (result == ReceiveResult::Datagram) {
             ConsiderDatagram(reply, endpoint, wantedClass, wantedSubclass);
         }
-        if (++polls == kDiscoveryPolls) return;
+        if (++polls == kDiscoveryPolls) {
+            TakeWaitingReplies(endpoint, wantedClass, wantedSubclass, deadline);
+            return;
+        }
         clock.SleepMilliseconds(kPollPauseMilliseconds);
     }
 }

@@ -5,6 +5,8 @@
 #include <random>
 
 #include "protocol/address_text.h"
+#include "protocol/bounded_text.h"
+#include "protocol/endpoint_faults.h"
 #include "protocol/protocol_services.h"
 
 EndpointTable endpointTable = {};
@@ -49,14 +51,23 @@ void OpenEndpoints()
 
     for (auto& s : endpointTable.sendSocket) s = kNoSocket;
     for (auto& s : endpointTable.receiveSocket) s = kNoSocket;
+    std::memset(endpointTable.openFault, 0, sizeof endpointTable.openFault);
     // All send sockets first, then the receive sockets.
     for (int i = 0; i < endpointTable.endpointCount; ++i) {
         endpointTable.sendSocket[i] = sockets.OpenSendSocket();
     }
     for (int i = 0; i < endpointTable.endpointCount; ++i) {
-        endpointTable.receiveSocket[i] =
-            sockets.OpenReceiveSocket(endpointTable.localAddress[i], GroupAddress(), DEVICE_PORT);
+        SocketFault& fault = endpointTable.openFault[i];
+        endpointTable.receiveSocket[i] = sockets.OpenReceiveSocket(
+            endpointTable.localAddress[i], GroupAddress(), DEVICE_PORT, fault);
+        fault.call[sizeof fault.call - 1] = '\0';
+        fault.reason[sizeof fault.reason - 1] = '\0';
+        if (endpointTable.receiveSocket[i] == kNoSocket && fault.call[0] == '\0') {
+            CopyTextField(fault.call, "socket");
+            CopyTextField(fault.reason, "no socket could be opened");
+        }
     }
+    TraceEndpointFaults();
 }
 
 void CloseEndpoints()
@@ -83,16 +94,30 @@ void SendToGroup(int endpoint, const uint8_t* data, size_t length)
                                      GroupAddress(), DEVICE_PORT);
 }
 
-ReceiveResult ReceiveOnEndpoint(int endpoint, ReceiveBuffer& buffer)
+namespace {
+
+ReceiveResult ReceiveWithin(int endpoint, ReceiveBuffer& buffer, long waitMicroseconds)
 {
     SocketLayer& sockets = *protocolServices.sockets;
     const SocketHandle socket = endpointTable.receiveSocket[endpoint];
     buffer.length = 0;
-    if (sockets.WaitReadable(socket, kReceiveWaitMicroseconds) == 0) return ReceiveResult::Nothing;
+    if (sockets.WaitReadable(socket, waitMicroseconds) == 0) return ReceiveResult::Nothing;
     const long n = sockets.ReceiveFrom(socket, buffer.bytes, kDatagramCapacity);
     if (n < 0) return ReceiveResult::Failed;
     buffer.length = static_cast<size_t>(n) > kDatagramCapacity ? kDatagramCapacity
                                                                 : static_cast<size_t>(n);
     buffer.bytes[buffer.length] = 0;
     return ReceiveResult::Datagram;
+}
+
+} // namespace
+
+ReceiveResult ReceiveOnEndpoint(int endpoint, ReceiveBuffer& buffer)
+{
+    return ReceiveWithin(endpoint, buffer, kReceiveWaitMicroseconds);
+}
+
+ReceiveResult ReceiveWaitingOnEndpoint(int endpoint, ReceiveBuffer& buffer)
+{
+    return ReceiveWithin(endpoint, buffer, 0);
 }

@@ -11,12 +11,15 @@ constexpr int kMaxEndpoints = 8;
 
 // One endpoint per local IPv4 address: requests leave through sendSocket[i]
 // by the interface of localAddress[i]; replies arriving there are read from
-// receiveSocket[i]. Indexes are stable for the life of the process.
+// receiveSocket[i]. Indexes are stable for the life of the process. An
+// endpoint whose receive side could not be had whole stays in the table, and
+// openFault[i] says why, for the user to be told.
 struct EndpointTable {
     char localAddress[kMaxEndpoints][kAddressTextSize];
     int32_t endpointCount;
     SocketHandle sendSocket[kMaxEndpoints];
     SocketHandle receiveSocket[kMaxEndpoints];
+    SocketFault openFault[kMaxEndpoints];
 };
 
 // The requester identity carried in every request and echoed in every reply:
@@ -57,3 +60,5 @@ constexpr long kReceiveWaitMicroseconds = 10000;
 // Waits up to 10 ms on endpoint i's receive socket and reads at most one
 // datagram into `buffer`, followed by a zero byte.
 ReceiveResult ReceiveOnEndpoint(int endpoint, ReceiveBuffer& buffer);
+// The same without waiting: a datagram only if one is there already.
+ReceiveResult ReceiveWaitingOnEndpoint(int endpoint, ReceiveBuffer& buffer);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "protocol/address_text.h"
+#include "protocol/endpoints.h"
 #include "protocol/protocol_services.h"
 
 namespace {
@@ -101,10 +103,13 @@ SocketHandle FakeLan::OpenSendSocket()
     return kFirstSendSocket + sendSocketsOpened_++;
 }
 
-SocketHandle FakeLan::OpenReceiveSocket(const char* localAddress, uint32_t /*groupAddress*/,
-                                        uint16_t port)
+SocketHandle FakeLan::OpenReceiveSocket(const char* localAddress, uint32_t groupAddress,
+                                        uint16_t port, SocketFault& fault)
 {
     calls.push_back("open-receive " + std::string(localAddress) + ":" + std::to_string(port));
+    EXPECT_EQ(groupAddress, InetAddr(kGroupAddressText)) << "joined another group";
+    const auto scripted = receiveFaults.find(localAddress);
+    if (scripted != receiveFaults.end()) fault = scripted->second;
     const auto found = std::find(localAddresses_.begin(), localAddresses_.end(), localAddress);
     if (found == localAddresses_.end()) return kNoSocket;
     return kFirstReceiveSocket + static_cast<int>(found - localAddresses_.begin());
@@ -118,12 +123,20 @@ void FakeLan::SetMulticastInterface(SocketHandle socket, uint32_t interfaceAddre
 }
 
 void FakeLan::SendTo(SocketHandle socket, const uint8_t* data, size_t length,
-                     uint32_t /*address*/, uint16_t /*port*/)
+                     uint32_t address, uint16_t port)
 {
     const int endpoint = EndpointOfSendSocket(socket);
     if (endpoint < 0 || Closed(socket)) {
         ADD_FAILURE() << "send on socket " << socket << ", which is not open";
         return;
+    }
+    // Every request goes to the group, at the devices' port, out through the
+    // interface of its own endpoint's address.
+    EXPECT_EQ(address, InetAddr(kGroupAddressText)) << "sent to another address than the group";
+    EXPECT_EQ(port, DEVICE_PORT) << "sent to another port";
+    if (endpoint < static_cast<int>(localAddresses_.size())) {
+        EXPECT_EQ(interfaceOfSendSocket_.at(endpoint), InetAddr(localAddresses_[endpoint].c_str()))
+            << "endpoint " << endpoint << " sent through another interface than its address's";
     }
     SentDatagram datagram{endpoint, interfaceOfSendSocket_.at(endpoint), Bytes(data, data + length),
                           nowMicroseconds};
@@ -139,7 +152,8 @@ int FakeLan::WaitReadable(SocketHandle socket, long timeoutMicroseconds)
         nowMicroseconds += timeoutMicroseconds;
         return 0;
     }
-    ++waitsPerEndpoint.at(endpoint);
+    // A look without a wait is not a poll's wait.
+    if (timeoutMicroseconds > 0) ++waitsPerEndpoint.at(endpoint);
     if (++operations_ > kOperationLimit) {
         if (operations_ == kOperationLimit + 1) ADD_FAILURE() << "the protocol never stopped waiting";
         nowMicroseconds += timeoutMicroseconds;
@@ -163,6 +177,7 @@ long FakeLan::ReceiveFrom(SocketHandle socket, uint8_t* buffer, size_t capacity)
         return -1;
     }
     const Arrival arrival = TakeArrival(endpoint);
+    nowMicroseconds += readCostMicroseconds;
     if (arrival.failedRead) return -1;
     const size_t n = std::min(capacity, arrival.datagram.size());
     if (n > 0) std::memcpy(buffer, arrival.datagram.data(), n);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ public:
     std::function<void(const SentDatagram&)> onSend;
     // Called when the socket layer is stopped.
     std::function<void()> onCleanup;
+    // Virtual time each read takes; 0 (the default) makes reading free.
+    int64_t readCostMicroseconds = 0;
+    // Receive sides that fail to open, by local address: the fault reported.
+    std::map<std::string, SocketFault> receiveFaults;
 
     void Deliver(int endpoint, Bytes datagram, int64_t delayMicroseconds = 0);
     void DeliverFailedRead(int endpoint, int64_t delayMicroseconds = 0);
@@ -52,7 +57,7 @@ public:
     int64_t nowMicroseconds = 0;
     std::vector<SentDatagram> sent;
     std::vector<int> sleeps;                 // milliseconds, in order
-    std::vector<int> waitsPerEndpoint;       // readiness waits
+    std::vector<int> waitsPerEndpoint;       // readiness waits (not looks without a wait)
     std::vector<SocketHandle> closedSockets; // in order
     std::vector<std::string> traceLines;
     std::vector<std::string> calls;          // "open-send", "open-receive 10.0.0.1", ...
@@ -65,7 +70,7 @@ public:
     int ListLocalAddresses(char (*addresses)[kAddressTextSize], int maxCount) override;
     SocketHandle OpenSendSocket() override;
     SocketHandle OpenReceiveSocket(const char* localAddress, uint32_t groupAddress,
-                                   uint16_t port) override;
+                                   uint16_t port, SocketFault& fault) override;
     void SetMulticastInterface(SocketHandle socket, uint32_t interfaceAddress) override;
     void SendTo(SocketHandle socket, const uint8_t* data, size_t length, uint32_t address,
                 uint16_t port) override;

@@ -12,7 +12,7 @@ public:
     void Cleanup() override {}
     int ListLocalAddresses(char (*)[kAddressTextSize], int) override { return Refuse(), 0; }
     SocketHandle OpenSendSocket() override { return Refuse(), kNoSocket; }
-    SocketHandle OpenReceiveSocket(const char*, uint32_t, uint16_t) override
+    SocketHandle OpenReceiveSocket(const char*, uint32_t, uint16_t, SocketFault&) override
     {
         return Refuse(), kNoSocket;
     }

@@ -32,7 +32,7 @@ public:
         return 1;
     }
     SocketHandle OpenSendSocket() override { return 3; }
-    SocketHandle OpenReceiveSocket(const char*, uint32_t, uint16_t) override { return 4; }
+    SocketHandle OpenReceiveSocket(const char*, uint32_t, uint16_t, SocketFault&) override { return 4; }
     void SetMulticastInterface(SocketHandle, uint32_t) override {}
     void SendTo(SocketHandle, const uint8_t*, size_t, uint32_t, uint16_t) override {}
     int WaitReadable(SocketHandle, long timeout) override

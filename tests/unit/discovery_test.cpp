@@ -176,17 +176,46 @@ TEST_F(DiscoveryTest, RecordsKeepArrivalOrderWithinAnEndpoint)
               (std::vector<std::string>{"192.168.0.61", "192.168.0.62", "192.168.0.60"}));
 }
 
-TEST_F(DiscoveryTest, AnEndpointLooksAtThirtyTwoDatagramsAndLeavesTheRestQueued)
+TEST_F(DiscoveryTest, DatagramsWaitingAfterTheLastPollAreTakenWithoutWaiting)
 {
     for (uint8_t i = 1; i <= 40; ++i) lan->Deliver(0, DiscoveryReply(DeviceAt(i)));
+    lan->Deliver(0, DiscoveryReply(DeviceAt(41)), 2'000'000); // after the endpoint is done
     DiscoverDevices(3, 3);
-    EXPECT_EQ(deviceList.count, 32);
-    EXPECT_STREQ(deviceList.tail->ipText, "192.168.0.32");
-    EXPECT_EQ(lan->Queued(0), 8u);
+    EXPECT_EQ(deviceList.count, 40);
+    EXPECT_STREQ(deviceList.head->ipText, "192.168.0.1");
+    EXPECT_STREQ(deviceList.tail->ipText, "192.168.0.40");
+    EXPECT_EQ(lan->Queued(0), 1u);
+    EXPECT_EQ(lan->waitsPerEndpoint[0], 32);
+    EXPECT_EQ(Sleeps(20), 31) << "no pause after the last poll";
+    EXPECT_EQ(lan->nowMicroseconds, 100'000 + 31 * 20'000);
+}
 
+TEST_F(DiscoveryTest, SixtyFourDevicesAnsweringBothCopiesAreAllListedEveryTime)
+{
+    std::vector<ScriptedDevice> devices(64);
+    for (uint8_t i = 0; i < 64; ++i) devices[i].profile = DeviceAt(static_cast<uint8_t>(100 + i));
+    Attach(*lan, devices);
+    for (int round = 0; round < 2; ++round) {
+        DiscoverDevices(3, 3);
+        EXPECT_EQ(deviceList.count, 64) << "round " << round;
+        EXPECT_STREQ(deviceList.head->ipText, "192.168.0.100");
+        EXPECT_STREQ(deviceList.tail->ipText, "192.168.0.163");
+        EXPECT_EQ(lan->Queued(0), 0u);
+    }
+}
+
+TEST_F(DiscoveryTest, AFloodAfterTheLastPollEndsWithTheEndpointsDeadline)
+{
+    // Datagrams come faster than they can be read: only the deadline ends it.
+    lan->readCostMicroseconds = 1000;
+    lan->Flood(0, DiscoveryReply(DeviceAt(7), ForeignClientId()), 500);
     DiscoverDevices(3, 3);
-    EXPECT_EQ(ListedAddresses().front(), "192.168.0.33") << "the next discovery meets them";
-    EXPECT_EQ(deviceList.count, 8);
+    EXPECT_EQ(deviceList.count, 0);
+    EXPECT_EQ(lan->waitsPerEndpoint[0], 32);
+    // Collection began after the two sends (100 ms) and is held to 940 ms,
+    // plus 200 ms and a tenth.
+    EXPECT_GE(lan->nowMicroseconds, 100'000 + 1'234'000);
+    EXPECT_LE(lan->nowMicroseconds, 100'000 + 1'234'000 + 1000);
 }
 
 TEST_F(DiscoveryTest, DatagramsThatAreDroppedStillCostAPoll)
@@ -202,7 +231,9 @@ TEST_F(DiscoveryTest, DatagramsThatAreDroppedStillCostAPoll)
     for (int i = 0; i < 8; ++i) {
         for (const Bytes& datagram : dropped) lan->Deliver(0, datagram);
     }
-    lan->Deliver(0, DiscoveryReply(DeviceAt(99))); // the 33rd datagram: not reached
+    // The 32 dropped datagrams use up the polls by 720 ms; a reply that comes
+    // later is not reached, as it would be if they had cost nothing.
+    lan->Deliver(0, DiscoveryReply(DeviceAt(99)), 750'000);
     DiscoverDevices(3, 3);
     EXPECT_EQ(deviceList.count, 0);
     EXPECT_EQ(lan->Queued(0), 1u);

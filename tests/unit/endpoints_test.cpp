@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/endpoint_faults.h"
 #include "tests/unit/protocol_fixture.h"
 
 namespace {
@@ -90,6 +91,74 @@ TEST_F(EndpointsTest, ReceiveReadsOneDatagramAndEndsItWithAZeroByte)
 
     lan->DeliverFailedRead(0);
     EXPECT_EQ(ReceiveOnEndpoint(0, buffer), ReceiveResult::Failed);
+}
+
+} // namespace
+
+namespace {
+
+SocketFault Fault(const char* call, const char* reason)
+{
+    SocketFault fault{};
+    CopyTextField(fault.call, call);
+    CopyTextField(fault.reason, reason);
+    return fault;
+}
+
+TEST(EndpointFaultsTest, AFailedEndpointStaysInTheTableAndIsToldOnce)
+{
+    FakeLan lan({"10.0.1.1", "10.0.2.1", "10.0.3.1"});
+    lan.receiveFaults["10.0.2.1"] = Fault("bind 10.0.2.1:13579", "Address already in use");
+    lan.receiveFaults["10.0.3.1"] = Fault("join the group on 10.0.3.1", "No such device");
+    lan.Install();
+    OpenEndpoints();
+
+    EXPECT_EQ(endpointTable.endpointCount, 3);
+    EXPECT_EQ(EndpointListens(0), 1);
+    EXPECT_EQ(EndpointListens(1), 0);
+    EXPECT_EQ(ListeningEndpointCount(), 1);
+    char text[512];
+    EXPECT_EQ(FormatEndpointFault(0, text, sizeof text), 0);
+    EXPECT_STREQ(text, "");
+    EXPECT_EQ(FormatEndpointFault(1, text, sizeof text), 1);
+    EXPECT_STREQ(text, "10.0.2.1: bind 10.0.2.1:13579: Address already in use");
+
+    ASSERT_EQ(DescribeEndpointFaults(text, sizeof text), 1);
+    EXPECT_STREQ(text, "No device can be found through these local addresses:\n"
+                       "10.0.2.1: bind 10.0.2.1:13579: Address already in use\n"
+                       "10.0.3.1: join the group on 10.0.3.1: No such device");
+    EXPECT_EQ(lan.traceLines,
+              (std::vector<std::string>{
+                  "endpoint 10.0.2.1: bind 10.0.2.1:13579: Address already in use\n",
+                  "endpoint 10.0.3.1: join the group on 10.0.3.1: No such device\n"}));
+
+    // A report too long for its field keeps whole lines only.
+    char small[80];
+    ASSERT_EQ(DescribeEndpointFaults(small, sizeof small), 1);
+    EXPECT_STREQ(small, "No device can be found through these local addresses:");
+    std::memset(&endpointTable, 0, sizeof endpointTable);
+}
+
+TEST(EndpointFaultsTest, NoAddressAtAllIsSaidAndEveryListeningEndpointIsQuiet)
+{
+    FakeLan lan(std::vector<std::string>{});
+    lan.Install();
+    OpenEndpoints();
+    char text[512];
+    EXPECT_EQ(ListeningEndpointCount(), 0);
+    ASSERT_EQ(DescribeEndpointFaults(text, sizeof text), 1);
+    EXPECT_STREQ(text, "No device can be found: no local IPv4 address to search through (no "
+                       "network interface that is up carries multicast).");
+    EXPECT_EQ(lan.traceLines.size(), 1u);
+
+    FakeLan healthy({"10.0.1.1", "10.0.2.1"});
+    healthy.Install();
+    OpenEndpoints();
+    EXPECT_EQ(ListeningEndpointCount(), 2);
+    EXPECT_EQ(DescribeEndpointFaults(text, sizeof text), 0);
+    EXPECT_STREQ(text, "");
+    EXPECT_TRUE(healthy.traceLines.empty());
+    std::memset(&endpointTable, 0, sizeof endpointTable);
 }
 
 } // namespace

@@ -1,0 +1,86 @@
+#include "protocol/endpoint_faults.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "protocol/endpoints.h"
+#include "protocol/protocol_services.h"
+
+const char* const kNoEndpointText =
+    "no local IPv4 address to search through (no network interface that is up carries multicast)";
+
+namespace {
+
+constexpr size_t kFaultLineSize = kAddressTextSize + sizeof(SocketFault) + 8;
+
+// Appends `line` and a newline if they fit whole; a report never ends mid-line.
+void AppendLine(char* text, size_t size, size_t& used, const char* line)
+{
+    const int n = std::snprintf(text + used, size - used, "\n%s", line);
+    if (n > 0 && used + static_cast<size_t>(n) < size) {
+        used += static_cast<size_t>(n);
+    } else {
+        text[used] = '\0';
+    }
+}
+
+} // namespace
+
+int EndpointListens(int endpoint)
+{
+    if (endpoint < 0 || endpoint >= endpointTable.endpointCount) return 0;
+    return endpointTable.openFault[endpoint].call[0] == '\0' ? 1 : 0;
+}
+
+int ListeningEndpointCount()
+{
+    int count = 0;
+    for (int i = 0; i < endpointTable.endpointCount; ++i) count += EndpointListens(i);
+    return count;
+}
+
+int FormatEndpointFault(int endpoint, char* text, size_t size)
+{
+    if (size == 0) return 0;
+    text[0] = '\0';
+    if (endpoint < 0 || endpoint >= endpointTable.endpointCount || EndpointListens(endpoint)) return 0;
+    const SocketFault& fault = endpointTable.openFault[endpoint];
+    std::snprintf(text, size, "%s: %s: %s", endpointTable.localAddress[endpoint], fault.call,
+                  fault.reason);
+    return 1;
+}
+
+int DescribeEndpointFaults(char* text, size_t size)
+{
+    if (size == 0) return 0;
+    text[0] = '\0';
+    if (endpointTable.endpointCount == 0) {
+        std::snprintf(text, size, "No device can be found: %s.", kNoEndpointText);
+        return 1;
+    }
+    if (ListeningEndpointCount() == endpointTable.endpointCount) return 0;
+    int written = std::snprintf(text, size, "%s",
+                                "No device can be found through these local addresses:");
+    size_t used = written > 0 ? std::strlen(text) : 0;
+    for (int i = 0; i < endpointTable.endpointCount; ++i) {
+        char line[kFaultLineSize];
+        if (FormatEndpointFault(i, line, sizeof line)) AppendLine(text, size, used, line);
+    }
+    return 1;
+}
+
+void TraceEndpointFaults()
+{
+    char line[kFaultLineSize + 16];
+    if (endpointTable.endpointCount == 0) {
+        std::snprintf(line, sizeof line, "endpoints: %s\n", kNoEndpointText);
+        protocolServices.console->Write(line);
+        return;
+    }
+    for (int i = 0; i < endpointTable.endpointCount; ++i) {
+        char fault[kFaultLineSize];
+        if (!FormatEndpointFault(i, fault, sizeof fault)) continue;
+        std::snprintf(line, sizeof line, "endpoint %s\n", fault);
+        protocolServices.console->Write(line);
+    }
+}
