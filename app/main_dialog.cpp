@@ -15,6 +15,7 @@
 #include "drives/drive_inventory.h"
 #include "drives/drive_mapping_box.h"
 #include "protocol/device_list.h"
+#include "protocol/endpoint_faults.h"
 #include "protocol/endpoints.h"
 
 namespace {
@@ -98,7 +99,17 @@ void MainDialog::Initialise()
     FillDriveLetterList(driveLetterChoice, drives);
     RefreshDeviceTable(*this);
     deviceSelected = 0;
+    TellEndpointFaults();
     deviceTable->setFocus(Qt::OtherFocusReason);
+}
+
+// An endpoint that cannot listen finds nothing; an empty table alone would
+// look like a network without devices.
+void MainDialog::TellEndpointFaults()
+{
+    char text[1024];
+    if (DescribeEndpointFaults(text, sizeof text) == 0) return;
+    messages.Show(QString::fromUtf8(text), QStringLiteral("Warning"), MessageIcon::Exclamation);
 }
 
 void MainDialog::ShowAbout()

@@ -53,6 +53,7 @@ protected:
 private:
     void BindControls();
     void SetUpTables();
+    void TellEndpointFaults();
     void Exit();
 
     QtMessageBoxService qtMessages_;

@@ -18,7 +18,7 @@ from pathlib import Path
 
 NETNS_DIR = Path("/run/netns")
 NETNS_ETC = Path("/etc/netns")
-LAB_PATTERN = re.compile(r"^lumlab(\d+)x[0-9a-f]+-")
+LAB_PATTERN = re.compile(r"^lumlab(\d+)p(\d+)x[0-9a-f]+-")
 COMMAND_TIMEOUT = 20
 
 
@@ -64,15 +64,24 @@ def run_tests(module_name):
     return 0 if result.wasSuccessful() else 1
 
 
+def pid_namespace_id():
+    """The inode of this process's pid namespace: a lab's owner pid means
+    something only inside the pid namespace it was read in."""
+    return os.stat("/proc/self/ns/pid").st_ino
+
+
 def sweep_dead_labs():
-    """Removes the namespaces and hosts files of lab runs whose process is gone."""
+    """Removes the namespaces and hosts files of lab runs whose process is gone.
+    Only labs made in this pid namespace are looked at: another one's pids
+    cannot be seen from here, and its labs may well be in use."""
     names = set()
     for folder in (NETNS_DIR, NETNS_ETC):
         if folder.is_dir():
             names.update(p.name for p in folder.iterdir())
+    own_namespace = pid_namespace_id()
     for name in sorted(names):
         match = LAB_PATTERN.match(name)
-        if not match or _alive(int(match.group(1))):
+        if not match or int(match.group(2)) != own_namespace or _alive(int(match.group(1))):
             continue
         run("ip", "netns", "delete", name, check=False)
         shutil.rmtree(NETNS_ETC / name, ignore_errors=True)
@@ -103,11 +112,14 @@ class Device:
 class Lab:
     """with Lab(build_dir, subnets=2) as lab: lab.add_device(...); lab.cli("discover")"""
 
-    def __init__(self, build_dir, subnets=1, host_subnets=None, workdir=None):
+    def __init__(self, build_dir, subnets=1, host_subnets=None, workdir=None, one_segment=False):
+        """one_segment: every subnet on one bridge, and the host's addresses
+        all on one interface (an alias, or two subnets on one switch port)."""
         self.build_dir = Path(build_dir).resolve()
         self.subnets = subnets
         self.host_subnets = host_subnets if host_subnets is not None else list(range(1, subnets + 1))
-        self.prefix = f"lumlab{os.getpid()}x{uuid.uuid4().hex[:6]}"
+        self.one_segment = one_segment
+        self.prefix = f"lumlab{os.getpid()}p{pid_namespace_id()}x{uuid.uuid4().hex[:6]}"
         self.switch = f"{self.prefix}-sw"
         self.host = f"{self.prefix}-host"
         self.namespaces = []
@@ -125,14 +137,18 @@ class Lab:
         try:
             self.workdir.mkdir(parents=True, exist_ok=True)
             self._add_namespace(self.switch)
-            for subnet in range(1, self.subnets + 1):
+            for subnet in range(1, 2 if self.one_segment else self.subnets + 1):
                 self._ns(self.switch, "ip", "link", "add", f"br{subnet}", "type", "bridge", "mcast_snooping", "0")
                 self._ns(self.switch, "ip", "link", "set", f"br{subnet}", "up")
             self._add_namespace(self.host)
             for index, subnet in enumerate(self.host_subnets):
                 # A second interface on the same subnet takes the next address.
                 last = 1 + self.host_subnets[:index].count(subnet)
-                self._plug(self.host, f"eth{index}", f"h{index}", subnet, f"10.77.{subnet}.{last}")
+                address = f"10.77.{subnet}.{last}"
+                if self.one_segment and index > 0:
+                    self._ns(self.host, "ip", "addr", "add", f"{address}/24", "dev", "eth0")
+                else:
+                    self._plug(self.host, f"eth{index}", f"h{index}", subnet, address)
             self._write_hosts()
         except BaseException:
             self.close()
@@ -156,7 +172,8 @@ class Lab:
     def _plug(self, namespace, inner, outer, subnet, address):
         """Connects `namespace` to the bridge of `subnet` with `address`/24."""
         self._ns(self.switch, "ip", "link", "add", outer, "type", "veth", "peer", "name", inner, "netns", namespace)
-        self._ns(self.switch, "ip", "link", "set", outer, "master", f"br{subnet}", "up")
+        bridge = "br1" if self.one_segment else f"br{subnet}"
+        self._ns(self.switch, "ip", "link", "set", outer, "master", bridge, "up")
         self._ns(namespace, "ip", "addr", "add", f"{address}/24", "dev", inner)
         self._ns(namespace, "ip", "link", "set", inner, "up")
 

@@ -51,6 +51,29 @@ class ProtocolLabTest(unittest.TestCase):
             self.assertEqual([len(d) for d in requests], [11, 11], device.name)
             self.assertEqual(requests[0], requests[1])
 
+    def test_two_addresses_on_one_interface_each_take_their_own_unicast_replies(self):
+        lab = self.lab(subnets=2, one_segment=True)
+        lab.add_device("NAS-FIRST", 1, 20, "--reply-to", "unicast")
+        lab.add_device("NAS-SECOND", 2, 20, "--reply-to", "unicast")
+        lab.add_device("NAS-GROUP", 2, 21)
+        devices, _ = discover(lab)
+        self.assertEqual(sorted(devices), ["10.77.1.20", "10.77.2.20", "10.77.2.21"])
+        self.assertEqual(devices["10.77.1.20"]["localAddress"], "10.77.1.1")
+        self.assertEqual(devices["10.77.2.20"]["localAddress"], "10.77.2.1")
+        # Group datagrams reach every address of the interface: the first
+        # endpoint's collection meets this one first.
+        self.assertEqual(devices["10.77.2.21"]["endpointIndex"], 0)
+
+    def test_sixty_four_devices_on_one_subnet_are_all_listed_every_time(self):
+        lab = self.lab()
+        lab.add_device("NAS-MANY", 1, 100, "--count", "64")
+        expected = [f"10.77.1.{100 + i}" for i in range(64)]
+        for _ in range(2):
+            devices, seconds = discover(lab)
+            self.assertEqual(sorted(devices, key=lambda ip: int(ip.rsplit(".", 1)[1])), expected)
+            # Within one endpoint's deadline: 100 ms of sends and 1234 ms of collection.
+            self.assertLess(seconds, 1.6)
+
     def test_reply_kinds_and_the_class_filter(self):
         lab = self.lab()
         lab.add_device("KIND-2", 1, 20, "--kind", "2")

@@ -16,6 +16,7 @@
 #include "app/ipv4_address_field.h"
 #include "app/main_dialog.h"
 #include "drives/drive_inventory.h"
+#include "protocol/bounded_text.h"
 #include "protocol/device_list.h"
 #include "protocol/endpoints.h"
 #include "protocol/selection_context.h"
@@ -176,6 +177,26 @@ private slots:
         QCOMPARE(window->windowTitle(), QString("Varnel Lumora Utility"));
         QCOMPARE(window->deviceTable->columnWidth(0), 94);
         QCOMPARE(window->volumeTable->columnWidth(1), 100);
+        QVERIFY(messages.boxes.empty());
+    }
+
+    void anEndpointThatCannotListenIsToldOnceAfterTheFirstDiscovery()
+    {
+        SocketFault fault{};
+        CopyTextField(fault.call, "bind 10.0.0.5:13579");
+        CopyTextField(fault.reason, "Address already in use");
+        lan->receiveFaults["10.0.0.5"] = fault;
+        Start();
+        QVERIFY(sent);
+        QCOMPARE(messages.boxes.size(), size_t{1});
+        QCOMPARE(messages.boxes[0].text,
+                 QString("No device can be found through these local addresses:\n"
+                         "10.0.0.5: bind 10.0.0.5:13579: Address already in use"));
+        QCOMPARE(messages.boxes[0].caption, QString("Warning"));
+        QVERIFY(messages.boxes[0].icon == MessageIcon::Exclamation);
+        QCOMPARE(window->deviceTable->rowCount(), 2);
+        QTest::mouseClick(window->refreshButton, Qt::LeftButton);
+        QCOMPARE(messages.boxes.size(), size_t{1});
     }
 
     void theDriveLetterListOffersNetworkAndFreeLetters()
