@@ -1,11 +1,7 @@
 #include "app/device_table.h"
 
-#include <QComboBox>
-#include <QPushButton>
-#include <QTableWidget>
+#include <string>
 
-#include "app/busy_cursor.h"
-#include "app/ipv4_address_field.h"
 #include "app/main_dialog.h"
 #include "drives/drive_mapping_box.h"
 #include "protocol/address_text.h"
@@ -34,36 +30,22 @@ uint32_t FieldValue(uint32_t networkOrder)
            static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
 }
 
-QByteArray CellText(const QTableWidget* table, int row, int column)
+void EnableDeviceButtons(MainView& view, bool enabled)
 {
-    const QTableWidgetItem* item = table->item(row, column);
-    return item != nullptr ? item->text().toUtf8() : QByteArray();
-}
-
-void SetRow(QTableWidget* table, int row, const DeviceRecord& record)
-{
-    const char* texts[] = {record.name, record.ipText, record.netmaskText, record.gatewayText};
-    for (int column = 0; column < 4; ++column) {
-        table->setItem(row, column, new QTableWidgetItem(QString::fromUtf8(texts[column])));
-    }
-}
-
-void EnableDeviceButtons(MainDialog& window, bool enabled)
-{
-    window.connectButton->setEnabled(enabled);
-    window.disconnectButton->setEnabled(enabled);
-    window.configButton->setEnabled(enabled);
+    view.SetEnabled(kConnectButton, enabled);
+    view.SetEnabled(kDisconnectButton, enabled);
+    view.SetEnabled(kConfigButton, enabled);
 }
 
 // Whether the device's address lies in the subnet, by the shown netmask, of
 // the local address it answered through.
-bool InLocalSubnet(const MainDialog& window, int endpointIndex)
+bool InLocalSubnet(const MainView& view, int endpointIndex)
 {
     if (endpointIndex < 0 || endpointIndex >= endpointTable.endpointCount) return false;
     int device[4];
     int mask[4];
-    window.addressField->Parts(device);
-    window.netmaskField->Parts(mask);
+    view.AddressParts(kAddressField, device);
+    view.AddressParts(kNetmaskField, mask);
     uint32_t local = 0;
     if (ParseIpv4Text(endpointTable.localAddress[endpointIndex], &local) == 0) return false;
     uint8_t localParts[4];
@@ -74,73 +56,70 @@ bool InLocalSubnet(const MainDialog& window, int endpointIndex)
     return true;
 }
 
-void ShowDhcpFlag(MainDialog& window, const DeviceRecord& record)
+void ShowDhcpFlag(MainView& view, const DeviceRecord& record)
 {
     const bool dhcp = record.dhcpFlag[0] == '1';
-    window.dhcpChoice->setCurrentIndex(dhcp ? kDhcpEnable : kDhcpDisable);
-    window.addressField->setEnabled(!dhcp);
-    window.gatewayField->setEnabled(!dhcp);
-    window.netmaskField->setEnabled(!dhcp);
+    view.ChooseItem(kDhcpChoice, dhcp ? kDhcpEnable : kDhcpDisable);
+    view.SetEnabled(kAddressField, !dhcp);
+    view.SetEnabled(kGatewayField, !dhcp);
+    view.SetEnabled(kNetmaskField, !dhcp);
 }
 
 } // namespace
 
 void RefreshDeviceTable(MainDialog& window, bool keepSelection)
 {
-    window.deviceTable->setRowCount(0);
-    window.volumeTable->setRowCount(0);
-    window.addressField->Clear();
-    window.netmaskField->Clear();
-    window.gatewayField->Clear();
+    MainView& view = window.view;
+    view.DeleteAllRows(kDeviceTable);
+    view.DeleteAllRows(kVolumeTable);
+    view.BlankAddress(kAddressField);
+    view.BlankAddress(kNetmaskField);
+    view.BlankAddress(kGatewayField);
 
-    window.refreshButton->setEnabled(false);
+    view.SetEnabled(kRefreshButton, false);
     {
-        BusyCursor busy;
+        BusyIndication busy(view);
         DiscoverDevices(3, 3);
     }
-    window.refreshButton->setEnabled(true);
+    view.SetEnabled(kRefreshButton, true);
 
-    int row = 0;
-    for (const DeviceRecord* record = deviceList.head; record != nullptr; record = record->next, ++row) {
-        window.deviceTable->insertRow(row);
-        SetRow(window.deviceTable, row, *record);
+    for (const DeviceRecord* record = deviceList.head; record != nullptr; record = record->next) {
+        view.AppendRow(kDeviceTable, {record->name, record->ipText, record->netmaskText, record->gatewayText});
     }
     if (!keepSelection) window.deviceSelected = 0;
 }
 
 void OnDeviceTableClick(MainDialog& window)
 {
+    MainView& view = window.view;
     window.deviceSelected = 1;
-    QTableWidget* table = window.deviceTable;
-    table->setFocus(Qt::MouseFocusReason);
-    const QList<QTableWidgetItem*> selected = table->selectedItems();
-    if (selected.isEmpty()) return;
-    const int row = selected.first()->row();
+    view.Focus(kDeviceTable);
+    const int row = view.SelectedRow(kDeviceTable);
+    if (row == kNoRow) return;
 
-    const QByteArray ip = CellText(table, row, kIpColumn);
-    CopyTextField(selectionContext.deviceAddress, ip.constData());
-    window.addressField->SetAddress(FieldValue(InetAddr(ip.constData())));
+    const std::string ip = view.CellText(kDeviceTable, row, kIpColumn);
+    CopyTextField(selectionContext.deviceAddress, ip.c_str());
+    view.SetAddress(kAddressField, FieldValue(InetAddr(ip.c_str())));
 
-    const DeviceRecord* record = FindDeviceByAddress(ip.constData());
-    if (record != nullptr) ShowDhcpFlag(window, *record);
-    window.netmaskField->SetAddress(FieldValue(InetAddr(CellText(table, row, kNetmaskColumn).constData())));
+    const DeviceRecord* record = FindDeviceByAddress(ip.c_str());
+    if (record != nullptr) ShowDhcpFlag(view, *record);
+    view.SetAddress(kNetmaskField, FieldValue(InetAddr(view.CellText(kDeviceTable, row, kNetmaskColumn).c_str())));
     // Without its record the endpoint is unknown, and so is the subnet.
-    EnableDeviceButtons(window, record != nullptr && InLocalSubnet(window, record->endpointIndex));
+    EnableDeviceButtons(view, record != nullptr && InLocalSubnet(view, record->endpointIndex));
 
-    const uint32_t gateway = InetAddr(CellText(table, row, kGatewayColumn).constData());
+    const uint32_t gateway = InetAddr(view.CellText(kDeviceTable, row, kGatewayColumn).c_str());
     if (gateway == 0) {
-        window.gatewayField->Clear();
+        view.BlankAddress(kGatewayField);
     } else {
-        window.gatewayField->SetAddress(FieldValue(gateway));
+        view.SetAddress(kGatewayField, FieldValue(gateway));
     }
 
     {
-        BusyCursor busy;
+        BusyIndication busy(view);
         QueryVolumes();
         CopyTextField(selectionContext.ssl, "");
         QuerySsl();
     }
-    CopyTextField(selectionContext.shareHost, ip.constData());
-    const QByteArray name = CellText(table, row, kNameColumn);
-    ShowDeviceVolumes(window.volumeTable, name.constData(), ip.constData());
+    CopyTextField(selectionContext.shareHost, ip.c_str());
+    ShowDeviceVolumes(view, view.CellText(kDeviceTable, row, kNameColumn).c_str(), ip.c_str());
 }

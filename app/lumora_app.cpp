@@ -1,21 +1,16 @@
 #include "app/lumora_app.h"
 
-#include <QApplication>
-
-#include "app/app_look.h"
 #include "app/main_dialog.h"
 #include "protocol/endpoints.h"
 
-int LumoraApp::Run(int argc, char** argv)
+int LumoraApp::Run(FrontEnd& frontEnd, NetworkDrives& drives)
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("Varnel Lumora Utility");
-    QApplication::setApplicationVersion("4.8.0.0");
-    // Ends the process with status 1 when the socket layer cannot start.
     OpenEndpoints();
-    MainDialog window(SystemNetworkDrives());
-    ApplyProgramLook(application);
-    window.Initialise();
-    window.exec();
+    MainWindowHost& window = frontEnd.CreateMainWindow();
+    frontEnd.ApplyLook();
+    MainDialog dialog(window, window.Dialogs(), drives);
+    window.Attach(dialog);
+    dialog.Initialise();
+    window.RunModal();
     return 0;
 }

@@ -1,8 +1,36 @@
 #pragma once
 
-// The application: opens the endpoints, runs the main window modally, and
-// lets the process end when it ends. Returns the process's exit status.
+#include "app/dialog_services.h"
+#include "app/main_view.h"
+#include "platform/network_drives.h"
+
+class MainDialog;
+
+// The main window as a front-end makes it: the view and the dialog services
+// over its widgets, the window's events routed to a MainDialog, and its
+// modal run.
+class MainWindowHost : public MainView {
+public:
+    virtual DialogServices& Dialogs() = 0;
+    virtual void Attach(MainDialog& dialog) = 0;
+    virtual void RunModal() = 0;
+};
+
+// What a front-end gives the application.
+class FrontEnd {
+public:
+    virtual ~FrontEnd() = default;
+    // The main window, made hidden.
+    virtual MainWindowHost& CreateMainWindow() = 0;
+    // The look every dialog and message box of the program shares.
+    virtual void ApplyLook() = 0;
+};
+
+// The application: opens the endpoints (the process ends with status 1 when
+// the socket layer cannot start, before any window exists), makes the main
+// window, initialises it (the first discovery runs before it is shown), runs
+// it modally and returns the process's exit status when it ends.
 class LumoraApp {
 public:
-    int Run(int argc, char** argv);
+    int Run(FrontEnd& frontEnd, NetworkDrives& drives);
 };

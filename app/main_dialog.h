@@ -1,60 +1,34 @@
 #pragma once
 
-#include <QDialog>
-
-#include "app/message_box.h"
+#include "app/dialog_services.h"
+#include "app/main_view.h"
 #include "platform/network_drives.h"
 
-class Ipv4AddressField;
-class QComboBox;
-class QPushButton;
-class QTableWidget;
-
-// The program's one window. It routes each event to its handler and holds
-// the controls the handlers read and change.
-class MainDialog : public QDialog {
-    Q_OBJECT
+// The main window's behaviour, written once over the view and the dialog
+// services; the front-end routes its events here.
+class MainDialog {
 public:
-    MainDialog(NetworkDrives& drives, MessageBoxService* messages = nullptr, QWidget* parent = nullptr);
-    ~MainDialog() override;
+    MainDialog(MainView& view, DialogServices& dialogs, NetworkDrives& drives);
 
     // Fills the drive-mapping box, then the device table (the first
-    // discovery): run once, before the window is shown.
+    // discovery), says what cannot listen, and puts the focus on the table:
+    // run once, before the window is shown.
     void Initialise();
+    // "Exit": frees the device list, closes the endpoints, ends the window.
+    void Exit();
+    // A close request from the title bar: closes the endpoints; the
+    // front-end then ends the window as Cancel. The list is left to the end
+    // of the process.
+    void Close();
+    void ShowAbout();
 
-    QTableWidget* deviceTable = nullptr;
-    QTableWidget* volumeTable = nullptr;
-    Ipv4AddressField* addressField = nullptr;
-    Ipv4AddressField* netmaskField = nullptr;
-    Ipv4AddressField* gatewayField = nullptr;
-    QComboBox* dhcpChoice = nullptr;
-    QComboBox* driveLetterChoice = nullptr;
-    QPushButton* refreshButton = nullptr;
-    QPushButton* configButton = nullptr;
-    QPushButton* applyButton = nullptr;
-    QPushButton* connectButton = nullptr;
-    QPushButton* disconnectButton = nullptr;
-    QPushButton* exitButton = nullptr;
-    QPushButton* aboutButton = nullptr;
+    MainView& view;
+    DialogServices& dialogs;
+    NetworkDrives& drives;
 
     // 1 once deviceTable was clicked since it was last filled.
     int deviceSelected = 0;
 
-    NetworkDrives& drives;
-    MessageBoxService& messages;
-
-    void ShowAbout();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void BindControls();
-    void SetUpTables();
     void TellEndpointFaults();
-    void Exit();
-
-    QtMessageBoxService qtMessages_;
 };

@@ -2,14 +2,13 @@
 
 #include "platform/network_drives.h"
 
-class QComboBox;
-class QTableWidget;
+class MainView;
 
 // The drive-mapping box of the main window, filled from the inventory.
 
-// Empties `choice` and offers the letters, the free one nearest Z chosen.
-void FillDriveLetterList(QComboBox* choice, NetworkDrives& drives);
+// Offers the letters in driveLetterChoice, the free one nearest Z chosen.
+void FillDriveLetterList(MainView& view, NetworkDrives& drives);
 
-// Empties `table` and shows the volume list with each volume's letter.
-void ShowDeviceVolumes(QTableWidget* table, const char* deviceName, const char* deviceIp,
+// Empties volumeTable and shows the volume list with each volume's letter.
+void ShowDeviceVolumes(MainView& view, const char* deviceName, const char* deviceIp,
                        bool exactHosts = false);

@@ -12,4 +12,4 @@ if [[ ${1:-} == --lab ]]; then
   shift
   exec python3 "$top/tests/lab/lab_session.py" "$@"
 fi
-exec "$build/app/lumora" "$@"
+exec "$build/ui/qt/lumora" "$@"

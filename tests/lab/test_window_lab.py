@@ -15,7 +15,7 @@ import xdisplay  # noqa: E402
 
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build")).resolve()
 ARTIFACTS = BUILD_DIR / "lab-artifacts"
-PROGRAM = BUILD_DIR / "app" / "lumora"
+PROGRAM = BUILD_DIR / "ui" / "qt" / "lumora"
 TITLE = "Varnel Lumora Utility"
 SKIP_CODE = 77
 

@@ -12,8 +12,6 @@
 #include <cstring>
 #include <memory>
 
-#include "app/about_dialog.h"
-#include "app/ipv4_address_field.h"
 #include "app/main_dialog.h"
 #include "drives/drive_inventory.h"
 #include "protocol/bounded_text.h"
@@ -25,6 +23,9 @@
 #include "tests/fakes/fake_lan.h"
 #include "tests/fakes/fake_network_drives.h"
 #include "tests/fakes/no_network.h"
+#include "ui/qt/about_dialog.h"
+#include "ui/qt/ipv4_address_field.h"
+#include "ui/qt/qt_main_window.h"
 
 namespace {
 
@@ -33,11 +34,13 @@ struct RecordedBox {
     MessageIcon icon;
 };
 
-class RecordingMessages final : public MessageBoxService {
+// Records the message boxes; the About box is the real one.
+class RecordingMessages final : public QtDialogServices {
 public:
-    void Show(const QString& text, const QString& caption, MessageIcon icon) override
+    RecordingMessages() : QtDialogServices(nullptr) {}
+    void ShowMessage(const char* text, const char* caption, MessageIcon icon) override
     {
-        boxes.push_back({text, caption, icon});
+        boxes.push_back({QString::fromUtf8(text), QString::fromUtf8(caption), icon});
     }
     std::vector<RecordedBox> boxes;
 };
@@ -82,7 +85,8 @@ private:
     std::vector<ScriptedDevice> devices;
     FakeNetworkDrives drives;
     RecordingMessages messages;
-    std::unique_ptr<MainDialog> window;
+    std::unique_ptr<QtMainWindow> window;
+    std::unique_ptr<MainDialog> dialog;
     size_t driveCallsAtFirstSend = 0;
     bool sent = false;
 
@@ -97,8 +101,11 @@ private:
             sent = true;
             if (devicesSend) devicesSend(datagram);
         };
-        window = std::make_unique<MainDialog>(drives, &messages);
-        window->Initialise();
+        window = std::make_unique<QtMainWindow>();
+        window->SetDialogs(messages);
+        dialog = std::make_unique<MainDialog>(*window, messages, drives);
+        window->Attach(*dialog);
+        dialog->Initialise();
         window->show();
     }
 
@@ -150,6 +157,7 @@ private slots:
     void cleanup()
     {
         window.reset();
+        dialog.reset();
         FreeDeviceList();
         FreeVolumeList();
         std::memset(&selectionContext, 0, sizeof selectionContext);
@@ -169,7 +177,7 @@ private slots:
         QCOMPARE(RowTexts(window->deviceTable, 0),
                  QStringList({"NAS-OFFICE", "192.168.0.32", "255.255.255.0", "192.168.0.1"}));
         QCOMPARE(RowTexts(window->deviceTable, 1), QStringList({"NAS-FAR", "192.168.0.40", "255.255.0.0", "0.0.0.0"}));
-        QCOMPARE(window->deviceSelected, 0);
+        QCOMPARE(dialog->deviceSelected, 0);
         QVERIFY(window->addressField->IsBlank());
         QCOMPARE(window->dhcpChoice->currentIndex(), -1);
         QCOMPARE(Items(window->dhcpChoice), QStringList({"Disable", "Enable"}));
@@ -224,7 +232,7 @@ private slots:
     {
         Start();
         ClickRow(0);
-        QCOMPARE(window->deviceSelected, 1);
+        QCOMPARE(dialog->deviceSelected, 1);
         QCOMPARE(QString(selectionContext.deviceAddress), QString("192.168.0.32"));
         QCOMPARE(QString(selectionContext.shareHost), QString("192.168.0.32"));
         QCOMPARE(QString(selectionContext.ssl), QString("1"));
@@ -274,11 +282,11 @@ private slots:
     {
         Start();
         ClickRow(0);
-        window->deviceSelected = 0;
+        dialog->deviceSelected = 0;
         const int asked = int(Device("NAS-OFFICE").received.size());
         QTest::mouseClick(window->deviceTable->viewport(), Qt::LeftButton, {},
                           QPoint(20, window->deviceTable->viewport()->height() - 3));
-        QCOMPARE(window->deviceSelected, 1);
+        QCOMPARE(dialog->deviceSelected, 1);
         QVERIFY(window->deviceTable->selectedItems().isEmpty());
         QCOMPARE(QString(selectionContext.deviceAddress), QString("192.168.0.32"));
         QCOMPARE(FieldText(window->addressField), QString("192.168.0.32"));
@@ -294,7 +302,7 @@ private slots:
         QCOMPARE(window->deviceTable->rowCount(), 1);
         QCOMPARE(window->volumeTable->rowCount(), 0);
         QVERIFY(window->addressField->IsBlank() && window->netmaskField->IsBlank() && window->gatewayField->IsBlank());
-        QCOMPARE(window->deviceSelected, 0);
+        QCOMPARE(dialog->deviceSelected, 0);
         QVERIFY(window->refreshButton->isEnabled());
         // Left as the last click made them.
         QVERIFY(!window->connectButton->isEnabled());
@@ -338,13 +346,13 @@ private slots:
     {
         struct KeyCase {
             Qt::Key key;
-            QWidget* (*focus)(MainDialog&);
+            QWidget* (*focus)(QtMainWindow&);
             int result;
         };
         const KeyCase cases[] = {
-            {Qt::Key_Return, [](MainDialog& w) -> QWidget* { return w.deviceTable; }, QDialog::Accepted},
-            {Qt::Key_Enter, [](MainDialog& w) -> QWidget* { return w.addressField->Part(1); }, QDialog::Accepted},
-            {Qt::Key_Escape, [](MainDialog& w) -> QWidget* { return w.deviceTable; }, QDialog::Rejected},
+            {Qt::Key_Return, [](QtMainWindow& w) -> QWidget* { return w.deviceTable; }, QDialog::Accepted},
+            {Qt::Key_Enter, [](QtMainWindow& w) -> QWidget* { return w.addressField->Part(1); }, QDialog::Accepted},
+            {Qt::Key_Escape, [](QtMainWindow& w) -> QWidget* { return w.deviceTable; }, QDialog::Rejected},
         };
         for (const KeyCase& c : cases) {
             cleanup();

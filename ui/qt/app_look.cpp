@@ -1,4 +1,4 @@
-#include "app/app_look.h"
+#include "ui/qt/app_look.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "app/dialog_builder.h"
+#include "ui/qt/dialog_builder.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -16,7 +17,7 @@
 #include <cstdlib>
 
 #include "app/dialog_units.h"
-#include "app/ipv4_address_field.h"
+#include "ui/qt/ipv4_address_field.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ QTableWidget* MakeTable(QWidget* parent)
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One tab stop, as the classic list: Tab leaves the table.
+    table->setTabKeyNavigation(false);
     table->verticalHeader()->hide();
     // Rows as tight as the classic list's: the text and a little room.
     table->verticalHeader()->setMinimumSectionSize(1);
@@ -64,6 +67,22 @@ QComboBox* MakeChoice(QWidget* parent, const QString& items, bool sorted)
     choice->addItems(list);
     choice->setCurrentIndex(-1);
     return choice;
+}
+
+// The open list shows as many rows as its height in the template holds, and
+// scrolls for the rest.
+void FitOpenList(QComboBox& choice, int openListHeight)
+{
+    // The plain list popup: the menu-like one of some styles shows every item.
+    choice.setStyleSheet("QComboBox { combobox-popup: 0; }");
+    const int rowHeight = choice.fontMetrics().height() + 2;
+    choice.setMaxVisibleItems(std::max(1, openListHeight / rowHeight));
+}
+
+void ChainTabOrder(QWidget*& previous, QWidget* widget)
+{
+    if (previous != nullptr) QWidget::setTabOrder(previous, widget);
+    previous = widget;
 }
 
 QWidget* MakeControl(const ControlTemplate& control, QDialog& dialog)
@@ -107,15 +126,21 @@ QMap<QString, QWidget*> BuildDialog(QDialog& dialog, const DialogTemplate& dialo
         QRect box = PixelBox(control, base);
         // A drop-down list's height includes its open list; the closed box
         // keeps its own height.
-        if (qobject_cast<QComboBox*>(widget) != nullptr) box.setHeight(widget->sizeHint().height());
+        if (auto* choice = qobject_cast<QComboBox*>(widget)) {
+            const int closedHeight = widget->sizeHint().height();
+            FitOpenList(*choice, box.height() - closedHeight);
+            box.setHeight(closedHeight);
+        }
         widget->setGeometry(box);
         if (control.id >= 0) widget->setProperty("controlId", control.id);
         // Frames and labels lie under the controls they surround.
         if (qobject_cast<QGroupBox*>(widget) != nullptr || qobject_cast<QLabel*>(widget) != nullptr) {
             widget->lower();
+        } else if (auto* field = qobject_cast<Ipv4AddressField*>(widget)) {
+            // Its four parts follow each other; only the first is a tab stop.
+            for (int part = 0; part < 4; ++part) ChainTabOrder(previousInTabOrder, field->Part(part));
         } else if (widget->focusPolicy() != Qt::NoFocus) {
-            if (previousInTabOrder != nullptr) QWidget::setTabOrder(previousInTabOrder, widget);
-            previousInTabOrder = widget;
+            ChainTabOrder(previousInTabOrder, widget);
         }
         if (!control.name.empty()) named.insert(QString::fromStdString(control.name), widget);
     }

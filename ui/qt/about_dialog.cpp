@@ -1,8 +1,8 @@
-#include "app/about_dialog.h"
+#include "ui/qt/about_dialog.h"
 
 #include <QPushButton>
 
-#include "app/dialog_builder.h"
+#include "ui/qt/dialog_builder.h"
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
 {

@@ -1,4 +1,4 @@
-#include "app/ipv4_address_field.h"
+#include "ui/qt/ipv4_address_field.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -35,6 +35,9 @@ Ipv4AddressField::Ipv4AddressField(QWidget* parent) : QFrame(parent)
         part->setMaxLength(kPartDigits);
         part->setValidator(validator);
         part->installEventFilter(this);
+        // The field is one tab stop, its first part; the keys below move
+        // between the parts.
+        part->setFocusPolicy(i == 0 ? Qt::StrongFocus : Qt::ClickFocus);
         connect(part, &QLineEdit::textEdited, this, [this, i] { PartEdited(i); });
         connect(part, &QLineEdit::editingFinished, this, [this, i] { ClampPart(i); });
         layout->addWidget(part, 1);

@@ -1,0 +1,19 @@
+#pragma once
+
+// The program's modal boxes, as its handlers ask for them. Each front-end
+// shows real ones; tests record what was asked and answer from a script, so
+// no test waits on a modal loop.
+
+// Captions and icons: "Error" with the stop icon, "Warning" with the
+// exclamation icon, "Confirm" with the information icon.
+enum class MessageIcon { Stop, Exclamation, Information };
+
+class DialogServices {
+public:
+    virtual ~DialogServices() = default;
+    // One box with a fixed text (UTF-8, lines parted by '\n'), a caption, an
+    // icon and an OK button; returns when it is closed.
+    virtual void ShowMessage(const char* text, const char* caption, MessageIcon icon) = 0;
+    // The About box, over the main window.
+    virtual void ShowAbout() = 0;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The main window as its handlers see it, with no toolkit in sight: its
+// controls by the ids of the window's template, and what the handlers read
+// and change of them. Each front-end makes one over its own widgets; tests
+// use a recording one. Texts are UTF-8.
+enum ControlId : int {
+    kDeviceTable = 1000,
+    kVolumeTable = 1001,
+    kRefreshButton = 1002,
+    kConnectButton = 1003,
+    kDisconnectButton = 1004,
+    kAddressField = 1006,
+    kApplyButton = 1007,
+    kConfigButton = 1008,
+    kExitButton = 1009,
+    kNetmaskField = 1010,
+    kGatewayField = 1011,
+    kDriveLetterChoice = 1013,
+    kDhcpChoice = 1015,
+    kAboutButton = 1021,
+};
+
+constexpr int kNoRow = -1;
+constexpr int kNoItem = -1;
+
+class MainView {
+public:
+    virtual ~MainView() = default;
+
+    // Report tables (kDeviceTable, kVolumeTable).
+    virtual void DeleteAllRows(int table) = 0;
+    virtual void AppendRow(int table, const std::vector<std::string>& cells) = 0;
+    virtual int RowCount(int table) const = 0;
+    virtual std::string CellText(int table, int row, int column) const = 0;
+    // The selected row, whether it is scrolled into sight or not; kNoRow.
+    virtual int SelectedRow(int table) const = 0;
+
+    // Address fields: a 32-bit value, the first part most significant, or blank.
+    virtual void SetAddress(int field, uint32_t address) = 0;
+    virtual void BlankAddress(int field) = 0;
+    virtual bool IsAddressBlank(int field) const = 0;
+    // The four parts as typed, an empty part read as 0.
+    virtual void AddressParts(int field, int (&parts)[4]) const = 0;
+    // The keyboard focus into part `part` (0 to 3), its text selected.
+    virtual void FocusAddressPart(int field, int part) = 0;
+
+    // Drop-down lists.
+    virtual void SetItems(int list, const std::vector<std::string>& items) = 0;
+    virtual int ItemCount(int list) const = 0;
+    virtual std::string ItemText(int list, int index) const = 0;
+    // The chosen item, or kNoItem. Choosing from here sends no change notice.
+    virtual int ChosenItem(int list) const = 0;
+    virtual void ChooseItem(int list, int index) = 0;
+
+    // Any control.
+    virtual void SetEnabled(int control, bool enabled) = 0;
+    virtual bool IsEnabled(int control) const = 0;
+    virtual void Focus(int control) = 0;
+
+    // The busy indication, for as long as an exchange blocks the window.
+    virtual void SetBusy(bool busy) = 0;
+    // Ends the window's modal run, as OK (accepted) or as Cancel.
+    virtual void EndWindow(bool accepted) = 0;
+};
+
+// The busy indication for the life of this object.
+class BusyIndication {
+public:
+    explicit BusyIndication(MainView& view) : view_(view) { view_.SetBusy(true); }
+    ~BusyIndication() { view_.SetBusy(false); }
+    BusyIndication(const BusyIndication&) = delete;
+    BusyIndication& operator=(const BusyIndication&) = delete;
+
+private:
+    MainView& view_;
+};

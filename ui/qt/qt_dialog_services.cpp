@@ -1,0 +1,24 @@
+#include "ui/qt/qt_dialog_services.h"
+
+#include <QMessageBox>
+
+#include "ui/qt/about_dialog.h"
+
+void QtDialogServices::ShowMessage(const char* text, const char* caption, MessageIcon icon)
+{
+    QMessageBox box(parent_);
+    box.setWindowTitle(QString::fromUtf8(caption));
+    box.setText(QString::fromUtf8(text));
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(icon == MessageIcon::Stop          ? QMessageBox::Critical
+                : icon == MessageIcon::Exclamation ? QMessageBox::Warning
+                                                   : QMessageBox::Information);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+void QtDialogServices::ShowAbout()
+{
+    AboutDialog about(parent_);
+    about.exec();
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/dialog_services.h"
+
+class QWidget;
+
+// The program's boxes on Qt, over `parent`.
+class QtDialogServices : public DialogServices {
+public:
+    explicit QtDialogServices(QWidget* parent) : parent_(parent) {}
+    void ShowMessage(const char* text, const char* caption, MessageIcon icon) override;
+    void ShowAbout() override;
+
+private:
+    QWidget* parent_;
+};

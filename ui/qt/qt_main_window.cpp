@@ -1,0 +1,313 @@
+#include "ui/qt/qt_main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "app/device_table.h"
+#include "app/main_dialog.h"
+#include "ui/qt/dialog_builder.h"
+#include "ui/qt/ipv4_address_field.h"
+
+namespace {
+
+template <typename Control>
+Control* Bound(const QMap<int, QWidget*>& controls, int id, const char* name)
+{
+    auto* control = qobject_cast<Control*>(controls.value(id));
+    // The template is built into the program: a missing control is a build fault.
+    if (control == nullptr) qFatal("main window template has no control %d (%s) of the right kind", id, name);
+    control->setObjectName(name);
+    return control;
+}
+
+void SetColumns(QTableWidget* table, const QStringList& titles, const QList<int>& widths)
+{
+    table->setColumnCount(static_cast<int>(titles.size()));
+    table->setHorizontalHeaderLabels(titles);
+    for (int i = 0; i < widths.size(); ++i) {
+        table->setColumnWidth(i, widths[i]);
+        table->horizontalHeaderItem(i)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+}
+
+std::string Utf8(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+} // namespace
+
+QtMainWindow::QtMainWindow(QWidget* parent) : QDialog(parent), qtDialogs_(this), dialogs_(&qtDialogs_)
+{
+    setWindowIcon(ProgramIcon());
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    BindControls();
+    SetUpTables();
+    RouteEvents();
+}
+
+QtMainWindow::~QtMainWindow()
+{
+    while (busyDepth_ > 0) SetBusy(false);
+}
+
+void QtMainWindow::BindControls()
+{
+    for (QWidget* widget : BuildDialog(*this, LoadDialogTemplate("main_dialog"))) {
+        controls_.insert(widget->property("controlId").toInt(), widget);
+    }
+    deviceTable = Bound<QTableWidget>(controls_, kDeviceTable, "deviceTable");
+    volumeTable = Bound<QTableWidget>(controls_, kVolumeTable, "volumeTable");
+    addressField = Bound<Ipv4AddressField>(controls_, kAddressField, "addressField");
+    netmaskField = Bound<Ipv4AddressField>(controls_, kNetmaskField, "netmaskField");
+    gatewayField = Bound<Ipv4AddressField>(controls_, kGatewayField, "gatewayField");
+    dhcpChoice = Bound<QComboBox>(controls_, kDhcpChoice, "dhcpChoice");
+    driveLetterChoice = Bound<QComboBox>(controls_, kDriveLetterChoice, "driveLetterChoice");
+    refreshButton = Bound<QPushButton>(controls_, kRefreshButton, "refreshButton");
+    configButton = Bound<QPushButton>(controls_, kConfigButton, "configButton");
+    applyButton = Bound<QPushButton>(controls_, kApplyButton, "applyButton");
+    connectButton = Bound<QPushButton>(controls_, kConnectButton, "connectButton");
+    disconnectButton = Bound<QPushButton>(controls_, kDisconnectButton, "disconnectButton");
+    exitButton = Bound<QPushButton>(controls_, kExitButton, "exitButton");
+    aboutButton = Bound<QPushButton>(controls_, kAboutButton, "aboutButton");
+}
+
+void QtMainWindow::SetUpTables()
+{
+    SetColumns(deviceTable, {"Name", "IP", "Netmask", "Gateway"}, {94, 81, 81, 81});
+    // The volume table has a font of its own; Qt falls back to a near one
+    // where this face is missing.
+    QFont volumeFont("ITC Officina Sans");
+    volumeFont.setPixelSize(12);
+    volumeFont.setWeight(QFont::Thin);
+    volumeTable->setFont(volumeFont);
+    SetColumns(volumeTable, {"Volume Name", "Location"}, {120, 100});
+}
+
+void QtMainWindow::RouteEvents()
+{
+    connect(refreshButton, &QPushButton::clicked, this, [this] {
+        if (dialog_ != nullptr) RefreshDeviceTable(*dialog_);
+    });
+    connect(aboutButton, &QPushButton::clicked, this, [this] {
+        if (dialog_ != nullptr) dialog_->ShowAbout();
+    });
+    connect(exitButton, &QPushButton::clicked, this, [this] {
+        if (dialog_ != nullptr) dialog_->Exit();
+    });
+    deviceTable->viewport()->installEventFilter(this);
+}
+
+// --- the view ---------------------------------------------------------------
+
+QWidget* QtMainWindow::Control(int id) const
+{
+    QWidget* control = controls_.value(id);
+    if (control == nullptr) qFatal("the main window has no control %d", id);
+    return control;
+}
+
+QTableWidget* QtMainWindow::Table(int id) const
+{
+    return qobject_cast<QTableWidget*>(Control(id));
+}
+
+Ipv4AddressField* QtMainWindow::Field(int id) const
+{
+    return qobject_cast<Ipv4AddressField*>(Control(id));
+}
+
+QComboBox* QtMainWindow::List(int id) const
+{
+    return qobject_cast<QComboBox*>(Control(id));
+}
+
+void QtMainWindow::DeleteAllRows(int table)
+{
+    Table(table)->setRowCount(0);
+}
+
+void QtMainWindow::AppendRow(int table, const std::vector<std::string>& cells)
+{
+    QTableWidget* widget = Table(table);
+    const int row = widget->rowCount();
+    widget->insertRow(row);
+    for (int column = 0; column < static_cast<int>(cells.size()) && column < widget->columnCount(); ++column) {
+        widget->setItem(row, column, new QTableWidgetItem(QString::fromUtf8(cells[column].c_str())));
+    }
+}
+
+int QtMainWindow::RowCount(int table) const
+{
+    return Table(table)->rowCount();
+}
+
+std::string QtMainWindow::CellText(int table, int row, int column) const
+{
+    const QTableWidgetItem* item = Table(table)->item(row, column);
+    return item != nullptr ? Utf8(item->text()) : std::string();
+}
+
+int QtMainWindow::SelectedRow(int table) const
+{
+    const QList<QTableWidgetItem*> selected = Table(table)->selectedItems();
+    return selected.isEmpty() ? kNoRow : selected.first()->row();
+}
+
+void QtMainWindow::SetAddress(int field, uint32_t address)
+{
+    Field(field)->SetAddress(address);
+}
+
+void QtMainWindow::BlankAddress(int field)
+{
+    Field(field)->Clear();
+}
+
+bool QtMainWindow::IsAddressBlank(int field) const
+{
+    return Field(field)->IsBlank();
+}
+
+void QtMainWindow::AddressParts(int field, int (&parts)[4]) const
+{
+    Field(field)->Parts(parts);
+}
+
+void QtMainWindow::FocusAddressPart(int field, int part)
+{
+    Field(field)->FocusPart(part);
+}
+
+void QtMainWindow::SetItems(int list, const std::vector<std::string>& items)
+{
+    QComboBox* choice = List(list);
+    choice->clear();
+    for (const std::string& item : items) choice->addItem(QString::fromUtf8(item.c_str()));
+    choice->setCurrentIndex(kNoItem);
+}
+
+int QtMainWindow::ItemCount(int list) const
+{
+    return List(list)->count();
+}
+
+std::string QtMainWindow::ItemText(int list, int index) const
+{
+    return Utf8(List(list)->itemText(index));
+}
+
+int QtMainWindow::ChosenItem(int list) const
+{
+    return List(list)->currentIndex();
+}
+
+void QtMainWindow::ChooseItem(int list, int index)
+{
+    List(list)->setCurrentIndex(index);
+}
+
+void QtMainWindow::SetEnabled(int control, bool enabled)
+{
+    Control(control)->setEnabled(enabled);
+}
+
+bool QtMainWindow::IsEnabled(int control) const
+{
+    return Control(control)->isEnabled();
+}
+
+void QtMainWindow::Focus(int control)
+{
+    Control(control)->setFocus(Qt::OtherFocusReason);
+}
+
+void QtMainWindow::SetBusy(bool busy)
+{
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++busyDepth_;
+    } else if (busyDepth_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --busyDepth_;
+    }
+}
+
+void QtMainWindow::EndWindow(bool accepted)
+{
+    done(accepted ? QDialog::Accepted : QDialog::Rejected);
+}
+
+// --- the window's events ----------------------------------------------------
+
+// A close request from the title bar closes the endpoints; the device list
+// is left to the end of the process.
+void QtMainWindow::closeEvent(QCloseEvent* event)
+{
+    if (dialog_ != nullptr) dialog_->Close();
+    QDialog::closeEvent(event);
+}
+
+// Enter, while no push button has the focus, ends the window as OK; Esc ends
+// it as Cancel. Neither runs the Exit or close steps.
+void QtMainWindow::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+            button->click();
+        } else {
+            done(QDialog::Accepted);
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// The classic list sends one click notice per click with the left button,
+// for the row under the press, when the button comes up over the list: a
+// double-click is one click and a double-click notice, a press dragged off
+// the list is no click, and the right button sends no click at all.
+bool QtMainWindow::TableClickEnds(QEvent* event)
+{
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+        tablePressed_ = true;
+        pressedRow_ = deviceTable->indexAt(mouse->position().toPoint()).row();
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        tablePressed_ = false;
+        return false;
+    }
+    if (event->type() != QEvent::MouseButtonRelease || !tablePressed_) return false;
+    tablePressed_ = false;
+    return deviceTable->viewport()->rect().contains(mouse->position().toPoint());
+}
+
+bool QtMainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    const bool mouseButton = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                             type == QEvent::MouseButtonDblClick;
+    if (watched == deviceTable->viewport() && mouseButton && TableClickEnds(event)) {
+        // The row under the press, whatever a drag did to the selection; a
+        // press below the last row leaves none selected.
+        if (pressedRow_ < 0) {
+            deviceTable->clearSelection();
+        } else {
+            deviceTable->selectRow(pressedRow_);
+        }
+        if (dialog_ != nullptr) OnDeviceTableClick(*dialog_);
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDialog>
+#include <QMap>
+
+#include "app/lumora_app.h"
+#include "ui/qt/qt_dialog_services.h"
+
+class Ipv4AddressField;
+class QComboBox;
+class QPushButton;
+class QTableWidget;
+
+// The main window on Qt: the widgets the template builder makes, seen by
+// the handlers through the view, with the window's events routed to them.
+class QtMainWindow final : public QDialog, public MainWindowHost {
+    Q_OBJECT
+public:
+    explicit QtMainWindow(QWidget* parent = nullptr);
+    ~QtMainWindow() override;
+
+    // --- MainWindowHost ----------------------------------------------------
+    DialogServices& Dialogs() override { return *dialogs_; }
+    void Attach(MainDialog& dialog) override { dialog_ = &dialog; }
+    void RunModal() override { exec(); }
+    // Tests put their own boxes in place of the real ones.
+    void SetDialogs(DialogServices& dialogs) { dialogs_ = &dialogs; }
+
+    // --- MainView ----------------------------------------------------------
+    void DeleteAllRows(int table) override;
+    void AppendRow(int table, const std::vector<std::string>& cells) override;
+    int RowCount(int table) const override;
+    std::string CellText(int table, int row, int column) const override;
+    int SelectedRow(int table) const override;
+    void SetAddress(int field, uint32_t address) override;
+    void BlankAddress(int field) override;
+    bool IsAddressBlank(int field) const override;
+    void AddressParts(int field, int (&parts)[4]) const override;
+    void FocusAddressPart(int field, int part) override;
+    void SetItems(int list, const std::vector<std::string>& items) override;
+    int ItemCount(int list) const override;
+    std::string ItemText(int list, int index) const override;
+    int ChosenItem(int list) const override;
+    void ChooseItem(int list, int index) override;
+    void SetEnabled(int control, bool enabled) override;
+    bool IsEnabled(int control) const override;
+    void Focus(int control) override;
+    void SetBusy(bool busy) override;
+    void EndWindow(bool accepted) override;
+
+    // The controls, for the tests of what only real widgets show.
+    QTableWidget* deviceTable = nullptr;
+    QTableWidget* volumeTable = nullptr;
+    Ipv4AddressField* addressField = nullptr;
+    Ipv4AddressField* netmaskField = nullptr;
+    Ipv4AddressField* gatewayField = nullptr;
+    QComboBox* dhcpChoice = nullptr;
+    QComboBox* driveLetterChoice = nullptr;
+    QPushButton* refreshButton = nullptr;
+    QPushButton* configButton = nullptr;
+    QPushButton* applyButton = nullptr;
+    QPushButton* connectButton = nullptr;
+    QPushButton* disconnectButton = nullptr;
+    QPushButton* exitButton = nullptr;
+    QPushButton* aboutButton = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BindControls();
+    void SetUpTables();
+    void RouteEvents();
+    QWidget* Control(int id) const;
+    QTableWidget* Table(int id) const;
+    Ipv4AddressField* Field(int id) const;
+    QComboBox* List(int id) const;
+    bool TableClickEnds(QEvent* event);
+
+    QMap<int, QWidget*> controls_;
+    QtDialogServices qtDialogs_;
+    DialogServices* dialogs_;
+    MainDialog* dialog_ = nullptr;
+    // A left press on the device table's rows, waiting for its release.
+    bool tablePressed_ = false;
+    int pressedRow_ = -1;
+    int busyDepth_ = 0;
+};
