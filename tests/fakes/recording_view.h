@@ -1,0 +1,82 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/dialog_services.h"
+#include "app/main_view.h"
+
+// A main window with no display: it keeps what the handlers put in each
+// control and records every call, in order, as a line ("enable 1002 0",
+// "append-row 1000 NAS|192.168.0.32|...", "focus 1000"), so a test can see
+// what was read and set and in which order.
+class RecordingView final : public MainView {
+public:
+    struct Field {
+        bool blank = true;
+        int parts[4] = {0, 0, 0, 0};
+    };
+    struct List {
+        std::vector<std::string> items;
+        int chosen = kNoItem;
+    };
+
+    std::map<int, std::vector<std::vector<std::string>>> rows; // by table
+    std::map<int, int> selectedRow;                            // by table; kNoRow when absent
+    std::map<int, Field> fields;
+    std::map<int, List> lists;
+    std::map<int, bool> disabled; // absent: enabled
+    int focused = 0;
+    int focusedPart = -1;
+    bool busy = false;
+    int ended = -1; // 1 accepted, 0 cancelled, -1 still running
+    std::vector<std::string> calls;
+
+    void DeleteAllRows(int table) override;
+    void AppendRow(int table, const std::vector<std::string>& cells) override;
+    int RowCount(int table) const override;
+    std::string CellText(int table, int row, int column) const override;
+    int SelectedRow(int table) const override;
+    void SetAddress(int field, uint32_t address) override;
+    void BlankAddress(int field) override;
+    bool IsAddressBlank(int field) const override;
+    void AddressParts(int field, int (&parts)[4]) const override;
+    void FocusAddressPart(int field, int part) override;
+    void SetItems(int list, const std::vector<std::string>& items) override;
+    int ItemCount(int list) const override;
+    std::string ItemText(int list, int index) const override;
+    int ChosenItem(int list) const override;
+    void ChooseItem(int list, int index) override;
+    void SetEnabled(int control, bool enabled) override;
+    bool IsEnabled(int control) const override;
+    void Focus(int control) override;
+    void SetBusy(bool busy) override;
+    void EndWindow(bool accepted) override;
+
+    // The field as dotted text, or "blank".
+    std::string FieldText(int field) const;
+    // The calls that begin with `prefix`.
+    std::vector<std::string> CallsStartingWith(const std::string& prefix) const;
+
+private:
+    void Record(std::string line) const;
+    mutable std::vector<std::string>* log_ = &calls;
+};
+
+// The boxes as asked for, in order; nothing is shown.
+class RecordingDialogs final : public DialogServices {
+public:
+    struct Box {
+        std::string text, caption;
+        MessageIcon icon;
+    };
+    std::vector<Box> boxes;
+    int aboutBoxes = 0;
+
+    void ShowMessage(const char* text, const char* caption, MessageIcon icon) override
+    {
+        boxes.push_back({text, caption, icon});
+    }
+    void ShowAbout() override { ++aboutBoxes; }
+};

@@ -1,0 +1,261 @@
+// The main window's handlers over a recording view: every step that can be
+// seen from outside, without a display.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/device_table.h"
+#include "app/main_dialog.h"
+#include "drives/drive_inventory.h"
+#include "protocol/endpoint_faults.h"
+#include "tests/fakes/fake_network_drives.h"
+#include "tests/fakes/recording_view.h"
+#include "tests/unit/protocol_fixture.h"
+
+namespace {
+
+constexpr uint8_t kVolumeQuestion = 3;
+constexpr uint8_t kSslQuestion = 19;
+
+class MainDialogHandlersTest : public ProtocolTest {
+protected:
+    void SetUp() override
+    {
+        Open({"192.168.0.10", "10.0.0.5"});
+        devices.assign(2, ScriptedDevice{});
+        devices[0].profile.name = "NAS-OFFICE";
+        devices[0].answers = {{kVolumeQuestion, "public:media"}, {kSslQuestion, "1"}};
+        devices[1].profile.name = "NAS-FAR";
+        devices[1].profile.ipv4 = {192, 168, 0, 40};
+        devices[1].profile.hwAddress[5] = 0x40;
+        devices[1].profile.dhcpFlag = '1';
+        devices[1].profile.gateway = "0.0.0.0";
+        devices[1].reachableFrom = {1};
+        drives.letters['C'] = {kDriveFixed, "", true};
+        drives.Map('Y', "\\\\NAS-OFFICE\\public");
+        Attach(*lan, devices);
+    }
+
+    void TearDown() override
+    {
+        std::memset(&driveInventory, 0, sizeof driveInventory);
+        ProtocolTest::TearDown();
+    }
+
+    // The index of the first recorded call equal to `call`, or -1.
+    int IndexOf(const std::string& call) const
+    {
+        const auto found = std::find(view.calls.begin(), view.calls.end(), call);
+        return found == view.calls.end() ? -1 : static_cast<int>(found - view.calls.begin());
+    }
+
+    // Selects the row at `row` as a click on it would, and runs the handler.
+    void Click(int row)
+    {
+        if (row == kNoRow) {
+            view.selectedRow.erase(kDeviceTable);
+        } else {
+            view.selectedRow[kDeviceTable] = row;
+        }
+        OnDeviceTableClick(window);
+    }
+
+    std::vector<ScriptedDevice> devices;
+    FakeNetworkDrives drives;
+    RecordingView view;
+    RecordingDialogs dialogs;
+    MainDialog window{view, dialogs, drives};
+};
+
+TEST_F(MainDialogHandlersTest, StartUpFillsTheDriveBoxThenDiscoversThenFocusesTheTable)
+{
+    size_t callsAtFirstSend = 0;
+    auto devicesHear = lan->onSend;
+    lan->onSend = [&](const FakeLan::SentDatagram& datagram) {
+        if (callsAtFirstSend == 0) callsAtFirstSend = view.calls.size();
+        // While the discovery runs, Refresh is disabled and the window busy.
+        EXPECT_FALSE(view.IsEnabled(kRefreshButton));
+        EXPECT_TRUE(view.busy);
+        devicesHear(datagram);
+    };
+    window.Initialise();
+
+    const int driveList = IndexOf("set-items 1013 Z:|Y: \\\\NAS-OFFICE\\public|X:|W:|V:|U:|T:|S:|R:|Q:|P:|O:|"
+                                  "N:|M:|L:|K:|J:|I:|H:|G:|F:|E:|D:");
+    ASSERT_GE(driveList, 0);
+    EXPECT_EQ(view.lists[kDriveLetterChoice].chosen, 0);
+    EXPECT_LT(static_cast<size_t>(driveList), callsAtFirstSend) << "the drive box comes before the discovery";
+    EXPECT_EQ(view.rows[kDeviceTable],
+              (std::vector<std::vector<std::string>>{
+                  {"NAS-OFFICE", "192.168.0.32", "255.255.255.0", "192.168.0.1"},
+                  {"NAS-FAR", "192.168.0.40", "255.255.255.0", "0.0.0.0"}}));
+    EXPECT_TRUE(view.IsEnabled(kRefreshButton));
+    EXPECT_FALSE(view.busy);
+    EXPECT_EQ(window.deviceSelected, 0);
+    EXPECT_EQ(view.calls.back(), "focus 1000");
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(MainDialogHandlersTest, RefreshEmptiesTheBoxesAndLeavesTheLastClicksStateAlone)
+{
+    window.Initialise();
+    Click(1);
+    view.calls.clear();
+    devices.pop_back();
+    RefreshDeviceTable(window);
+
+    EXPECT_EQ(view.calls[0], "delete-rows 1000");
+    EXPECT_EQ(view.calls[1], "delete-rows 1001");
+    for (int field : {kAddressField, kNetmaskField, kGatewayField}) EXPECT_EQ(view.FieldText(field), "blank");
+    EXPECT_EQ(view.RowCount(kDeviceTable), 1);
+    EXPECT_EQ(view.RowCount(kVolumeTable), 0);
+    EXPECT_EQ(window.deviceSelected, 0);
+    // Only Refresh itself was enabled and disabled.
+    EXPECT_EQ(view.CallsStartingWith("enable"), (std::vector<std::string>{"enable 1002 0", "enable 1002 1"}));
+    EXPECT_EQ(view.CallsStartingWith("choose"), std::vector<std::string>{});
+    EXPECT_STREQ(selectionContext.deviceAddress, "192.168.0.40");
+
+    window.deviceSelected = 1;
+    RefreshDeviceTable(window, true);
+    EXPECT_EQ(window.deviceSelected, 1) << "kept after a static address change";
+}
+
+TEST_F(MainDialogHandlersTest, AClickSelectsTheDeviceFillsTheBoxesAndAsksForItsVolumesAndSsl)
+{
+    window.Initialise();
+    ForgetRecorded();
+    view.calls.clear();
+    Click(0);
+
+    EXPECT_EQ(window.deviceSelected, 1);
+    EXPECT_EQ(view.calls[0], "focus 1000");
+    EXPECT_STREQ(selectionContext.deviceAddress, "192.168.0.32");
+    EXPECT_STREQ(selectionContext.shareHost, "192.168.0.32");
+    EXPECT_STREQ(selectionContext.ssl, "1");
+    EXPECT_EQ(view.FieldText(kAddressField), "192.168.0.32");
+    EXPECT_EQ(view.FieldText(kNetmaskField), "255.255.255.0");
+    EXPECT_EQ(view.FieldText(kGatewayField), "192.168.0.1");
+    EXPECT_EQ(view.lists[kDhcpChoice].chosen, 0);
+    for (int button : {kConnectButton, kDisconnectButton, kConfigButton}) EXPECT_TRUE(view.IsEnabled(button));
+    EXPECT_EQ(view.rows[kVolumeTable],
+              (std::vector<std::vector<std::string>>{{"public", "Y:"}, {"media", ""}}));
+    // The two questions, in order, inside the busy indication.
+    ASSERT_EQ(lan->sent.size(), 2u);
+    EXPECT_EQ(lan->sent[0].bytes[21], kVolumeQuestion);
+    EXPECT_EQ(lan->sent[1].bytes[21], kSslQuestion);
+    EXPECT_LT(IndexOf("busy 1"), IndexOf("busy 0"));
+    EXPECT_GT(IndexOf("busy 1"), IndexOf("set-address 1006 192.168.0.32"));
+    EXPECT_GT(IndexOf("delete-rows 1001"), IndexOf("busy 0"));
+}
+
+TEST_F(MainDialogHandlersTest, AStaleSslAnswerIsEmptiedBeforeTheSslQuestion)
+{
+    window.Initialise();
+    Click(0);
+    ASSERT_STREQ(selectionContext.ssl, "1");
+    // The far device gives no ssl answer: the earlier device's "1" must not
+    // stay for it, or its web page would be opened over https.
+    bool sslAskedWithEmptyField = false;
+    auto devicesHear = lan->onSend;
+    lan->onSend = [&](const FakeLan::SentDatagram& datagram) {
+        if (datagram.bytes[21] == kSslQuestion) sslAskedWithEmptyField = selectionContext.ssl[0] == '\0';
+        devicesHear(datagram);
+    };
+    Click(1);
+    EXPECT_TRUE(sslAskedWithEmptyField);
+    EXPECT_STREQ(selectionContext.ssl, "");
+}
+
+TEST_F(MainDialogHandlersTest, TheDhcpFlagChoosesTheItemAndTheFieldsEnabledState)
+{
+    struct FlagCase {
+        char flag;
+        int chosen;
+        bool fieldsEnabled;
+    };
+    const FlagCase cases[] = {{'1', 1, false}, {'0', 0, true}, {'2', 0, true}, {'x', 0, true}};
+    for (const FlagCase& c : cases) {
+        devices[0].profile.dhcpFlag = c.flag;
+        RefreshDeviceTable(window);
+        Click(0);
+        SCOPED_TRACE(std::string("flag ") + c.flag);
+        EXPECT_EQ(view.lists[kDhcpChoice].chosen, c.chosen);
+        for (int field : {kAddressField, kNetmaskField, kGatewayField}) {
+            EXPECT_EQ(view.IsEnabled(field), c.fieldsEnabled);
+        }
+    }
+}
+
+TEST_F(MainDialogHandlersTest, ADeviceOutsideTheSubnetIsShownButItsButtonsAreDisabled)
+{
+    window.Initialise();
+    Click(1);
+    EXPECT_STREQ(selectionContext.deviceAddress, "192.168.0.40");
+    EXPECT_EQ(view.FieldText(kAddressField), "192.168.0.40");
+    EXPECT_EQ(view.FieldText(kGatewayField), "blank") << "gateway 0.0.0.0 is shown blank";
+    for (int button : {kConnectButton, kDisconnectButton, kConfigButton}) EXPECT_FALSE(view.IsEnabled(button));
+}
+
+TEST_F(MainDialogHandlersTest, AClickOnNoRowOnlyMarksTheTableClicked)
+{
+    window.Initialise();
+    ForgetRecorded();
+    view.calls.clear();
+    Click(kNoRow);
+    EXPECT_EQ(window.deviceSelected, 1);
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"focus 1000", "read-selected-row 1000"}));
+    EXPECT_TRUE(lan->sent.empty());
+}
+
+TEST_F(MainDialogHandlersTest, ExitFreesTheListThenClosesTheEndpointsThenEndsTheWindow)
+{
+    window.Initialise();
+    int countAtCleanup = -1;
+    int endedAtCleanup = 2;
+    lan->onCleanup = [&] {
+        countAtCleanup = deviceList.count;
+        endedAtCleanup = view.ended;
+    };
+    window.Exit();
+    EXPECT_EQ(countAtCleanup, 0);
+    EXPECT_EQ(endedAtCleanup, -1);
+    EXPECT_EQ(view.ended, 0);
+    EXPECT_EQ(lan->closedSockets.size(), 4u);
+}
+
+TEST_F(MainDialogHandlersTest, ACloseRequestClosesTheEndpointsAndKeepsTheList)
+{
+    window.Initialise();
+    int countAtCleanup = -1;
+    lan->onCleanup = [&] { countAtCleanup = deviceList.count; };
+    window.Close();
+    EXPECT_EQ(countAtCleanup, 2);
+    EXPECT_EQ(lan->closedSockets.size(), 4u);
+    EXPECT_EQ(view.ended, -1) << "the front-end ends the window";
+}
+
+TEST_F(MainDialogHandlersTest, AnEndpointThatCannotListenIsToldOnceAfterTheFirstDiscovery)
+{
+    SocketFault fault{};
+    CopyTextField(fault.call, "join the group on 10.0.0.5");
+    CopyTextField(fault.reason, "No such device");
+    lan = std::make_unique<FakeLan>(std::vector<std::string>{"192.168.0.10", "10.0.0.5"});
+    lan->receiveFaults["10.0.0.5"] = fault;
+    lan->Install();
+    OpenEndpoints();
+    Attach(*lan, devices);
+    window.Initialise();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, "No device can be found through these local addresses:\n"
+                                     "10.0.0.5: join the group on 10.0.0.5: No such device");
+    EXPECT_EQ(dialogs.boxes[0].caption, "Warning");
+    EXPECT_EQ(dialogs.boxes[0].icon, MessageIcon::Exclamation);
+    EXPECT_GT(IndexOf("append-row 1000 NAS-OFFICE|192.168.0.32|255.255.255.0|192.168.0.1"), 0);
+    RefreshDeviceTable(window);
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+}
+
+} // namespace
