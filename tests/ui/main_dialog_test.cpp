@@ -5,10 +5,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -114,6 +116,21 @@ private:
         QTableWidget* table = window->deviceTable;
         const QRect cell = table->visualItemRect(table->item(row, 0));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    // The name of the control that has the focus: an address field for any of its parts.
+    QString FocusedControl() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr) return "none";
+        if (auto* field = qobject_cast<Ipv4AddressField*>(focus->parentWidget())) return field->objectName();
+        return focus->objectName();
+    }
+
+    void ShowActive()
+    {
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
 
     const ScriptedDevice& Device(const char* name) const
@@ -377,6 +394,91 @@ private slots:
         window->exitButton->setFocus();
         QTest::keyClick(window->exitButton, Qt::Key_Return);
         QCOMPARE(countAtClose, 0);
+    }
+
+    void theFocusIsOnTheDeviceTableAtStartAndAfterAClick()
+    {
+        Start();
+        ShowActive();
+        QCOMPARE(FocusedControl(), QString("deviceTable"));
+        window->refreshButton->setFocus();
+        ClickRow(0);
+        QCOMPARE(FocusedControl(), QString("deviceTable"));
+    }
+
+    void tabWalksTheTemplatesOrderWithOneStopATableOrField()
+    {
+        Start();
+        ShowActive();
+        ClickRow(0); // the volume table gets rows, the buttons stay enabled
+        const QStringList order = {"deviceTable", "refreshButton", "configButton", "addressField",
+                                   "netmaskField", "gatewayField", "applyButton", "volumeTable",
+                                   "connectButton", "disconnectButton", "exitButton", "driveLetterChoice",
+                                   "dhcpChoice", "aboutButton", "deviceTable"};
+        QStringList forward = {FocusedControl()};
+        for (int i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            forward << FocusedControl();
+        }
+        QCOMPARE(forward, order);
+        QStringList backward = {FocusedControl()};
+        for (int i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            backward << FocusedControl();
+        }
+        std::reverse(backward.begin(), backward.end());
+        QCOMPARE(backward, order);
+        // Tab left the table without moving its selection.
+        QCOMPARE(window->deviceTable->selectedItems().first()->row(), 0);
+
+        // Tab from a later part of an address field goes on to the next control.
+        window->netmaskField->FocusPart(2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(FocusedControl(), QString("gatewayField"));
+    }
+
+    void theDriveLetterListOpensToItsTemplateHeightAndScrolls()
+    {
+        Start();
+        ShowActive();
+        QComboBox* choice = window->driveLetterChoice;
+        QVERIFY(choice->count() > 15);
+        choice->showPopup();
+        QWidget* popup = choice->view()->window();
+        QVERIFY(popup->isVisible());
+        // 110 dialog units from the top of the closed box, 165 pixels with this font.
+        const int openBottom = popup->geometry().bottom() - choice->mapToGlobal(QPoint(0, 0)).y();
+        QVERIFY2(openBottom <= 175, qPrintable(QString("open to %1 px").arg(openBottom)));
+        QVERIFY2(openBottom >= 120, qPrintable(QString("open to %1 px").arg(openBottom)));
+        QVERIFY(choice->view()->verticalScrollBar()->isVisible());
+        choice->hidePopup();
+    }
+
+    void onlyAWholeLeftClickOnTheTableIsAClick()
+    {
+        Start();
+        QTableWidget* table = window->deviceTable;
+        const QPoint row0 = table->visualItemRect(table->item(0, 0)).center();
+        const auto asked = [this] { return int(Device("NAS-OFFICE").received.size()); };
+        const int atStart = asked();
+
+        // A double-click as the window system delivers it: press, release,
+        // double-click, release. One click: the two questions once.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row0);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, row0);
+        QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, row0);
+        QCOMPARE(asked(), atStart + 2);
+
+        QTest::mouseClick(table->viewport(), Qt::RightButton, {}, row0);
+        QCOMPARE(asked(), atStart + 2);
+
+        // A press on a row released off the table is no click.
+        QTest::mousePress(table->viewport(), Qt::LeftButton, {}, row0);
+        QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, QPoint(-20, -20));
+        QCOMPARE(asked(), atStart + 2);
+
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row0);
+        QCOMPARE(asked(), atStart + 4);
     }
 
     void theAddressFieldKeepsTheClassicKeyboardHabits()
