@@ -270,6 +270,8 @@ private:
 
 TEST_F(CliUsage, BadCommandLinesExitTwoBeforeAnyNetworkUse)
 {
+    // Share paths name loopback: should a check be missed, the drive service
+    // may try the share, and nothing must leave the machine.
     const std::string longUser(kShareUserLimit + 1, 'u');
     struct Case {
         std::vector<std::string> words;
@@ -292,15 +294,15 @@ TEST_F(CliUsage, BadCommandLinesExitTwoBeforeAnyNetworkUse)
         {{"drives", "--table"}, "drives takes only --json"},
         {{"drives", "restore", "now"}, "drives restore takes no arguments"},
         {{"drives", "connect", "Z"}, "drives connect takes a letter and \\\\host\\share"},
-        {{"drives", "connect", "ZZ", "\\\\nas\\public"}, "drives connect takes a letter"},
+        {{"drives", "connect", "ZZ", "\\\\127.0.0.1\\public"}, "drives connect takes a letter"},
         {{"drives", "connect", "Z", "//nas/public"}, "must have the form \\\\host\\share"},
         {{"drives", "connect", "Z", "\\\\nas"}, "must have the form \\\\host\\share"},
         {{"drives", "connect", "Z", "\\\\n@s\\public"}, "host name of the network path"},
         {{"drives", "connect", "Z", "\\\\nas\\pub\\lic"}, "share name of the network path"},
-        {{"drives", "connect", "Z", "\\\\nas\\public", "--user"}, "--user needs a user name"},
-        {{"drives", "connect", "Z", "\\\\nas\\public", "--user", longUser},
+        {{"drives", "connect", "Z", "\\\\127.0.0.1\\public", "--user"}, "--user needs a user name"},
+        {{"drives", "connect", "Z", "\\\\127.0.0.1\\public", "--user", longUser},
          "a share's user name has at most 255 characters"},
-        {{"drives", "connect", "Z", "\\\\nas\\public", "--remember"}, "no option --remember"},
+        {{"drives", "connect", "Z", "\\\\127.0.0.1\\public", "--remember"}, "no option --remember"},
         {{"drives", "disconnect"}, "drives disconnect takes a letter"},
         {{"drives", "disconnect", "Z", "--now"}, "no option --now"},
         {{"drives", "disconnect", "Z", "Y"}, "drives disconnect takes a letter"},
@@ -354,7 +356,7 @@ TEST_F(CliUsage, ControlCharactersOfTheCommandLineNeverReachTheTerminal)
     } cases[] = {
         {{"vol\x1b[2Jumes"}, "unknown command: vol?[2Jumes"},
         {{"ssl", "10.77.1.20\r\n"}, "not a dotted IPv4 address: 10.77.1.20??"},
-        {{"drives", "connect", "Z", "\\\\nas\\public", "--x\x07"}, "no option --x?"},
+        {{"drives", "connect", "Z", "\\\\127.0.0.1\\public", "--x\x07"}, "no option --x?"},
         {{"drives", "\xC2\x9B" "31m"}, "unknown drives command: ?31m"},
         {{"nonsense\xFF"}, "unknown command: nonsense\xEF\xBF\xBD"},
     };
