@@ -144,9 +144,11 @@ class CliLabTest(unittest.TestCase):
         if missing or not samba.available():
             self.skipTest(f"needs Samba and a session bus (missing: {missing})")
         lab = self.lab()
-        server = LongPasswordSamba(lab, "NAS-SMB", 1, 30).start()
+        server = LongPasswordSamba(lab, "NAS-LONGPW", 1, 30).start()
         self.addCleanup(server.stop)
-        share = "\\\\NAS-SMB\\private"
+        # By address: Samba's client keeps the names it resolved in a cache
+        # of the whole machine, where this server must leave no trace.
+        share = "\\\\10.77.1.30\\private"
         password = LongPasswordSamba.PASSWORD.encode()
 
         def connect(letter, typed):
@@ -157,7 +159,9 @@ class CliLabTest(unittest.TestCase):
             return status, out, err.decode(errors="replace"), time.monotonic() - start
 
         status, out, err, _ = connect("Y", password)
-        self.assertEqual((status, out), (0, b"Successfully mapped drive.\n"), err)
+        self.assertEqual(status, 0, err)
+        # Samba's client library may write a line of its own to standard output first.
+        self.assertTrue(out.endswith(b"Successfully mapped drive.\n"), out)
 
         # Cut to the dialog's sixteen characters, the password is wrong.
         status, _, err, _ = connect("X", password[:16])
