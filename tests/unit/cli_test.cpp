@@ -178,7 +178,7 @@ TEST(CliDrives, ListAsJsonAndAsText)
 
 TEST(CliPassword, LinesAreKeptWholeOrReportedTooLong)
 {
-    const std::string longest(255, 'p');
+    const std::string longest(kSharePasswordLimit, 'p');
     struct Case {
         std::string input;
         PasswordRead read;
@@ -192,12 +192,12 @@ TEST(CliPassword, LinesAreKeptWholeOrReportedTooLong)
         {longest + "\n", PasswordRead::kRead, longest},
         {longest + "\r\n", PasswordRead::kRead, longest},
         {longest + "q\n", PasswordRead::kTooLong, longest},
-        {std::string(1000, 'x') + "\n", PasswordRead::kTooLong, std::string(255, 'x')},
+        {std::string(1000, 'x') + "\n", PasswordRead::kTooLong, std::string(kSharePasswordLimit, 'x')},
         {"first\nsecond\n", PasswordRead::kRead, "first"},
     };
     for (const Case& c : cases) {
         FILE* in = c.input.empty() ? std::fopen("/dev/null", "r")
-                             : fmemopen(const_cast<char*>(c.input.data()), c.input.size(), "r");
+                                   : fmemopen(const_cast<char*>(c.input.data()), c.input.size(), "r");
         ASSERT_NE(in, nullptr);
         char password[kSharePasswordLimit + 1];
         std::memset(password, 'Z', sizeof password);
