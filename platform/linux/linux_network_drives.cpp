@@ -32,6 +32,16 @@ MountRequest RequestFor(const SharePath& path, const ShareCredentials& credentia
     return request;
 }
 
+DriveResult InUse(const PathHolder& holder)
+{
+    char reason[kDriveReasonSize];
+    std::snprintf(reason, sizeof reason,
+                  "The drive is in use by %s (process %d). Close its files there, or force the "
+                  "disconnection.",
+                  holder.program.c_str(), holder.pid);
+    return DriveFailure(reason);
+}
+
 void Wipe(std::string& secret)
 {
     std::fill(secret.begin(), secret.end(), '\0');
@@ -42,12 +52,13 @@ void Wipe(std::string& secret)
 
 LinuxNetworkDrives::LinuxNetworkDrives(DriveLetterTable table, LetterLinks links,
                                        AutostartEntry autostart, MountBackend& mounts,
-                                       ShareCheck& check)
+                                       ShareCheck& check, PathHolders& holders)
     : table_(std::move(table)),
       links_(std::move(links)),
       autostart_(std::move(autostart)),
       mounts_(mounts),
-      check_(check)
+      check_(check),
+      holders_(holders)
 {
 }
 
@@ -124,6 +135,9 @@ DriveResult LinuxNetworkDrives::Disconnect(char letter, bool forget, bool force)
     std::string localPath;
     // Another letter on the same share keeps the mount.
     if (mounts_.FindMount(entry.path, localPath) && !ShareUsedByOtherLetter(letter, entry.path)) {
+        // GVfs drops a share with idle files open on it without a word.
+        PathHolder holder;
+        if (!force && holders_.FindHolder(localPath, holder)) return InUse(holder);
         const DriveResult unmounted = mounts_.Unmount(entry.path, force);
         if (!unmounted.succeeded) return unmounted;
     }

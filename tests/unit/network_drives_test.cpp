@@ -1,17 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/linux/autostart_entry.h"
 #include "platform/linux/linux_network_drives.h"
+#include "platform/linux/path_holders.h"
 #include "platform/linux/share_names.h"
 
 namespace {
@@ -72,6 +80,24 @@ public:
     int mountFailures = 0;
 };
 
+// Processes as a test lays them out: each holds one path.
+class FakeHolders final : public PathHolders {
+public:
+    bool FindHolder(const std::string& folder, PathHolder& holder) override
+    {
+        asked.push_back(folder);
+        for (const auto& [path, found] : held) {
+            if (PathIsUnder(path, folder)) {
+                holder = found;
+                return true;
+            }
+        }
+        return false;
+    }
+    std::vector<std::pair<std::string, PathHolder>> held;
+    std::vector<std::string> asked;
+};
+
 class NetworkDrivesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -80,7 +106,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
         drives = std::make_unique<LinuxNetworkDrives>(Table(), LetterLinks(folder + "/Network Drives"),
-                                                      AutostartEntry(autostartFile()), mounts, mounts);
+                                                      AutostartEntry(autostartFile()), mounts, mounts, holders);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
@@ -105,6 +131,7 @@ protected:
 
     std::string folder;
     FakeMounts mounts;
+    FakeHolders holders;
     std::unique_ptr<LinuxNetworkDrives> drives;
 };
 
@@ -151,6 +178,70 @@ TEST(AutostartEntryTest, ExecArgumentsAreQuotedForDesktopEntries)
     EXPECT_EQ(QuotedExecArgument("/usr/bin/lumora-cli"), "\"/usr/bin/lumora-cli\"");
     EXPECT_EQ(QuotedExecArgument("/opt/my tools/a\"b$c`d\\e%f"),
               "\"/opt/my tools/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e%%f\"");
+}
+
+TEST(PathHoldersTest, APathIsUnderAFolderOnlyAtAWholeName)
+{
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"/run/gvfs/share", "/run/gvfs/share", true},
+        {"/run/gvfs/share/a.txt", "/run/gvfs/share", true},
+        {"/run/gvfs/share/sub/b (deleted)", "/run/gvfs/share", true},
+        {"/run/gvfs/share2/a.txt", "/run/gvfs/share", false},
+        {"/run/gvfs/shar", "/run/gvfs/share", false},
+        {"/run/gvfs", "/run/gvfs/share", false},
+        {"/anything", "", false},
+    };
+    for (const auto& [path, folder, under] : cases) {
+        EXPECT_EQ(PathIsUnder(path, folder), under) << path << " in " << folder;
+    }
+}
+
+std::string OwnProgramName()
+{
+    std::string name = Slurp("/proc/self/comm");
+    while (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+}
+
+// The real scan over /proc: our own open file, a child's working directory,
+// and nothing for a folder whose name only begins like a held one.
+TEST(PathHoldersTest, TheProcScanFindsOpenFilesAndWorkingDirectories)
+{
+    char pattern[] = "/tmp/lumora-holders-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string top = pattern;
+    std::filesystem::create_directories(top + "/share/sub");
+    std::filesystem::create_directories(top + "/shared");
+    std::filesystem::create_directories(top + "/cwd");
+    PathHolders& holders = ProcPathHolders();
+    PathHolder holder;
+    EXPECT_FALSE(holders.FindHolder(top + "/share", holder));
+
+    const int file = open((top + "/share/sub/open.txt").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    ASSERT_TRUE(holders.FindHolder(top + "/share", holder));
+    EXPECT_EQ(holder.pid, getpid());
+    EXPECT_EQ(holder.program, OwnProgramName());
+    EXPECT_FALSE(holders.FindHolder(top + "/shared", holder));
+    close(file);
+    EXPECT_FALSE(holders.FindHolder(top + "/share", holder));
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (chdir((top + "/cwd").c_str()) == 0) pause();
+        _exit(1);
+    }
+    bool found = false;
+    for (int i = 0; i < 200 && !found; ++i) {
+        found = holders.FindHolder(top + "/cwd", holder);
+        if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(holder.pid, child);
+    std::filesystem::remove_all(top);
 }
 
 TEST_F(NetworkDrivesTest, ConnectedLetterReadsBackAndLinksToTheMount)
@@ -234,11 +325,40 @@ TEST_F(NetworkDrivesTest, DisconnectUnmountsUnlinksAndForgetsWhenAsked)
     EXPECT_STREQ(none.reason, "This drive letter has no network connection.");
 }
 
+TEST_F(NetworkDrivesTest, AnUnforcedDropRefusesWhileAProgramHoldsAPathOnTheShare)
+{
+    ASSERT_TRUE(Connect('Z', "\\\\NAS\\public").succeeded);
+    ASSERT_TRUE(Connect('P', "\\\\NAS\\public2").succeeded);
+    holders.held = {{"/run/fake-gvfs/NAS/public2/notes.txt", {4242, "editor"}},
+                    {"/run/fake-gvfs/NAS/public", {77, "bash"}}};
+
+    const DriveResult refused = drives->Disconnect('Z', true, false);
+    EXPECT_FALSE(refused.succeeded);
+    EXPECT_STREQ(refused.reason, "The drive is in use by bash (process 77). Close its files there, or force "
+                                 "the disconnection.");
+    EXPECT_EQ(holders.asked, std::vector<std::string>{"/run/fake-gvfs/NAS/public"});
+    EXPECT_TRUE(mounts.unmounts.empty());
+    EXPECT_EQ(Connection('Z'), "\\\\NAS\\public");
+    EXPECT_TRUE(IsLinkTo(link('Z'), "/run/fake-gvfs/NAS/public"));
+    EXPECT_EQ(Table().Remembered().size(), 2u);
+
+    ASSERT_TRUE(drives->Disconnect('Z', true, true).succeeded) << "forced, it goes on";
+    EXPECT_EQ(mounts.unmounts, std::vector<std::string>{"smb://NAS/public forced"});
+    EXPECT_EQ(Connection('Z'), "(none)");
+
+    // A file in a folder whose name only begins like the share's is not on it.
+    holders.held.erase(holders.held.begin());
+    ASSERT_TRUE(drives->Disconnect('P', true, false).succeeded);
+    EXPECT_EQ(mounts.unmounts.back(), "smb://NAS/public2");
+}
+
 TEST_F(NetworkDrivesTest, AShareOnTwoLettersStaysMountedUntilTheLastGoes)
 {
     ASSERT_TRUE(Connect('M', "\\\\NAS\\public").succeeded);
     ASSERT_TRUE(Connect('G', "\\\\nas\\PUBLIC", "", "", 0).succeeded);
-    ASSERT_TRUE(drives->Disconnect('M', true, true).succeeded);
+    // The other letter keeps the mount, so files open on it are no hindrance.
+    holders.held = {{"/run/fake-gvfs/NAS/public/readme.txt", {5, "cat"}}};
+    ASSERT_TRUE(drives->Disconnect('M', true, false).succeeded);
     EXPECT_TRUE(mounts.unmounts.empty());
     EXPECT_EQ(Connection('G'), "\\\\nas\\PUBLIC");
     ASSERT_TRUE(drives->Disconnect('G', true, true).succeeded);
