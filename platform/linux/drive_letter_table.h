@@ -31,7 +31,7 @@ public:
 
 private:
     std::vector<LetterEntry> Read(const std::string& file, bool remembered) const;
-    bool Write(const std::string& file, const std::vector<LetterEntry>& entries) const;
+    bool Write(const std::string& file, const std::vector<LetterEntry>& entries, std::string& reason) const;
 
     std::string sessionFile_;
     std::string rememberedFile_;

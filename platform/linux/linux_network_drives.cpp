@@ -102,6 +102,7 @@ DriveResult LinuxNetworkDrives::Connect(char letter, const char* remotePath,
     const std::string userName = request.domain.empty() ? request.user : request.domain + "\\" + request.user;
     if (!table_.Add({letter, path, userName, request.remember}, reason)) {
         links_.Unlink(letter);
+        if (!ShareUsedByOtherLetter(letter, path)) mounts_.Unmount(path, false);
         return DriveFailure(reason.c_str());
     }
     UpdateAutostart();

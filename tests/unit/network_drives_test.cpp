@@ -21,6 +21,7 @@
 #include "platform/linux/linux_network_drives.h"
 #include "platform/linux/path_holders.h"
 #include "platform/linux/share_names.h"
+#include "platform/linux/user_folders.h"
 
 namespace {
 
@@ -171,6 +172,22 @@ TEST(ShareNamesTest, UserNamesSplitAtTheDomainSeparator)
     EXPECT_EQ(domain + "|" + user, "|bob");
     SplitUserName("", domain, user);
     EXPECT_EQ(domain + "|" + user, "|");
+}
+
+// GLib keeps the answer for the life of the process, so this is the only
+// test that asks for the runtime folder.
+TEST(UserFoldersTest, WithoutARuntimeFolderGLibsFallbackIsTaken)
+{
+    char pattern[] = "/tmp/lumora-cache-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = runtime != nullptr ? runtime : "";
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("XDG_CACHE_HOME", pattern, 1);
+    EXPECT_EQ(RuntimeFolder(), pattern);
+    if (runtime != nullptr) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    unsetenv("XDG_CACHE_HOME");
+    std::filesystem::remove_all(pattern);
 }
 
 TEST(AutostartEntryTest, ExecArgumentsAreQuotedForDesktopEntries)
@@ -448,6 +465,73 @@ TEST_F(NetworkDrivesTest, ALinkNeverReplacesAFileInItsPlace)
     EXPECT_FALSE(result.succeeded);
     EXPECT_NE(std::string(result.reason).find("is in the way"), std::string::npos);
     EXPECT_EQ(mounts.unmounts, std::vector<std::string>{"smb://NAS/public"}) << "no mount is left behind";
+}
+
+TEST_F(NetworkDrivesTest, AFolderOfAnotherUserOrOpenToOthersIsRefused)
+{
+    struct Case {
+        const char* what;
+        uid_t owner;
+        mode_t mode;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"open to all", geteuid(), 0777, "can be reached by other users (mode 0777); it is not used."},
+        {"readable by the group", geteuid(), 0750, "can be reached by other users (mode 0750)"},
+        {"another user's", 12345, 0700, "belongs to another user (uid 12345); it is not used."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.owner != geteuid() && geteuid() != 0) {
+            std::printf("skipped \"%s\": only root can give a folder away\n", c.what);
+            continue;
+        }
+        for (const char* sub : {"/run", "/config"}) {
+            const std::string records = folder + sub;
+            std::filesystem::remove_all(records);
+            ASSERT_EQ(mkdir(records.c_str(), 0700), 0);
+            ASSERT_EQ(chmod(records.c_str(), c.mode), 0);
+            ASSERT_EQ(chown(records.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+        }
+        mounts.unmounts.clear();
+        for (int flags : {int{kConnectRemember}, 0}) {
+            const DriveResult refused = Connect('Z', "\\\\NAS\\public", "", "", flags);
+            EXPECT_FALSE(refused.succeeded);
+            EXPECT_NE(std::string(refused.reason).find(c.reason), std::string::npos) << refused.reason;
+            EXPECT_EQ(access(link('Z').c_str(), F_OK), -1);
+        }
+        EXPECT_EQ(mounts.unmounts.size(), 2u) << "no mount is left behind";
+        EXPECT_EQ(access((folder + "/config/remembered-drives").c_str(), F_OK), -1);
+        EXPECT_EQ(access((folder + "/run/session-drives").c_str(), F_OK), -1);
+
+        // What such a folder holds is not taken for ours either.
+        std::ofstream(folder + "/config/remembered-drives") << "Q\t\\\\evil\\share\t\n";
+        EXPECT_TRUE(Table().All().empty());
+        EXPECT_EQ(drives->DriveType('Q'), kDriveNoRootDirectory);
+    }
+}
+
+TEST_F(NetworkDrivesTest, ALinkPlantedAtTheRewriteNameIsNotFollowed)
+{
+    ASSERT_TRUE(Connect('Z', "\\\\NAS\\public").succeeded);
+    ASSERT_TRUE(Connect('S', "\\\\NAS\\scratch", "", "", 0).succeeded);
+    const std::string victim = folder + "/victim.txt";
+    std::ofstream(victim) << "keep me\n";
+    for (const char* file : {"/config/remembered-drives", "/run/session-drives"}) {
+        ASSERT_EQ(symlink(victim.c_str(), (folder + file + ".new").c_str()), 0);
+    }
+    ASSERT_TRUE(Connect('Y', "\\\\NAS\\media").succeeded);
+    ASSERT_TRUE(Connect('T', "\\\\NAS\\temp", "", "", 0).succeeded);
+    EXPECT_EQ(Slurp(victim), "keep me\n");
+    EXPECT_EQ(Slurp(folder + "/config/remembered-drives"), "Z\t\\\\NAS\\public\t\nY\t\\\\NAS\\media\t\n");
+    EXPECT_EQ(Slurp(folder + "/run/session-drives"), "S\t\\\\NAS\\scratch\t\nT\t\\\\NAS\\temp\t\n");
+
+    ASSERT_EQ(symlink(victim.c_str(), (autostartFile() + ".new").c_str()), 0);
+    ASSERT_TRUE(drives->Disconnect('Z', true, true).succeeded);
+    ASSERT_EQ(symlink(victim.c_str(), (folder + "/config/remembered-drives.new").c_str()), 0);
+    ASSERT_TRUE(Connect('X', "\\\\NAS\\more").succeeded);
+    EXPECT_EQ(Slurp(victim), "keep me\n");
+    EXPECT_NE(Slurp(autostartFile()).find(" drives restore\n"), std::string::npos);
 }
 
 } // namespace
