@@ -68,7 +68,7 @@ int LinuxNetworkDrives::GetConnection(char letter, char* remotePath, size_t size
     if (!ValidLetter(letter) || !table_.Find(letter, entry)) return 0;
     // A remembered letter whose share is not mounted is not available now.
     std::string localPath;
-    if (!mounts_.FindMount(entry.path, localPath)) return 0;
+    if (mounts_.FindMount(entry.path, localPath) != MountBackend::kMounted) return 0;
     const std::string text = RemotePathText(entry.path);
     if (text.size() >= size) return 0;
     std::memcpy(remotePath, text.c_str(), text.size() + 1);
@@ -134,8 +134,11 @@ DriveResult LinuxNetworkDrives::Disconnect(char letter, bool forget, bool force)
         return DriveFailure("This drive letter has no network connection.");
     }
     std::string localPath;
+    const MountBackend::Lookup mounted = mounts_.FindMount(entry.path, localPath);
+    // Unknown is not unmounted: forgetting the letter now could strand its mount.
+    if (mounted == MountBackend::kNoAnswer) return DriveFailure(kNoAnswerReason);
     // Another letter on the same share keeps the mount.
-    if (mounts_.FindMount(entry.path, localPath) && !ShareUsedByOtherLetter(letter, entry.path)) {
+    if (mounted == MountBackend::kMounted && !ShareUsedByOtherLetter(letter, entry.path)) {
         // GVfs drops a share with idle files open on it without a word.
         PathHolder holder;
         if (!force && holders_.FindHolder(localPath, holder)) return InUse(holder);

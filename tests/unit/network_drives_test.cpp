@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/linux/autostart_entry.h"
+#include "platform/linux/bounded_calls.h"
 #include "platform/linux/linux_network_drives.h"
 #include "platform/linux/path_holders.h"
 #include "platform/linux/share_names.h"
@@ -54,12 +56,13 @@ public:
         mounted[ShareUri(request.path)] = localPath;
         return DriveSuccess();
     }
-    bool FindMount(const SharePath& path, std::string& localPath) override
+    Lookup FindMount(const SharePath& path, std::string& localPath) override
     {
+        if (hung) return kNoAnswer;
         const auto found = mounted.find(ShareUri(path));
-        if (found == mounted.end()) return false;
+        if (found == mounted.end()) return kNotMounted;
         localPath = found->second;
-        return true;
+        return kMounted;
     }
     DriveResult Unmount(const SharePath& path, bool force) override
     {
@@ -79,6 +82,7 @@ public:
     std::vector<std::string> unmounts;
     std::string checkRefusal;
     int mountFailures = 0;
+    bool hung = false; // GVfs answers no lookup
 };
 
 // Processes as a test lays them out: each holds one path.
@@ -188,6 +192,44 @@ TEST(UserFoldersTest, WithoutARuntimeFolderGLibsFallbackIsTaken)
     if (runtime != nullptr) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
     unsetenv("XDG_CACHE_HOME");
     std::filesystem::remove_all(pattern);
+}
+
+// A job that hangs until it is let go, as a lookup does on a stopped GVfs.
+TEST(BoundedCallsTest, AHungCallEndsAtTheLimitAndHoldsBackTheNextUntilItEnds)
+{
+    using namespace std::chrono;
+    BoundedCalls calls(milliseconds(100));
+    auto answer = std::make_shared<int>(0);
+    EXPECT_TRUE(calls.Run([answer] { *answer = 42; }));
+    EXPECT_EQ(*answer, 42);
+
+    auto letGo = std::make_shared<std::atomic<bool>>(false);
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    const auto start = steady_clock::now();
+    EXPECT_FALSE(calls.Run([letGo, ended] {
+        for (int i = 0; i < 10000 && !*letGo; ++i) std::this_thread::sleep_for(milliseconds(1));
+        *ended = true;
+    }));
+    const auto waited = steady_clock::now() - start;
+    EXPECT_GE(waited, milliseconds(100));
+    EXPECT_LT(waited, milliseconds(1500));
+
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    const auto again = steady_clock::now();
+    EXPECT_FALSE(calls.Run([started] { *started = true; }));
+    EXPECT_LT(steady_clock::now() - again, milliseconds(50)) << "no second wait while the first hangs";
+
+    EXPECT_FALSE(*started);
+
+    *letGo = true;
+    bool answered = false;
+    for (int i = 0; i < 1000 && !answered; ++i) {
+        answered = calls.Run([started] { *started = true; });
+        if (!answered) std::this_thread::sleep_for(milliseconds(1));
+    }
+    EXPECT_TRUE(*ended);
+    EXPECT_TRUE(answered) << "it answers again once the hung call has ended";
+    EXPECT_TRUE(*started);
 }
 
 TEST(AutostartEntryTest, ExecArgumentsAreQuotedForDesktopEntries)
@@ -367,6 +409,23 @@ TEST_F(NetworkDrivesTest, AnUnforcedDropRefusesWhileAProgramHoldsAPathOnTheShare
     holders.held.erase(holders.held.begin());
     ASSERT_TRUE(drives->Disconnect('P', true, false).succeeded);
     EXPECT_EQ(mounts.unmounts.back(), "smb://NAS/public2");
+}
+
+TEST_F(NetworkDrivesTest, AHungMountServiceReadsAsNotConnectedAndDropsNothing)
+{
+    ASSERT_TRUE(Connect('Z', "\\\\NAS\\public").succeeded);
+    mounts.hung = true;
+    EXPECT_EQ(Connection('Z'), "(none)");
+    EXPECT_EQ(drives->DriveType('Z'), kDriveRemote) << "still remembered";
+
+    const DriveResult refused = drives->Disconnect('Z', true, true);
+    EXPECT_FALSE(refused.succeeded);
+    EXPECT_STREQ(refused.reason, "GVfs, which mounts the shares, did not answer in time.");
+    EXPECT_TRUE(IsLinkTo(link('Z'), "/run/fake-gvfs/NAS/public"));
+    EXPECT_EQ(Table().Remembered().size(), 1u);
+
+    mounts.hung = false;
+    EXPECT_EQ(Connection('Z'), "\\\\NAS\\public");
 }
 
 TEST_F(NetworkDrivesTest, AShareOnTwoLettersStaysMountedUntilTheLastGoes)
