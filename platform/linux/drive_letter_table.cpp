@@ -11,6 +11,7 @@
 namespace {
 
 constexpr const char* kFolderName = "/varnel-lumora";
+constexpr const char* kSessionMark = "session\t";
 
 std::string FolderOf(const std::string& file)
 {
@@ -47,6 +48,20 @@ void RemoveLetter(std::vector<LetterEntry>& entries, char letter)
 DriveLetterTable::DriveLetterTable(std::string sessionFile, std::string rememberedFile)
     : sessionFile_(std::move(sessionFile)), rememberedFile_(std::move(rememberedFile))
 {
+}
+
+void DriveLetterTable::TieSessionTo(std::function<std::string()> currentSession)
+{
+    currentSession_ = std::move(currentSession);
+}
+
+std::string DriveLetterTable::CurrentSession() const
+{
+    const std::string session = currentSession_ ? currentSession_() : "";
+    for (unsigned char c : session) {
+        if (c < 0x20 || c == 0x7F) return "";
+    }
+    return session;
 }
 
 DriveLetterTable DriveLetterTable::ForCurrentUser()
@@ -119,7 +134,14 @@ std::vector<LetterEntry> DriveLetterTable::Read(const std::string& file, bool re
     std::string reason;
     if (!CheckPrivateFolder(FolderOf(file), reason)) return entries;
     std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
+    std::string line;
+    // The session file opens with the session it belongs to; another's
+    // letters went with it.
+    if (!remembered) {
+        const std::string session = CurrentSession();
+        if (session.empty() || !std::getline(in, line) || line != kSessionMark + session) return entries;
+    }
+    while (std::getline(in, line)) {
         LetterEntry entry{};
         if (ParseLine(line, remembered, entry)) entries.push_back(entry);
     }
@@ -129,7 +151,7 @@ std::vector<LetterEntry> DriveLetterTable::Read(const std::string& file, bool re
 bool DriveLetterTable::Write(const std::string& file, const std::vector<LetterEntry>& entries,
                              std::string& reason) const
 {
-    std::string text;
+    std::string text = file == sessionFile_ ? kSessionMark + CurrentSession() + "\n" : "";
     for (const LetterEntry& e : entries) {
         text += std::string(1, e.letter) + '\t' + RemotePathText(e.path) + '\t' + e.userName + '\n';
     }

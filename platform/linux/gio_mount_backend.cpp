@@ -222,6 +222,23 @@ public:
         return DriveSuccess();
     }
 
+    // The session bus's own identity, which a bus hands each connection:
+    // a new bus, a new login session, and GVfs's mounts went with the old.
+    std::string SessionId() override
+    {
+        if (!sessionId_.empty()) return sessionId_;
+        auto id = std::make_shared<std::string>();
+        const bool answered = lookups_.Run([id] {
+            GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+            if (bus == nullptr) return;
+            const char* guid = g_dbus_connection_get_guid(bus);
+            if (guid != nullptr) *id = guid;
+            g_object_unref(bus);
+        });
+        if (answered) sessionId_ = *id;
+        return sessionId_;
+    }
+
 private:
     // The share's mount (a reference the caller gives back) and its local path.
     Lookup FindMountOf(const SharePath& path, GMount*& mount, std::string& localPath)
@@ -270,6 +287,7 @@ private:
     }
 
     BoundedCalls lookups_;
+    std::string sessionId_; // a process stays on one session bus
 };
 
 } // namespace

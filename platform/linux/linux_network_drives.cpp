@@ -60,6 +60,7 @@ LinuxNetworkDrives::LinuxNetworkDrives(DriveLetterTable table, LetterLinks links
       check_(check),
       holders_(holders)
 {
+    table_.TieSessionTo([&mounts] { return mounts.SessionId(); });
 }
 
 int LinuxNetworkDrives::GetConnection(char letter, char* remotePath, size_t size)

@@ -30,6 +30,9 @@ public:
     enum Lookup { kNotMounted, kMounted, kNoAnswer };
     virtual Lookup FindMount(const SharePath& path, std::string& localPath) = 0;
     virtual DriveResult Unmount(const SharePath& path, bool force) = 0;
+    // The session the mounts belong to, and that ends them: the session
+    // bus GVfs runs on. Empty when there is none, or it does not answer.
+    virtual std::string SessionId() = 0;
 };
 
 // A quick question to the server, before a mount: does it let these

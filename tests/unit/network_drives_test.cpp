@@ -70,6 +70,7 @@ public:
         mounted.erase(ShareUri(path));
         return DriveSuccess();
     }
+    std::string SessionId() override { return sessionId; }
     DriveResult Check(const MountRequest& request) override
     {
         checks.push_back(request);
@@ -83,6 +84,7 @@ public:
     std::string checkRefusal;
     int mountFailures = 0;
     bool hung = false; // GVfs answers no lookup
+    std::string sessionId = "bus-1";
 };
 
 // Processes as a test lays them out: each holds one path.
@@ -115,9 +117,11 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
-    DriveLetterTable Table() const
+    DriveLetterTable Table()
     {
-        return DriveLetterTable(folder + "/run/session-drives", folder + "/config/remembered-drives");
+        DriveLetterTable table(folder + "/run/session-drives", folder + "/config/remembered-drives");
+        table.TieSessionTo([this] { return mounts.sessionId; });
+        return table;
     }
     std::string autostartFile() const { return folder + "/config/autostart/drives.desktop"; }
     std::string link(char letter) const { return folder + "/Network Drives/" + std::string(1, letter); }
@@ -456,6 +460,33 @@ TEST_F(NetworkDrivesTest, SessionLettersAreNotRememberedAndTheAutostartFollowsTh
     EXPECT_EQ(access(autostartFile().c_str(), F_OK), -1);
 }
 
+// A new login on a runtime folder that outlived the old one: its session
+// letters are neither remembered nor connected, so they are no drives now.
+TEST_F(NetworkDrivesTest, SessionLettersOfAnEarlierSessionAreGone)
+{
+    ASSERT_TRUE(Connect('S', "\\\\NAS\\scratch", "", "", 0).succeeded);
+    ASSERT_TRUE(Connect('R', "\\\\NAS\\public").succeeded);
+    EXPECT_EQ(drives->DriveType('S'), kDriveRemote);
+
+    mounts.sessionId = "bus-2";
+    mounts.mounted.clear();
+    EXPECT_EQ(drives->DriveType('S'), kDriveNoRootDirectory);
+    EXPECT_EQ(Connection('S'), "(none)");
+    EXPECT_EQ(drives->DriveType('R'), kDriveRemote) << "remembered letters stay";
+    ASSERT_EQ(Table().All().size(), 1u);
+
+    ASSERT_TRUE(Connect('S', "\\\\NAS\\media", "", "", 0).succeeded) << "the letter is free again";
+    ASSERT_TRUE(Connect('T', "\\\\NAS\\temp", "", "", 0).succeeded);
+    EXPECT_EQ(Slurp(folder + "/run/session-drives"),
+              "session\tbus-2\nS\t\\\\NAS\\media\t\nT\t\\\\NAS\\temp\t\n");
+
+    // With no session to tell, no session letter can be told to be ours.
+    mounts.sessionId = "";
+    EXPECT_EQ(drives->DriveType('T'), kDriveNoRootDirectory);
+    mounts.sessionId = "bus-2";
+    EXPECT_EQ(drives->DriveType('T'), kDriveRemote);
+}
+
 TEST_F(NetworkDrivesTest, RestoreRetriesABoundedNumberOfTimesWithoutAPassword)
 {
     ASSERT_TRUE(Connect('R', "\\\\NAS\\public", "bob", "pw").succeeded);
@@ -583,7 +614,8 @@ TEST_F(NetworkDrivesTest, ALinkPlantedAtTheRewriteNameIsNotFollowed)
     ASSERT_TRUE(Connect('T', "\\\\NAS\\temp", "", "", 0).succeeded);
     EXPECT_EQ(Slurp(victim), "keep me\n");
     EXPECT_EQ(Slurp(folder + "/config/remembered-drives"), "Z\t\\\\NAS\\public\t\nY\t\\\\NAS\\media\t\n");
-    EXPECT_EQ(Slurp(folder + "/run/session-drives"), "S\t\\\\NAS\\scratch\t\nT\t\\\\NAS\\temp\t\n");
+    EXPECT_EQ(Slurp(folder + "/run/session-drives"),
+              "session\tbus-1\nS\t\\\\NAS\\scratch\t\nT\t\\\\NAS\\temp\t\n");
 
     ASSERT_EQ(symlink(victim.c_str(), (autostartFile() + ".new").c_str()), 0);
     ASSERT_TRUE(drives->Disconnect('Z', true, true).succeeded);
