@@ -2,9 +2,7 @@
 
 #include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
-
+#include "platform/linux/private_files.h"
 #include "platform/linux/user_folders.h"
 
 AutostartEntry::AutostartEntry(std::string file) : file_(std::move(file)) {}
@@ -20,20 +18,16 @@ bool AutostartEntry::Enable(const std::string& companionPath)
         if (c < 0x20 || c == 0x7F) return false;
     }
     if (!MakeFolders(file_.substr(0, file_.rfind('/')))) return false;
-    const std::string temporary = file_ + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << "[Desktop Entry]\n"
-               "Type=Application\n"
-               "Name=Varnel Lumora network drives\n"
-               "Comment=Connects the remembered network drive letters\n"
-               "Exec=" << QuotedExecArgument(companionPath) << " drives restore\n"
-               "NoDisplay=true\n"
-               "Terminal=false\n"
-               "X-GNOME-Autostart-enabled=true\n";
-        if (!out.flush()) return false;
-    }
-    return std::rename(temporary.c_str(), file_.c_str()) == 0;
+    const std::string text = "[Desktop Entry]\n"
+                             "Type=Application\n"
+                             "Name=Varnel Lumora network drives\n"
+                             "Comment=Connects the remembered network drive letters\n"
+                             "Exec=" + QuotedExecArgument(companionPath) + " drives restore\n"
+                             "NoDisplay=true\n"
+                             "Terminal=false\n"
+                             "X-GNOME-Autostart-enabled=true\n";
+    std::string reason;
+    return ReplaceFile(file_, text, reason);
 }
 
 void AutostartEntry::Disable()

@@ -1,19 +1,17 @@
 #include "platform/linux/drive_letter_table.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "platform/linux/private_files.h"
 #include "platform/linux/user_folders.h"
 
 namespace {
 
 constexpr const char* kFolderName = "/varnel-lumora";
+constexpr const char* kSessionMark = "session\t";
 
 std::string FolderOf(const std::string& file)
 {
@@ -50,6 +48,20 @@ void RemoveLetter(std::vector<LetterEntry>& entries, char letter)
 DriveLetterTable::DriveLetterTable(std::string sessionFile, std::string rememberedFile)
     : sessionFile_(std::move(sessionFile)), rememberedFile_(std::move(rememberedFile))
 {
+}
+
+void DriveLetterTable::TieSessionTo(std::function<std::string()> currentSession)
+{
+    currentSession_ = std::move(currentSession);
+}
+
+std::string DriveLetterTable::CurrentSession() const
+{
+    const std::string session = currentSession_ ? currentSession_() : "";
+    for (unsigned char c : session) {
+        if (c < 0x20 || c == 0x7F) return "";
+    }
+    return session;
 }
 
 DriveLetterTable DriveLetterTable::ForCurrentUser()
@@ -96,8 +108,9 @@ bool DriveLetterTable::Add(const LetterEntry& entry, std::string& reason)
     std::vector<LetterEntry> entries = Read(file, entry.remembered);
     RemoveLetter(entries, entry.letter);
     entries.push_back(entry);
-    if (!MakeFolders(FolderOf(file)) || !Write(file, entries)) {
-        reason = "The drive letter could not be recorded in " + file + ".";
+    std::string why;
+    if (!MakePrivateFolder(FolderOf(file), why) || !Write(file, entries, why)) {
+        reason = "The drive letter could not be recorded. " + why;
         return false;
     }
     return true;
@@ -110,34 +123,37 @@ void DriveLetterTable::Remove(char letter, bool forget)
         std::vector<LetterEntry> entries = Read(file, remembered);
         const size_t before = entries.size();
         RemoveLetter(entries, letter);
-        if (entries.size() != before) Write(file, entries);
+        std::string reason;
+        if (entries.size() != before) Write(file, entries, reason);
     }
 }
 
 std::vector<LetterEntry> DriveLetterTable::Read(const std::string& file, bool remembered) const
 {
     std::vector<LetterEntry> entries;
+    std::string reason;
+    if (!CheckPrivateFolder(FolderOf(file), reason)) return entries;
     std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
+    std::string line;
+    // The session file opens with the session it belongs to; another's
+    // letters went with it.
+    if (!remembered) {
+        const std::string session = CurrentSession();
+        if (session.empty() || !std::getline(in, line) || line != kSessionMark + session) return entries;
+    }
+    while (std::getline(in, line)) {
         LetterEntry entry{};
         if (ParseLine(line, remembered, entry)) entries.push_back(entry);
     }
     return entries;
 }
 
-// Written whole to a new file that then replaces the old, so a reader never
-// sees half a table.
-bool DriveLetterTable::Write(const std::string& file, const std::vector<LetterEntry>& entries) const
+bool DriveLetterTable::Write(const std::string& file, const std::vector<LetterEntry>& entries,
+                             std::string& reason) const
 {
-    const std::string temporary = file + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        if (!out) return false;
-        chmod(temporary.c_str(), 0600);
-        for (const LetterEntry& e : entries) {
-            out << e.letter << '\t' << RemotePathText(e.path) << '\t' << e.userName << '\n';
-        }
-        if (!out.flush()) return false;
+    std::string text = file == sessionFile_ ? kSessionMark + CurrentSession() + "\n" : "";
+    for (const LetterEntry& e : entries) {
+        text += std::string(1, e.letter) + '\t' + RemotePathText(e.path) + '\t' + e.userName + '\n';
     }
-    return std::rename(temporary.c_str(), file.c_str()) == 0;
+    return ReplaceFile(file, text, reason);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,8 @@
 // Linux has no drive letters, so we keep them: a per-user table of which
 // letter carries which share. Connections remembered for later logons live
 // in the user's configuration folder, the others for the session in the
-// runtime folder. No password is ever written here.
+// runtime folder, marked with the session they belong to. No password is
+// ever written here.
 struct LetterEntry {
     char letter;
     SharePath path;
@@ -21,6 +23,12 @@ public:
     DriveLetterTable(std::string sessionFile, std::string rememberedFile);
     static DriveLetterTable ForCurrentUser();
 
+    // Session letters count only in the session that made them: the
+    // runtime folder may outlive it (GLib's fallback is the cache folder,
+    // and a lingering user keeps $XDG_RUNTIME_DIR). `currentSession` gives
+    // the session's identity, empty when there is none.
+    void TieSessionTo(std::function<std::string()> currentSession);
+
     // Each file is read afresh: the window and the companion may both change it.
     bool Find(char letter, LetterEntry& entry) const;
     std::vector<LetterEntry> All() const;
@@ -31,8 +39,11 @@ public:
 
 private:
     std::vector<LetterEntry> Read(const std::string& file, bool remembered) const;
-    bool Write(const std::string& file, const std::vector<LetterEntry>& entries) const;
+    bool Write(const std::string& file, const std::vector<LetterEntry>& entries, std::string& reason) const;
+
+    std::string CurrentSession() const;
 
     std::string sessionFile_;
     std::string rememberedFile_;
+    std::function<std::string()> currentSession_;
 };

@@ -7,8 +7,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <thread>
+#include <utility>
 
+#include "platform/linux/bounded_calls.h"
 #include "platform/linux/mount_backend.h"
 
 namespace {
@@ -16,6 +19,8 @@ namespace {
 constexpr guint kMountSeconds = 20;
 constexpr guint kUnmountSeconds = 10;
 constexpr int kLocalPathWaitMilliseconds = 5000;
+// A live GVfs answers a lookup in milliseconds.
+constexpr std::chrono::milliseconds kLookupLimit{2000};
 
 // Runs GIO's asynchronous calls to their end on a context of our own, so
 // that they finish here whether or not a Qt or GLib loop runs around us.
@@ -120,14 +125,21 @@ DriveResult FailureFrom(const GError* error, const char* fallback)
     return DriveFailure(error->message);
 }
 
-GMount* FindMountOf(const SharePath& path)
-{
-    const std::string uri = ShareUri(path);
-    GFile* file = g_file_new_for_uri(uri.c_str());
-    GMount* mount = g_file_find_enclosing_mount(file, nullptr, nullptr);
-    g_object_unref(file);
-    return mount;
-}
+// One lookup of a share's mount, made on a worker thread: the calls it
+// needs block on GVfs with no limit a caller can set, and GIO's own
+// asynchronous form runs them in a thread just the same. Freed by whichever
+// side lets go last.
+struct MountLookup {
+    std::string uri;
+    GCancellable* cancellable = g_cancellable_new();
+    GMount* mount = nullptr;
+    std::string localPath;
+    ~MountLookup()
+    {
+        if (mount != nullptr) g_object_unref(mount);
+        g_object_unref(cancellable);
+    }
+};
 
 bool LocalPathOf(GMount* mount, std::string& localPath)
 {
@@ -140,8 +152,18 @@ bool LocalPathOf(GMount* mount, std::string& localPath)
     return true;
 }
 
+void LookUp(MountLookup& lookup)
+{
+    GFile* file = g_file_new_for_uri(lookup.uri.c_str());
+    lookup.mount = g_file_find_enclosing_mount(file, lookup.cancellable, nullptr);
+    g_object_unref(file);
+    if (lookup.mount != nullptr && !LocalPathOf(lookup.mount, lookup.localPath)) lookup.localPath.clear();
+}
+
 class GioBackend final : public MountBackend {
 public:
+    GioBackend() : lookups_(kLookupLimit) {}
+
     DriveResult Mount(const MountRequest& request, std::string& localPath) override
     {
         PrivateContext context;
@@ -169,20 +191,22 @@ public:
         return AwaitLocalPath(request.path, localPath);
     }
 
-    bool FindMount(const SharePath& path, std::string& localPath) override
+    Lookup FindMount(const SharePath& path, std::string& localPath) override
     {
-        GMount* mount = FindMountOf(path);
-        if (mount == nullptr) return false;
-        if (!LocalPathOf(mount, localPath)) localPath.clear();
-        g_object_unref(mount);
-        return true;
+        GMount* mount = nullptr;
+        const Lookup found = FindMountOf(path, mount, localPath);
+        if (mount != nullptr) g_object_unref(mount);
+        return found;
     }
 
     DriveResult Unmount(const SharePath& path, bool force) override
     {
+        GMount* mount = nullptr;
+        std::string localPath;
+        const Lookup found = FindMountOf(path, mount, localPath);
+        if (found == kNoAnswer) return DriveFailure(kNoAnswerReason);
+        if (found == kNotMounted) return DriveFailure("The share is not mounted.");
         PrivateContext context;
-        GMount* mount = FindMountOf(path);
-        if (mount == nullptr) return DriveFailure("The share is not mounted.");
         UnmountCall call;
         GCancellable* cancellable = g_cancellable_new();
         g_mount_unmount_with_operation(mount, force ? G_MOUNT_UNMOUNT_FORCE : G_MOUNT_UNMOUNT_NONE,
@@ -198,18 +222,50 @@ public:
         return DriveSuccess();
     }
 
+    // The session bus's own identity, which a bus hands each connection:
+    // a new bus, a new login session, and GVfs's mounts went with the old.
+    std::string SessionId() override
+    {
+        if (!sessionId_.empty()) return sessionId_;
+        auto id = std::make_shared<std::string>();
+        const bool answered = lookups_.Run([id] {
+            GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+            if (bus == nullptr) return;
+            const char* guid = g_dbus_connection_get_guid(bus);
+            if (guid != nullptr) *id = guid;
+            g_object_unref(bus);
+        });
+        if (answered) sessionId_ = *id;
+        return sessionId_;
+    }
+
 private:
+    // The share's mount (a reference the caller gives back) and its local path.
+    Lookup FindMountOf(const SharePath& path, GMount*& mount, std::string& localPath)
+    {
+        auto lookup = std::make_shared<MountLookup>();
+        lookup->uri = ShareUri(path);
+        if (!lookups_.Run([lookup] { LookUp(*lookup); })) {
+            g_cancellable_cancel(lookup->cancellable);
+            return kNoAnswer;
+        }
+        if (lookup->mount == nullptr) return kNotMounted;
+        mount = std::exchange(lookup->mount, nullptr);
+        localPath = lookup->localPath;
+        return kMounted;
+    }
+
     // The FUSE path appears shortly after the first mount of a session, and
     // a share mounted again soon after an unmount answers EIO there until
     // the FUSE caches expire (about a second): wait until it can be listed.
-    static DriveResult AwaitLocalPath(const SharePath& path, std::string& localPath)
+    DriveResult AwaitLocalPath(const SharePath& path, std::string& localPath)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLocalPathWaitMilliseconds);
         bool found = false;
         do {
-            GMount* mount = FindMountOf(path);
-            found = mount != nullptr && LocalPathOf(mount, localPath);
-            if (mount != nullptr) g_object_unref(mount);
+            std::string seen;
+            found = FindMount(path, seen) == kMounted && !seen.empty();
+            if (found) localPath = seen;
             if (found && Listable(localPath)) return DriveSuccess();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         } while (std::chrono::steady_clock::now() < end);
@@ -229,6 +285,9 @@ private:
         closedir(listing);
         return complete;
     }
+
+    BoundedCalls lookups_;
+    std::string sessionId_; // a process stays on one session bus
 };
 
 } // namespace

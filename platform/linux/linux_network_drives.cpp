@@ -32,6 +32,16 @@ MountRequest RequestFor(const SharePath& path, const ShareCredentials& credentia
     return request;
 }
 
+DriveResult InUse(const PathHolder& holder)
+{
+    char reason[kDriveReasonSize];
+    std::snprintf(reason, sizeof reason,
+                  "The drive is in use by %s (process %d). Close its files there, or force the "
+                  "disconnection.",
+                  holder.program.c_str(), holder.pid);
+    return DriveFailure(reason);
+}
+
 void Wipe(std::string& secret)
 {
     std::fill(secret.begin(), secret.end(), '\0');
@@ -42,13 +52,15 @@ void Wipe(std::string& secret)
 
 LinuxNetworkDrives::LinuxNetworkDrives(DriveLetterTable table, LetterLinks links,
                                        AutostartEntry autostart, MountBackend& mounts,
-                                       ShareCheck& check)
+                                       ShareCheck& check, PathHolders& holders)
     : table_(std::move(table)),
       links_(std::move(links)),
       autostart_(std::move(autostart)),
       mounts_(mounts),
-      check_(check)
+      check_(check),
+      holders_(holders)
 {
+    table_.TieSessionTo([&mounts] { return mounts.SessionId(); });
 }
 
 int LinuxNetworkDrives::GetConnection(char letter, char* remotePath, size_t size)
@@ -57,7 +69,7 @@ int LinuxNetworkDrives::GetConnection(char letter, char* remotePath, size_t size
     if (!ValidLetter(letter) || !table_.Find(letter, entry)) return 0;
     // A remembered letter whose share is not mounted is not available now.
     std::string localPath;
-    if (!mounts_.FindMount(entry.path, localPath)) return 0;
+    if (mounts_.FindMount(entry.path, localPath) != MountBackend::kMounted) return 0;
     const std::string text = RemotePathText(entry.path);
     if (text.size() >= size) return 0;
     std::memcpy(remotePath, text.c_str(), text.size() + 1);
@@ -91,6 +103,7 @@ DriveResult LinuxNetworkDrives::Connect(char letter, const char* remotePath,
     const std::string userName = request.domain.empty() ? request.user : request.domain + "\\" + request.user;
     if (!table_.Add({letter, path, userName, request.remember}, reason)) {
         links_.Unlink(letter);
+        if (!ShareUsedByOtherLetter(letter, path)) mounts_.Unmount(path, false);
         return DriveFailure(reason.c_str());
     }
     UpdateAutostart();
@@ -122,8 +135,14 @@ DriveResult LinuxNetworkDrives::Disconnect(char letter, bool forget, bool force)
         return DriveFailure("This drive letter has no network connection.");
     }
     std::string localPath;
+    const MountBackend::Lookup mounted = mounts_.FindMount(entry.path, localPath);
+    // Unknown is not unmounted: forgetting the letter now could strand its mount.
+    if (mounted == MountBackend::kNoAnswer) return DriveFailure(kNoAnswerReason);
     // Another letter on the same share keeps the mount.
-    if (mounts_.FindMount(entry.path, localPath) && !ShareUsedByOtherLetter(letter, entry.path)) {
+    if (mounted == MountBackend::kMounted && !ShareUsedByOtherLetter(letter, entry.path)) {
+        // GVfs drops a share with idle files open on it without a word.
+        PathHolder holder;
+        if (!force && holders_.FindHolder(localPath, holder)) return InUse(holder);
         const DriveResult unmounted = mounts_.Unmount(entry.path, force);
         if (!unmounted.succeeded) return unmounted;
     }

@@ -4,6 +4,7 @@
 #include "platform/linux/drive_letter_table.h"
 #include "platform/linux/letter_links.h"
 #include "platform/linux/mount_backend.h"
+#include "platform/linux/path_holders.h"
 #include "platform/network_drives.h"
 
 // Network drives on Linux: our own table of letters over mounted shares,
@@ -11,7 +12,7 @@
 class LinuxNetworkDrives final : public NetworkDrives {
 public:
     LinuxNetworkDrives(DriveLetterTable table, LetterLinks links, AutostartEntry autostart,
-                       MountBackend& mounts, ShareCheck& check);
+                       MountBackend& mounts, ShareCheck& check, PathHolders& holders);
 
     int GetConnection(char letter, char* remotePath, size_t size) override;
     DriveResult Connect(char letter, const char* remotePath, const ShareCredentials& credentials,
@@ -36,6 +37,7 @@ private:
     AutostartEntry autostart_;
     MountBackend& mounts_;
     ShareCheck& check_;
+    PathHolders& holders_;
     CredentialPrompt prompt_ = nullptr;
 };
 

@@ -16,6 +16,8 @@ struct MountRequest {
     bool interactive = false;
 };
 
+constexpr const char* kNoAnswerReason = "GVfs, which mounts the shares, did not answer in time.";
+
 // Mounting shares, so that they have a local path.
 class MountBackend {
 public:
@@ -23,9 +25,14 @@ public:
     // Mounts the share (a share mounted already counts as success) and gives
     // its local path.
     virtual DriveResult Mount(const MountRequest& request, std::string& localPath) = 0;
-    // Whether the share is mounted now, and where.
-    virtual bool FindMount(const SharePath& path, std::string& localPath) = 0;
+    // Whether the share is mounted now, and where. GVfs may hang, so the
+    // lookup has a time limit of its own; past it the answer is kNoAnswer.
+    enum Lookup { kNotMounted, kMounted, kNoAnswer };
+    virtual Lookup FindMount(const SharePath& path, std::string& localPath) = 0;
     virtual DriveResult Unmount(const SharePath& path, bool force) = 0;
+    // The session the mounts belong to, and that ends them: the session
+    // bus GVfs runs on. Empty when there is none, or it does not answer.
+    virtual std::string SessionId() = 0;
 };
 
 // A quick question to the server, before a mount: does it let these

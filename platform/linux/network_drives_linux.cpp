@@ -3,7 +3,8 @@
 LinuxNetworkDrives& SystemLinuxNetworkDrives()
 {
     static LinuxNetworkDrives drives(DriveLetterTable::ForCurrentUser(), LetterLinks::ForCurrentUser(),
-                                     AutostartEntry::ForCurrentUser(), GioMountBackend(), SmbShareCheck());
+                                     AutostartEntry::ForCurrentUser(), GioMountBackend(), SmbShareCheck(),
+                                     ProcPathHolders());
     return drives;
 }
 

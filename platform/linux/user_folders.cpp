@@ -1,5 +1,6 @@
 #include "platform/linux/user_folders.h"
 
+#include <glib.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,10 +32,12 @@ std::string ConfigFolder()
     return config.empty() ? HomeFolder() + "/.config" : config;
 }
 
+// GLib's own answer, so that we agree with GVfs: $XDG_RUNTIME_DIR, or
+// without one the user's cache folder, never a name others can guess in /tmp.
 std::string RuntimeFolder()
 {
-    const std::string runtime = Environment("XDG_RUNTIME_DIR");
-    return runtime.empty() ? "/tmp/varnel-lumora-" + std::to_string(geteuid()) : runtime;
+    const char* runtime = g_get_user_runtime_dir();
+    return runtime != nullptr && runtime[0] == '/' ? runtime : HomeFolder() + "/.cache";
 }
 
 bool MakeFolders(const std::string& folder)

@@ -7,6 +7,7 @@ its own dbus-run-session (GVfs and its mounts end with the session)."""
 
 import json
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -23,6 +24,8 @@ SKIP_CODE = 77
 SESSION_SECONDS = 240
 FAST_SECONDS = 3.0
 HOST = "NAS-SMB"
+# A lookup that GVfs leaves unanswered ends after about two seconds.
+LOOKUP_SECONDS = 2.0
 
 
 def drives(*args, password=None):
@@ -44,6 +47,34 @@ def listing():
     status, out, err, _ = drives()
     assert status == 0, err
     return dict(line.split(None, 1) for line in out.splitlines())
+
+
+def hold(path, cwd=None):
+    """A process of ours that keeps `path` open (or, with None, only sits
+    in its working directory `cwd`) until it is stopped."""
+    code = "import sys, time\nf = open(sys.argv[1]) if sys.argv[1] else None\nprint('ready', flush=True)\ntime.sleep(60)"
+    process = subprocess.Popen([sys.executable, "-c", code, str(path or "")], cwd=cwd, stdout=subprocess.PIPE,
+                               text=True)
+    assert process.stdout.readline() == "ready\n"
+    return process
+
+
+def stop(process):
+    process.kill()
+    process.wait(timeout=10)
+
+
+def session_gvfsd():
+    """The pid of the GVfs daemon of this test's own session bus."""
+    mark = ("DBUS_SESSION_BUS_ADDRESS=" + os.environ["DBUS_SESSION_BUS_ADDRESS"]).encode()
+    for entry in Path("/proc").iterdir():
+        try:
+            if entry.name.isdigit() and (entry / "comm").read_text().strip() == "gvfsd" and \
+                    mark in (entry / "environ").read_bytes().split(b"\0"):
+                return int(entry.name)
+        except OSError:
+            continue
+    return None
 
 
 class FirstSession(unittest.TestCase):
@@ -100,13 +131,59 @@ class FirstSession(unittest.TestCase):
         status, _, err, _ = drives("disconnect", "U")
         self.assertEqual((status, err), (1, "This drive letter has no network connection."))
 
+    def test_an_unforced_drop_refuses_while_the_share_is_in_use(self):
+        status, _, err, _ = drives("connect", "T", share("public"), "--session")
+        self.assertEqual(status, 0, err)
+        reader = hold(links() / "T" / "readme.txt")
+        sitter = hold(None, cwd=links() / "T")
+        try:
+            status, _, err, _ = drives("disconnect", "T")
+            self.assertEqual(status, 1)
+            self.assertRegex(err, r"^The drive is in use by python3 \(process (\d+)\)\. Close its files there, "
+                                  r"or force the disconnection\.$")
+            self.assertIn(int(err.split("process ")[1].split(")")[0]), (reader.pid, sitter.pid))
+            self.assertEqual(listing()["T:"], share("public"))
+            stop(reader)
+            status, _, err, _ = drives("disconnect", "T")
+            self.assertEqual((status, err), (1, f"The drive is in use by python3 (process {sitter.pid}). Close "
+                                                "its files there, or force the disconnection."))
+            self.assertEqual((links() / "T" / "readme.txt").read_text(), "public share\n")
+
+            status, out, err, _ = drives("disconnect", "T", "--force")
+            self.assertEqual((status, out), (0, "Successfully unmapped drive.\n"), err)
+            self.assertNotIn("T:", listing())
+        finally:
+            for process in (reader, sitter):
+                if process.poll() is None:
+                    stop(process)
+
     def test_zz_reading_back_every_letter(self):
         self.assertEqual(listing(), {"Z:": share("public"), "Y:": share("private"), "V:": share("private")})
+
+    def test_zz_a_stopped_gvfs_holds_nothing_back(self):
+        gvfsd = session_gvfsd()
+        self.assertIsNotNone(gvfsd)
+        os.kill(gvfsd, signal.SIGSTOP)
+        try:
+            status, out, err, seconds = drives()
+            self.assertEqual(status, 0, err)
+            self.assertEqual(out.splitlines(), ["Z:  (remembered, not connected now)",
+                                                "Y:  (remembered, not connected now)",
+                                                "V:  (remembered, not connected now)"])
+            self.assertLess(seconds, LOOKUP_SECONDS + FAST_SECONDS, "one lookup waits, the rest do not")
+            status, _, err, seconds = drives("disconnect", "Z")
+            self.assertEqual((status, err), (1, "GVfs, which mounts the shares, did not answer in time."))
+            self.assertLess(seconds, LOOKUP_SECONDS + FAST_SECONDS)
+        finally:
+            os.kill(gvfsd, signal.SIGCONT)
+        self.assertEqual(listing()["Z:"], share("public"))
 
 
 class NextSession(unittest.TestCase):
     def test_remembered_letters_come_back_on_restore(self):
-        # A new login: nothing mounted; the session letter V is gone.
+        # A new login on the same runtime folder: nothing mounted; the
+        # session letter V went with the old session.
+        self.assertIn("V\t", (Path(os.environ["XDG_RUNTIME_DIR"]) / "varnel-lumora" / "session-drives").read_text())
         self.assertEqual(listing(), {"Z:": "(remembered, not connected now)",
                                      "Y:": "(remembered, not connected now)"})
         status, _, err, seconds = drives("restore")
@@ -131,8 +208,10 @@ def inner(phase):
 
 
 def run_session(lab, phase, home):
-    runtime = lab.workdir / f"runtime-{phase}"
-    runtime.mkdir(mode=0o700)
+    # One runtime folder for both logins, as for a user who lingers: the
+    # session letters must not outlive their session all the same.
+    runtime = lab.workdir / "runtime"
+    runtime.mkdir(mode=0o700, exist_ok=True)
     env = {"HOME": str(home), "XDG_CONFIG_HOME": str(home / ".config"), "XDG_RUNTIME_DIR": str(runtime),
            "GIO_USE_VOLUME_MONITOR": "unix", "LUMORA_BUILD_DIR": str(BUILD_DIR)}
     command = lab.host_exec("env", *[f"{k}={v}" for k, v in env.items()], "dbus-run-session", "--",

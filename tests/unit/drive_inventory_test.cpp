@@ -66,16 +66,19 @@ TEST_F(DriveInventoryTest, NoFreeLetterMeansNothingChosen)
 
 TEST_F(DriveInventoryTest, ConnectionsSplitIntoHostAndShare)
 {
+    drives.Map('W', "\\\\nas\\before");
+    RefreshDriveInventory(drives);
     drives.Map('Y', "\\\\nas\\Volume_1\\sub");
     drives.letters['X'] = {kDriveRemote, "\\\\nas\\gone", false};
-    drives.Map('W', "\\\\nas");          // no share part: the entry stays as it was
+    drives.Map('W', "\\\\other");        // no share part: the entry stays as it was
     RefreshDriveInventory(drives);
     const DriveEntry& y = driveInventory.entries['Z' - 'Y'];
     EXPECT_STREQ(y.localName, "Y:");
     EXPECT_STREQ(y.remoteHost, "nas");
     EXPECT_STREQ(y.remoteShare, "Volume_1\\sub");
     EXPECT_STREQ(driveInventory.entries['Z' - 'X'].remoteHost, "") << "unreadable: none";
-    EXPECT_STREQ(driveInventory.entries['Z' - 'W'].remoteHost, "");
+    EXPECT_STREQ(driveInventory.entries['Z' - 'W'].remoteHost, "nas");
+    EXPECT_STREQ(driveInventory.entries['Z' - 'W'].remoteShare, "before");
 
     // A later read that fails empties the entry.
     drives.letters['Y'].readable = false;

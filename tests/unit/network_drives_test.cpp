@@ -1,18 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/linux/autostart_entry.h"
+#include "platform/linux/bounded_calls.h"
 #include "platform/linux/linux_network_drives.h"
+#include "platform/linux/path_holders.h"
 #include "platform/linux/share_names.h"
+#include "platform/linux/user_folders.h"
 
 namespace {
 
@@ -45,12 +56,13 @@ public:
         mounted[ShareUri(request.path)] = localPath;
         return DriveSuccess();
     }
-    bool FindMount(const SharePath& path, std::string& localPath) override
+    Lookup FindMount(const SharePath& path, std::string& localPath) override
     {
+        if (hung) return kNoAnswer;
         const auto found = mounted.find(ShareUri(path));
-        if (found == mounted.end()) return false;
+        if (found == mounted.end()) return kNotMounted;
         localPath = found->second;
-        return true;
+        return kMounted;
     }
     DriveResult Unmount(const SharePath& path, bool force) override
     {
@@ -58,6 +70,7 @@ public:
         mounted.erase(ShareUri(path));
         return DriveSuccess();
     }
+    std::string SessionId() override { return sessionId; }
     DriveResult Check(const MountRequest& request) override
     {
         checks.push_back(request);
@@ -70,6 +83,26 @@ public:
     std::vector<std::string> unmounts;
     std::string checkRefusal;
     int mountFailures = 0;
+    bool hung = false; // GVfs answers no lookup
+    std::string sessionId = "bus-1";
+};
+
+// Processes as a test lays them out: each holds one path.
+class FakeHolders final : public PathHolders {
+public:
+    bool FindHolder(const std::string& folder, PathHolder& holder) override
+    {
+        asked.push_back(folder);
+        for (const auto& [path, found] : held) {
+            if (PathIsUnder(path, folder)) {
+                holder = found;
+                return true;
+            }
+        }
+        return false;
+    }
+    std::vector<std::pair<std::string, PathHolder>> held;
+    std::vector<std::string> asked;
 };
 
 class NetworkDrivesTest : public ::testing::Test {
@@ -80,13 +113,15 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
         drives = std::make_unique<LinuxNetworkDrives>(Table(), LetterLinks(folder + "/Network Drives"),
-                                                      AutostartEntry(autostartFile()), mounts, mounts);
+                                                      AutostartEntry(autostartFile()), mounts, mounts, holders);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
-    DriveLetterTable Table() const
+    DriveLetterTable Table()
     {
-        return DriveLetterTable(folder + "/run/session-drives", folder + "/config/remembered-drives");
+        DriveLetterTable table(folder + "/run/session-drives", folder + "/config/remembered-drives");
+        table.TieSessionTo([this] { return mounts.sessionId; });
+        return table;
     }
     std::string autostartFile() const { return folder + "/config/autostart/drives.desktop"; }
     std::string link(char letter) const { return folder + "/Network Drives/" + std::string(1, letter); }
@@ -105,6 +140,7 @@ protected:
 
     std::string folder;
     FakeMounts mounts;
+    FakeHolders holders;
     std::unique_ptr<LinuxNetworkDrives> drives;
 };
 
@@ -146,11 +182,129 @@ TEST(ShareNamesTest, UserNamesSplitAtTheDomainSeparator)
     EXPECT_EQ(domain + "|" + user, "|");
 }
 
+// GLib keeps the answer for the life of the process, so this is the only
+// test that asks for the runtime folder.
+TEST(UserFoldersTest, WithoutARuntimeFolderGLibsFallbackIsTaken)
+{
+    char pattern[] = "/tmp/lumora-cache-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = runtime != nullptr ? runtime : "";
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("XDG_CACHE_HOME", pattern, 1);
+    EXPECT_EQ(RuntimeFolder(), pattern);
+    if (runtime != nullptr) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    unsetenv("XDG_CACHE_HOME");
+    std::filesystem::remove_all(pattern);
+}
+
+// A job that hangs until it is let go, as a lookup does on a stopped GVfs.
+TEST(BoundedCallsTest, AHungCallEndsAtTheLimitAndHoldsBackTheNextUntilItEnds)
+{
+    using namespace std::chrono;
+    BoundedCalls calls(milliseconds(100));
+    auto answer = std::make_shared<int>(0);
+    EXPECT_TRUE(calls.Run([answer] { *answer = 42; }));
+    EXPECT_EQ(*answer, 42);
+
+    auto letGo = std::make_shared<std::atomic<bool>>(false);
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    const auto start = steady_clock::now();
+    EXPECT_FALSE(calls.Run([letGo, ended] {
+        for (int i = 0; i < 10000 && !*letGo; ++i) std::this_thread::sleep_for(milliseconds(1));
+        *ended = true;
+    }));
+    const auto waited = steady_clock::now() - start;
+    EXPECT_GE(waited, milliseconds(100));
+    EXPECT_LT(waited, milliseconds(1500));
+
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    const auto again = steady_clock::now();
+    EXPECT_FALSE(calls.Run([started] { *started = true; }));
+    EXPECT_LT(steady_clock::now() - again, milliseconds(50)) << "no second wait while the first hangs";
+
+    EXPECT_FALSE(*started);
+
+    *letGo = true;
+    bool answered = false;
+    for (int i = 0; i < 1000 && !answered; ++i) {
+        answered = calls.Run([started] { *started = true; });
+        if (!answered) std::this_thread::sleep_for(milliseconds(1));
+    }
+    EXPECT_TRUE(*ended);
+    EXPECT_TRUE(answered) << "it answers again once the hung call has ended";
+    EXPECT_TRUE(*started);
+}
+
 TEST(AutostartEntryTest, ExecArgumentsAreQuotedForDesktopEntries)
 {
     EXPECT_EQ(QuotedExecArgument("/usr/bin/lumora-cli"), "\"/usr/bin/lumora-cli\"");
     EXPECT_EQ(QuotedExecArgument("/opt/my tools/a\"b$c`d\\e%f"),
               "\"/opt/my tools/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e%%f\"");
+}
+
+TEST(PathHoldersTest, APathIsUnderAFolderOnlyAtAWholeName)
+{
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"/run/gvfs/share", "/run/gvfs/share", true},
+        {"/run/gvfs/share/a.txt", "/run/gvfs/share", true},
+        {"/run/gvfs/share/sub/b (deleted)", "/run/gvfs/share", true},
+        {"/run/gvfs/share2/a.txt", "/run/gvfs/share", false},
+        {"/run/gvfs/shar", "/run/gvfs/share", false},
+        {"/run/gvfs", "/run/gvfs/share", false},
+        {"/anything", "", false},
+    };
+    for (const auto& [path, folder, under] : cases) {
+        EXPECT_EQ(PathIsUnder(path, folder), under) << path << " in " << folder;
+    }
+}
+
+std::string OwnProgramName()
+{
+    std::string name = Slurp("/proc/self/comm");
+    while (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+}
+
+// The real scan over /proc: our own open file, a child's working directory,
+// and nothing for a folder whose name only begins like a held one.
+TEST(PathHoldersTest, TheProcScanFindsOpenFilesAndWorkingDirectories)
+{
+    char pattern[] = "/tmp/lumora-holders-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string top = pattern;
+    std::filesystem::create_directories(top + "/share/sub");
+    std::filesystem::create_directories(top + "/shared");
+    std::filesystem::create_directories(top + "/cwd");
+    PathHolders& holders = ProcPathHolders();
+    PathHolder holder;
+    EXPECT_FALSE(holders.FindHolder(top + "/share", holder));
+
+    const int file = open((top + "/share/sub/open.txt").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    ASSERT_TRUE(holders.FindHolder(top + "/share", holder));
+    EXPECT_EQ(holder.pid, getpid());
+    EXPECT_EQ(holder.program, OwnProgramName());
+    EXPECT_FALSE(holders.FindHolder(top + "/shared", holder));
+    close(file);
+    EXPECT_FALSE(holders.FindHolder(top + "/share", holder));
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (chdir((top + "/cwd").c_str()) == 0) pause();
+        _exit(1);
+    }
+    bool found = false;
+    for (int i = 0; i < 200 && !found; ++i) {
+        found = holders.FindHolder(top + "/cwd", holder);
+        if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(holder.pid, child);
+    std::filesystem::remove_all(top);
 }
 
 TEST_F(NetworkDrivesTest, ConnectedLetterReadsBackAndLinksToTheMount)
@@ -234,11 +388,57 @@ TEST_F(NetworkDrivesTest, DisconnectUnmountsUnlinksAndForgetsWhenAsked)
     EXPECT_STREQ(none.reason, "This drive letter has no network connection.");
 }
 
+TEST_F(NetworkDrivesTest, AnUnforcedDropRefusesWhileAProgramHoldsAPathOnTheShare)
+{
+    ASSERT_TRUE(Connect('Z', "\\\\NAS\\public").succeeded);
+    ASSERT_TRUE(Connect('P', "\\\\NAS\\public2").succeeded);
+    holders.held = {{"/run/fake-gvfs/NAS/public2/notes.txt", {4242, "editor"}},
+                    {"/run/fake-gvfs/NAS/public", {77, "bash"}}};
+
+    const DriveResult refused = drives->Disconnect('Z', true, false);
+    EXPECT_FALSE(refused.succeeded);
+    EXPECT_STREQ(refused.reason, "The drive is in use by bash (process 77). Close its files there, or force "
+                                 "the disconnection.");
+    EXPECT_EQ(holders.asked, std::vector<std::string>{"/run/fake-gvfs/NAS/public"});
+    EXPECT_TRUE(mounts.unmounts.empty());
+    EXPECT_EQ(Connection('Z'), "\\\\NAS\\public");
+    EXPECT_TRUE(IsLinkTo(link('Z'), "/run/fake-gvfs/NAS/public"));
+    EXPECT_EQ(Table().Remembered().size(), 2u);
+
+    ASSERT_TRUE(drives->Disconnect('Z', true, true).succeeded) << "forced, it goes on";
+    EXPECT_EQ(mounts.unmounts, std::vector<std::string>{"smb://NAS/public forced"});
+    EXPECT_EQ(Connection('Z'), "(none)");
+
+    // A file in a folder whose name only begins like the share's is not on it.
+    holders.held.erase(holders.held.begin());
+    ASSERT_TRUE(drives->Disconnect('P', true, false).succeeded);
+    EXPECT_EQ(mounts.unmounts.back(), "smb://NAS/public2");
+}
+
+TEST_F(NetworkDrivesTest, AHungMountServiceReadsAsNotConnectedAndDropsNothing)
+{
+    ASSERT_TRUE(Connect('Z', "\\\\NAS\\public").succeeded);
+    mounts.hung = true;
+    EXPECT_EQ(Connection('Z'), "(none)");
+    EXPECT_EQ(drives->DriveType('Z'), kDriveRemote) << "still remembered";
+
+    const DriveResult refused = drives->Disconnect('Z', true, true);
+    EXPECT_FALSE(refused.succeeded);
+    EXPECT_STREQ(refused.reason, "GVfs, which mounts the shares, did not answer in time.");
+    EXPECT_TRUE(IsLinkTo(link('Z'), "/run/fake-gvfs/NAS/public"));
+    EXPECT_EQ(Table().Remembered().size(), 1u);
+
+    mounts.hung = false;
+    EXPECT_EQ(Connection('Z'), "\\\\NAS\\public");
+}
+
 TEST_F(NetworkDrivesTest, AShareOnTwoLettersStaysMountedUntilTheLastGoes)
 {
     ASSERT_TRUE(Connect('M', "\\\\NAS\\public").succeeded);
     ASSERT_TRUE(Connect('G', "\\\\nas\\PUBLIC", "", "", 0).succeeded);
-    ASSERT_TRUE(drives->Disconnect('M', true, true).succeeded);
+    // The other letter keeps the mount, so files open on it are no hindrance.
+    holders.held = {{"/run/fake-gvfs/NAS/public/readme.txt", {5, "cat"}}};
+    ASSERT_TRUE(drives->Disconnect('M', true, false).succeeded);
     EXPECT_TRUE(mounts.unmounts.empty());
     EXPECT_EQ(Connection('G'), "\\\\nas\\PUBLIC");
     ASSERT_TRUE(drives->Disconnect('G', true, true).succeeded);
@@ -258,6 +458,33 @@ TEST_F(NetworkDrivesTest, SessionLettersAreNotRememberedAndTheAutostartFollowsTh
 
     ASSERT_TRUE(drives->Disconnect('R', true, true).succeeded);
     EXPECT_EQ(access(autostartFile().c_str(), F_OK), -1);
+}
+
+// A new login on a runtime folder that outlived the old one: its session
+// letters are neither remembered nor connected, so they are no drives now.
+TEST_F(NetworkDrivesTest, SessionLettersOfAnEarlierSessionAreGone)
+{
+    ASSERT_TRUE(Connect('S', "\\\\NAS\\scratch", "", "", 0).succeeded);
+    ASSERT_TRUE(Connect('R', "\\\\NAS\\public").succeeded);
+    EXPECT_EQ(drives->DriveType('S'), kDriveRemote);
+
+    mounts.sessionId = "bus-2";
+    mounts.mounted.clear();
+    EXPECT_EQ(drives->DriveType('S'), kDriveNoRootDirectory);
+    EXPECT_EQ(Connection('S'), "(none)");
+    EXPECT_EQ(drives->DriveType('R'), kDriveRemote) << "remembered letters stay";
+    ASSERT_EQ(Table().All().size(), 1u);
+
+    ASSERT_TRUE(Connect('S', "\\\\NAS\\media", "", "", 0).succeeded) << "the letter is free again";
+    ASSERT_TRUE(Connect('T', "\\\\NAS\\temp", "", "", 0).succeeded);
+    EXPECT_EQ(Slurp(folder + "/run/session-drives"),
+              "session\tbus-2\nS\t\\\\NAS\\media\t\nT\t\\\\NAS\\temp\t\n");
+
+    // With no session to tell, no session letter can be told to be ours.
+    mounts.sessionId = "";
+    EXPECT_EQ(drives->DriveType('T'), kDriveNoRootDirectory);
+    mounts.sessionId = "bus-2";
+    EXPECT_EQ(drives->DriveType('T'), kDriveRemote);
 }
 
 TEST_F(NetworkDrivesTest, RestoreRetriesABoundedNumberOfTimesWithoutAPassword)
@@ -328,6 +555,74 @@ TEST_F(NetworkDrivesTest, ALinkNeverReplacesAFileInItsPlace)
     EXPECT_FALSE(result.succeeded);
     EXPECT_NE(std::string(result.reason).find("is in the way"), std::string::npos);
     EXPECT_EQ(mounts.unmounts, std::vector<std::string>{"smb://NAS/public"}) << "no mount is left behind";
+}
+
+TEST_F(NetworkDrivesTest, AFolderOfAnotherUserOrOpenToOthersIsRefused)
+{
+    struct Case {
+        const char* what;
+        uid_t owner;
+        mode_t mode;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"open to all", geteuid(), 0777, "can be reached by other users (mode 0777); it is not used."},
+        {"readable by the group", geteuid(), 0750, "can be reached by other users (mode 0750)"},
+        {"another user's", 12345, 0700, "belongs to another user (uid 12345); it is not used."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.owner != geteuid() && geteuid() != 0) {
+            std::printf("skipped \"%s\": only root can give a folder away\n", c.what);
+            continue;
+        }
+        for (const char* sub : {"/run", "/config"}) {
+            const std::string records = folder + sub;
+            std::filesystem::remove_all(records);
+            ASSERT_EQ(mkdir(records.c_str(), 0700), 0);
+            ASSERT_EQ(chmod(records.c_str(), c.mode), 0);
+            ASSERT_EQ(chown(records.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+        }
+        mounts.unmounts.clear();
+        for (int flags : {int{kConnectRemember}, 0}) {
+            const DriveResult refused = Connect('Z', "\\\\NAS\\public", "", "", flags);
+            EXPECT_FALSE(refused.succeeded);
+            EXPECT_NE(std::string(refused.reason).find(c.reason), std::string::npos) << refused.reason;
+            EXPECT_EQ(access(link('Z').c_str(), F_OK), -1);
+        }
+        EXPECT_EQ(mounts.unmounts.size(), 2u) << "no mount is left behind";
+        EXPECT_EQ(access((folder + "/config/remembered-drives").c_str(), F_OK), -1);
+        EXPECT_EQ(access((folder + "/run/session-drives").c_str(), F_OK), -1);
+
+        // What such a folder holds is not taken for ours either.
+        std::ofstream(folder + "/config/remembered-drives") << "Q\t\\\\evil\\share\t\n";
+        EXPECT_TRUE(Table().All().empty());
+        EXPECT_EQ(drives->DriveType('Q'), kDriveNoRootDirectory);
+    }
+}
+
+TEST_F(NetworkDrivesTest, ALinkPlantedAtTheRewriteNameIsNotFollowed)
+{
+    ASSERT_TRUE(Connect('Z', "\\\\NAS\\public").succeeded);
+    ASSERT_TRUE(Connect('S', "\\\\NAS\\scratch", "", "", 0).succeeded);
+    const std::string victim = folder + "/victim.txt";
+    std::ofstream(victim) << "keep me\n";
+    for (const char* file : {"/config/remembered-drives", "/run/session-drives"}) {
+        ASSERT_EQ(symlink(victim.c_str(), (folder + file + ".new").c_str()), 0);
+    }
+    ASSERT_TRUE(Connect('Y', "\\\\NAS\\media").succeeded);
+    ASSERT_TRUE(Connect('T', "\\\\NAS\\temp", "", "", 0).succeeded);
+    EXPECT_EQ(Slurp(victim), "keep me\n");
+    EXPECT_EQ(Slurp(folder + "/config/remembered-drives"), "Z\t\\\\NAS\\public\t\nY\t\\\\NAS\\media\t\n");
+    EXPECT_EQ(Slurp(folder + "/run/session-drives"),
+              "session\tbus-1\nS\t\\\\NAS\\scratch\t\nT\t\\\\NAS\\temp\t\n");
+
+    ASSERT_EQ(symlink(victim.c_str(), (autostartFile() + ".new").c_str()), 0);
+    ASSERT_TRUE(drives->Disconnect('Z', true, true).succeeded);
+    ASSERT_EQ(symlink(victim.c_str(), (folder + "/config/remembered-drives.new").c_str()), 0);
+    ASSERT_TRUE(Connect('X', "\\\\NAS\\more").succeeded);
+    EXPECT_EQ(Slurp(victim), "keep me\n");
+    EXPECT_NE(Slurp(autostartFile()).find(" drives restore\n"), std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,90 @@
+#include "platform/linux/private_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/linux/user_folders.h"
+
+namespace {
+
+std::string ModeText(mode_t mode)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
+bool WriteAll(int file, const std::string& contents)
+{
+    size_t written = 0;
+    while (written < contents.size()) {
+        const ssize_t n = write(file, contents.data() + written, contents.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool CheckPrivateFolder(const std::string& folder, std::string& reason)
+{
+    struct stat link {};
+    struct stat info {};
+    if (lstat(folder.c_str(), &link) != 0 || stat(folder.c_str(), &info) != 0) {
+        reason = "The folder " + folder + " cannot be used: " + std::strerror(errno) + ".";
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        reason = folder + " is not a folder.";
+        return false;
+    }
+    // A link of our own to a folder of our own is fine; anyone else's is not.
+    if (link.st_uid != geteuid() || info.st_uid != geteuid()) {
+        reason = "The folder " + folder + " belongs to another user (uid " +
+                 std::to_string(link.st_uid != geteuid() ? link.st_uid : info.st_uid) + "); it is not used.";
+        return false;
+    }
+    if ((info.st_mode & 077) != 0) {
+        reason = "The folder " + folder + " can be reached by other users (mode " + ModeText(info.st_mode) +
+                 "); it is not used.";
+        return false;
+    }
+    return true;
+}
+
+bool MakePrivateFolder(const std::string& folder, std::string& reason)
+{
+    if (!MakeFolders(folder)) {
+        reason = "The folder " + folder + " could not be made.";
+        return false;
+    }
+    return CheckPrivateFolder(folder, reason);
+}
+
+bool ReplaceFile(const std::string& file, const std::string& contents, std::string& reason)
+{
+    const std::string temporary = file + ".new";
+    // A leftover of an earlier run, or a link someone planted: the name goes,
+    // whatever it points at stays as it is.
+    unlink(temporary.c_str());
+    const int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        reason = "The file " + temporary + " could not be made: " + std::strerror(errno) + ".";
+        return false;
+    }
+    const bool written = WriteAll(out, contents);
+    const bool closed = close(out) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), file.c_str()) != 0) {
+        reason = "The file " + file + " could not be written: " + std::strerror(errno) + ".";
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
