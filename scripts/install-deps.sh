@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake ninja-build g++ pkg-config libglib2.0-dev libsmbclient-dev qt6-base-dev libgl-dev
+  cmake ninja-build g++ pkg-config libglib2.0-dev libsmbclient-dev libsecret-1-dev qt6-base-dev libgl-dev
   # the window's dialog font (Arial's metrics) and a display for the lab
   fonts-liberation xvfb xauth xdotool x11-utils imagemagick
   # tests, fuzzing and benchmarks

@@ -19,7 +19,7 @@ def discover(lab):
     status, out, err, seconds = lab.cli("discover", "--json")
     if status != 0:
         raise AssertionError(f"discover failed ({status}): {err}")
-    return {d["ip"]: d for d in json.loads(out)}, seconds
+    return {d["ip"]: d for d in json.loads(out)["devices"]}, seconds
 
 
 class ProtocolLabTest(unittest.TestCase):

@@ -16,44 +16,15 @@
 #include "protocol/selection_context.h"
 #include "protocol/volume_list.h"
 #include "tools/cli/cli_status.h"
+#include "tools/cli/command_help.h"
 #include "tools/cli/device_output.h"
 #include "tools/cli/drive_commands.h"
 #include "tools/cli/password_input.h"
+#include "tools/cli/utf8_text.h"
 
 namespace {
 
-const char* const kHelp =
-    "Usage: lumora-cli [--trace] COMMAND [ARGUMENTS]\n"
-    "\n"
-    "Finds the storage devices on the local networks and changes their settings.\n"
-    "The device commands first run a discovery (about one second per local\n"
-    "address), then act on the device whose IP address is given, as the window\n"
-    "does.\n"
-    "\n"
-    "Commands:\n"
-    "  discover [--json]     List the devices that answer: name, IP, netmask,\n"
-    "                        gateway, DHCP and the local address they answered on.\n"
-    "  volumes IP            List the device's volumes, one a line.\n"
-    "  domain IP             Print the device's domain or workgroup.\n"
-    "  ssl IP                Print the device's answer on whether its web\n"
-    "                        interface uses https.\n"
-    "  login IP [USER]       Check an administrator login (USER defaults to the\n"
-    "                        default administrator). The password is read from\n"
-    "                        standard input, or asked for without echo.\n"
-    "  set-ip IP NEW NETMASK [GATEWAY]\n"
-    "                        Give the device a static address. Logs in as\n"
-    "                        administrator first: the default credentials, then\n"
-    "                        the password from standard input or a prompt.\n"
-    "  dhcp IP               Make the device take its address by DHCP (same login).\n";
-
-const char* const kHelpEnd =
-    "  help                  Show this text.\n"
-    "\n"
-    "Options:\n"
-    "  --trace               Also write the protocol's trace lines to standard error.\n"
-    "\n"
-    "Exit status: 0 on success, 1 when the device refuses or does not answer,\n"
-    "2 on wrong usage.\n";
+const char* const kVersionLine = "lumora-cli " LUMORA_VERSION "\n";
 
 // An address as the protocol compares it: dotted decimal, no leading zeros.
 bool IsDottedAddress(const char* text)
@@ -103,7 +74,9 @@ bool LogInAsAdministrator()
 
     const std::string prompt = std::string("Administrator password for ") + defaults.userName + ": ";
     char password[kCredentialSize] = {};
-    if (!ReadPassword(prompt.c_str(), password, sizeof password)) password[0] = '\0';
+    if (ReadPassword(prompt.c_str(), password, sizeof password) == PasswordRead::kMissing) {
+        password[0] = '\0';
+    }
     CopyTextField(selectionContext.password, password);
     std::memset(password, 0, sizeof password);
     const bool accepted = VerifyAdminPassword() != 0;
@@ -111,19 +84,26 @@ bool LogInAsAdministrator()
     return accepted;
 }
 
+// A command line after the command's name: its arguments, and the options
+// taken out of them.
+struct Invocation {
+    std::vector<std::string> arguments;
+    bool json = false;
+    bool help = false;
+};
+
 struct Command {
     const char* name;
     int minArguments;
     int maxArguments;
-    int (*run)(const std::vector<std::string>& arguments);
+    bool takesJson;
+    int (*run)(const Invocation& invocation);
 };
 
-int Discover(const std::vector<std::string>& arguments)
+int Discover(const Invocation& invocation)
 {
-    const bool json = !arguments.empty();
-    if (json && arguments[0] != "--json") return Usage("discover takes only --json");
     DiscoverDevices(3, 3);
-    if (json) {
+    if (invocation.json) {
         PrintDeviceJson(stdout);
     } else {
         PrintDeviceTable(stdout);
@@ -131,39 +111,43 @@ int Discover(const std::vector<std::string>& arguments)
     return kSuccess;
 }
 
-int Volumes(const std::vector<std::string>&)
+int Volumes(const Invocation& invocation)
 {
     if (QueryVolumes() == 0) return Fail("The device did not answer.");
-    for (const VolumeEntry* e = volumeList.head; e != nullptr; e = e->next) {
-        std::printf("%s\n", PrintableText(e->name).c_str());
-    }
+    PrintVolumes(stdout, invocation.json);
     return kSuccess;
 }
 
-int Domain(const std::vector<std::string>&)
+int Domain(const Invocation& invocation)
 {
     selectionContext.domain[0] = '\0';
     if (QueryDomain() == 0) return Fail("The device did not answer.");
-    std::printf("%s\n", PrintableText(selectionContext.domain).c_str());
+    PrintAnswer(stdout, "domain", selectionContext.domain, invocation.json);
     return kSuccess;
 }
 
-int Ssl(const std::vector<std::string>&)
+int Ssl(const Invocation& invocation)
 {
     selectionContext.ssl[0] = '\0';
     if (QuerySsl() == 0) return Fail("The device did not answer.");
-    std::printf("%s\n", PrintableText(selectionContext.ssl).c_str());
+    PrintAnswer(stdout, "ssl", selectionContext.ssl, invocation.json);
     return kSuccess;
 }
 
-int Login(const std::vector<std::string>& arguments)
+std::string LoginUser(const Invocation& invocation)
 {
-    const std::string user =
-        arguments.size() > 1 ? arguments[1] : std::string(DefaultAdminCredentials().userName);
-    if (user.size() >= kCredentialSize) return Usage("a user name has at most 16 characters");
+    return invocation.arguments.size() > 1 ? invocation.arguments[1]
+                                           : std::string(DefaultAdminCredentials().userName);
+}
+
+int Login(const Invocation& invocation)
+{
+    const std::string user = LoginUser(invocation);
     char password[kCredentialSize] = {};
-    const std::string prompt = "Password for " + user + ": ";
-    if (!ReadPassword(prompt.c_str(), password, sizeof password)) password[0] = '\0';
+    const std::string prompt = "Password for " + PrintableText(user.c_str()) + ": ";
+    if (ReadPassword(prompt.c_str(), password, sizeof password) == PasswordRead::kMissing) {
+        password[0] = '\0';
+    }
     CopyTextField(selectionContext.userName, user.c_str());
     CopyTextField(selectionContext.password, password);
     std::memset(password, 0, sizeof password);
@@ -174,8 +158,9 @@ int Login(const std::vector<std::string>& arguments)
     return kSuccess;
 }
 
-int SetIp(const std::vector<std::string>& arguments)
+int SetIp(const Invocation& invocation)
 {
+    const std::vector<std::string>& arguments = invocation.arguments;
     if (!LogInAsAdministrator()) return Fail("Wrong administrator password input!");
     CopyTextField(selectionContext.newAddress, arguments[1].c_str());
     CopyTextField(selectionContext.netmask, arguments[2].c_str());
@@ -185,7 +170,7 @@ int SetIp(const std::vector<std::string>& arguments)
     return kSuccess;
 }
 
-int Dhcp(const std::vector<std::string>&)
+int Dhcp(const Invocation&)
 {
     if (!LogInAsAdministrator()) return Fail("Wrong administrator password input!");
     if (EnableDhcpClient() == 0) return Fail("Set to dhcp client fail.");
@@ -195,9 +180,10 @@ int Dhcp(const std::vector<std::string>&)
 }
 
 const Command kCommands[] = {
-    {"discover", 0, 1, Discover}, {"volumes", 1, 1, Volumes},   {"domain", 1, 1, Domain},
-    {"ssl", 1, 1, Ssl},           {"login", 1, 2, Login},       {"set-ip", 3, 4, SetIp},
-    {"dhcp", 1, 1, Dhcp},
+    {"discover", 0, 0, true, Discover}, {"volumes", 1, 1, true, Volumes},
+    {"domain", 1, 1, true, Domain},     {"ssl", 1, 1, true, Ssl},
+    {"login", 1, 2, false, Login},      {"set-ip", 3, 4, false, SetIp},
+    {"dhcp", 1, 1, false, Dhcp},
 };
 
 const Command* FindCommand(const std::string& name)
@@ -208,21 +194,65 @@ const Command* FindCommand(const std::string& name)
     return nullptr;
 }
 
-// Checks what can be checked before the network is touched.
-int CheckArguments(const Command& command, const std::vector<std::string>& arguments)
+bool IsHelpOption(const std::string& word)
 {
+    return word == "--help" || word == "-h";
+}
+
+// Takes the options out of the words after the command's name.
+int ReadInvocation(const Command& command, const std::vector<std::string>& words,
+                   Invocation& invocation)
+{
+    for (const std::string& word : words) {
+        if (IsHelpOption(word)) {
+            invocation.help = true;
+        } else if (word == "--json" && command.takesJson) {
+            invocation.json = true;
+        } else if (word.compare(0, 2, "--") == 0) {
+            return Usage(std::string(command.name) + " has no option " + word);
+        } else {
+            invocation.arguments.push_back(word);
+        }
+    }
+    return kSuccess;
+}
+
+// Checks what can be checked before the network is touched.
+int CheckArguments(const Command& command, const Invocation& invocation)
+{
+    const std::vector<std::string>& arguments = invocation.arguments;
     const int count = static_cast<int>(arguments.size());
     if (count < command.minArguments || count > command.maxArguments) {
         return Usage(std::string("wrong number of arguments for ") + command.name);
     }
-    if (std::strcmp(command.name, "discover") == 0) return kSuccess;
-    const size_t addresses = std::strcmp(command.name, "set-ip") == 0 ? arguments.size() : 1;
+    // Every address set-ip is given goes to the device; the others name it.
+    const size_t addresses = std::strcmp(command.name, "set-ip") == 0 ? arguments.size()
+                             : arguments.empty()                      ? 0
+                                                                      : 1;
     for (size_t i = 0; i < addresses; ++i) {
         if (!IsDottedAddress(arguments[i].c_str())) {
             return Usage("not a dotted IPv4 address: " + arguments[i]);
         }
     }
+    if (std::strcmp(command.name, "login") == 0 && LoginUser(invocation).size() >= kCredentialSize) {
+        return Usage("a user name has at most 16 characters");
+    }
     return kSuccess;
+}
+
+// Every command but discover acts on one device, found by a discovery first.
+int RunOnNetwork(const Command& command, const Invocation& invocation)
+{
+    OpenEndpoints();
+    const bool needsDevice = std::strcmp(command.name, "discover") != 0;
+    const std::string ip = needsDevice ? invocation.arguments[0] : std::string();
+    const int status = needsDevice && !DiscoverAndSelect(ip.c_str())
+                           ? Fail("No device answered at " + ip + ".")
+                           : command.run(invocation);
+    FreeDeviceList();
+    FreeVolumeList();
+    CloseEndpoints();
+    return status;
 }
 
 } // namespace
@@ -238,27 +268,26 @@ int RunCli(int argc, char** argv)
         words.erase(words.begin());
     }
     if (words.empty()) return Usage("no command given");
-    if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
-        std::fputs(kHelp, stdout);
-        std::fputs(kDrivesHelp, stdout);
-        std::fputs(kHelpEnd, stdout);
+    if (words[0] == "--version") {
+        std::fputs(kVersionLine, stdout);
+        return kSuccess;
+    }
+    if (IsHelpOption(words[0]) || words[0] == "help") {
+        PrintHelp(stdout);
         return kSuccess;
     }
     if (words[0] == "drives") return RunDriveCommand({words.begin() + 1, words.end()});
     const Command* command = FindCommand(words[0]);
     if (command == nullptr) return Usage("unknown command: " + words[0]);
-    const std::vector<std::string> arguments(words.begin() + 1, words.end());
-    const int checked = CheckArguments(*command, arguments);
-    if (checked != kSuccess) return checked;
 
-    OpenEndpoints();
-    // Every command but discover acts on one device, found by a discovery first.
-    const bool needsDevice = std::strcmp(command->name, "discover") != 0;
-    const int status = needsDevice && !DiscoverAndSelect(arguments[0].c_str())
-                           ? Fail("No device answered at " + arguments[0] + ".")
-                           : command->run(arguments);
-    FreeDeviceList();
-    FreeVolumeList();
-    CloseEndpoints();
-    return status;
+    Invocation invocation;
+    const int read = ReadInvocation(*command, {words.begin() + 1, words.end()}, invocation);
+    if (read != kSuccess) return read;
+    if (invocation.help) {
+        PrintCommandHelp(stdout, command->name);
+        return kSuccess;
+    }
+    const int checked = CheckArguments(*command, invocation);
+    if (checked != kSuccess) return checked;
+    return RunOnNetwork(*command, invocation);
 }

@@ -2,9 +2,12 @@
 
 #include <cstdio>
 
+#include "tools/cli/utf8_text.h"
+
 int Usage(const std::string& reason)
 {
-    std::fprintf(stderr, "lumora-cli: %s\nTry 'lumora-cli --help'.\n", reason.c_str());
+    std::fprintf(stderr, "lumora-cli: %s\nTry 'lumora-cli --help'.\n",
+                 PrintableText(reason.c_str()).c_str());
     return kUsage;
 }
 

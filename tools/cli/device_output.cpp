@@ -1,17 +1,17 @@
 #include "tools/cli/device_output.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "protocol/device_list.h"
 #include "protocol/endpoints.h"
+#include "protocol/selection_context.h"
+#include "protocol/volume_list.h"
+#include "tools/cli/json_text.h"
+#include "tools/cli/utf8_text.h"
 
 namespace {
-
-bool IsControl(unsigned char c)
-{
-    return c < 0x20 || c == 0x7F;
-}
 
 std::string HwAddressText(const uint8_t* hw)
 {
@@ -46,35 +46,17 @@ void PrintPadded(FILE* out, const std::string& text, size_t width)
     for (size_t w = DisplayWidth(text); w < width; ++w) std::fputc(' ', out);
 }
 
+std::string DeviceJson(const DeviceRecord& r)
+{
+    return "{\"name\": " + JsonString(r.name) + ", \"ip\": " + JsonString(r.ipText) +
+           ", \"netmask\": " + JsonString(r.netmaskText) + ", \"gateway\": " +
+           JsonString(r.gatewayText) + ", \"dhcp\": " + (r.dhcpFlag[0] == '1' ? "true" : "false") +
+           ", \"hwAddress\": " + JsonString(HwAddressText(r.hwAddress).c_str()) +
+           ", \"localAddress\": " + JsonString(LocalAddressOf(r)) +
+           ", \"endpointIndex\": " + std::to_string(r.endpointIndex) + "}";
+}
+
 } // namespace
-
-std::string PrintableText(const char* text)
-{
-    std::string shown;
-    for (const char* c = text; *c != '\0'; ++c) {
-        shown.push_back(IsControl(static_cast<unsigned char>(*c)) ? '?' : *c);
-    }
-    return shown;
-}
-
-std::string JsonString(const char* text)
-{
-    std::string json = "\"";
-    for (const char* c = text; *c != '\0'; ++c) {
-        const auto byte = static_cast<unsigned char>(*c);
-        if (byte == '"' || byte == '\\') {
-            json.push_back('\\');
-            json.push_back(*c);
-        } else if (IsControl(byte)) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            json += escaped;
-        } else {
-            json.push_back(*c);
-        }
-    }
-    return json + "\"";
-}
 
 void PrintDeviceTable(FILE* out)
 {
@@ -105,17 +87,39 @@ void PrintDeviceTable(FILE* out)
 
 void PrintDeviceJson(FILE* out)
 {
-    std::fputs("[", out);
+    std::vector<std::string> devices;
     for (const DeviceRecord* r = deviceList.head; r != nullptr; r = r->next) {
-        std::fprintf(out,
-                     "%s\n  {\"name\": %s, \"ip\": %s, \"netmask\": %s, \"gateway\": %s, "
-                     "\"dhcp\": %s, \"hwAddress\": \"%s\", \"localAddress\": \"%s\", "
-                     "\"endpointIndex\": %d}",
-                     r == deviceList.head ? "" : ",", JsonString(r->name).c_str(),
-                     JsonString(r->ipText).c_str(), JsonString(r->netmaskText).c_str(),
-                     JsonString(r->gatewayText).c_str(), r->dhcpFlag[0] == '1' ? "true" : "false",
-                     HwAddressText(r->hwAddress).c_str(), LocalAddressOf(*r),
-                     static_cast<int>(r->endpointIndex));
+        devices.push_back(DeviceJson(*r));
     }
-    std::fputs(deviceList.head == nullptr ? "]\n" : "\n]\n", out);
+    JsonDocument document;
+    document.Add("devices", JsonArray(devices));
+    std::fputs(document.Text().c_str(), out);
+}
+
+void PrintVolumes(FILE* out, bool json)
+{
+    std::vector<std::string> names;
+    for (const VolumeEntry* e = volumeList.head; e != nullptr; e = e->next) {
+        names.push_back(json ? JsonString(e->name) : PrintableText(e->name));
+    }
+    if (!json) {
+        for (const std::string& name : names) std::fprintf(out, "%s\n", name.c_str());
+        return;
+    }
+    JsonDocument document;
+    document.Add("ip", JsonString(selectionContext.deviceAddress));
+    document.Add("volumes", JsonArray(names));
+    std::fputs(document.Text().c_str(), out);
+}
+
+void PrintAnswer(FILE* out, const char* name, const char* answer, bool json)
+{
+    if (!json) {
+        std::fprintf(out, "%s\n", PrintableText(answer).c_str());
+        return;
+    }
+    JsonDocument document;
+    document.Add("ip", JsonString(selectionContext.deviceAddress));
+    document.Add(name, JsonString(answer));
+    std::fputs(document.Text().c_str(), out);
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
 
-// How the companion prints what devices told it. Device texts come from the
-// network: on a terminal control characters are shown as '?', and in JSON
-// they are escaped.
-std::string PrintableText(const char* text);
-std::string JsonString(const char* text);
+// How the companion prints what devices told it: a table for people, or a
+// JSON document for scripts (its shape is in the README). Device texts come
+// from the network; see utf8_text.h and json_text.h for how they are shown.
 
 void PrintDeviceTable(FILE* out);
 void PrintDeviceJson(FILE* out);
+
+// The selected device's volumes, one a line, or as JSON.
+void PrintVolumes(FILE* out, bool json);
+// One answer of the selected device ("domain", "ssl"), as a line or as JSON.
+void PrintAnswer(FILE* out, const char* name, const char* answer, bool json);

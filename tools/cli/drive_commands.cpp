@@ -1,37 +1,20 @@
 #include "tools/cli/drive_commands.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/linux/linux_network_drives.h"
+#include "platform/linux/share_names.h"
 #include "tools/cli/cli_status.h"
+#include "tools/cli/command_help.h"
+#include "tools/cli/json_text.h"
 #include "tools/cli/password_input.h"
-
-const char* const kDrivesHelp =
-    "  drives                List the drive letters that carry network shares.\n"
-    "  drives connect LETTER \\\\HOST\\SHARE [--user [DOMAIN\\]USER] [--session]\n"
-    "                        Connect a share to a letter, remembered for later\n"
-    "                        logons unless --session. With --user the password\n"
-    "                        is read from standard input, or asked for without\n"
-    "                        echo; without it the share is used as a guest.\n"
-    "  drives disconnect LETTER [--force]\n"
-    "                        Drop a letter's connection (--force: even with\n"
-    "                        files open) and forget it for later logons.\n"
-    "  drives restore        Connect the remembered letters again, as at a new\n"
-    "                        logon (an autostart entry runs this).\n";
+#include "tools/cli/utf8_text.h"
 
 namespace {
 
 constexpr int kRestoreAttempts = 5;
 constexpr int kRestorePauseMilliseconds = 3000;
-
-int Report(const DriveResult& result, const char* success)
-{
-    if (!result.succeeded) return Fail(result.reason);
-    std::printf("%s\n", success);
-    return kSuccess;
-}
 
 bool ParseLetter(const std::string& text, char& letter)
 {
@@ -41,56 +24,93 @@ bool ParseLetter(const std::string& text, char& letter)
     return true;
 }
 
-int List(NetworkDrives& drives)
+bool IsHelpOption(const std::string& word)
 {
-    for (char letter = 'Z'; letter >= 'A'; --letter) {
-        char remote[512] = {};
-        if (drives.GetConnection(letter, remote, sizeof remote)) {
-            std::printf("%c:  %s\n", letter, remote);
-        } else if (drives.DriveType(letter) == kDriveRemote) {
-            std::printf("%c:  (remembered, not connected now)\n", letter);
-        }
+    return word == "--help" || word == "-h";
+}
+
+int ReadList(const std::vector<std::string>& words, DriveCommand& command)
+{
+    for (const std::string& word : words) {
+        if (word != "--json") return Usage("drives takes only --json, or a drives command: " + word);
+        command.json = true;
     }
     return kSuccess;
 }
 
-int Connect(NetworkDrives& drives, const std::vector<std::string>& arguments)
+int ReadConnect(const std::vector<std::string>& words, DriveCommand& command)
 {
-    char letter = 0;
-    if (arguments.size() < 3 || !ParseLetter(arguments[1], letter)) {
-        return Usage("drives connect takes a letter and \\\\host\\share");
-    }
-    std::string user;
-    bool session = false;
-    for (size_t i = 3; i < arguments.size(); ++i) {
-        if (arguments[i] == "--user" && i + 1 < arguments.size()) {
-            user = arguments[++i];
-        } else if (arguments[i] == "--session") {
-            session = true;
+    std::vector<std::string> positional;
+    for (size_t i = 1; i < words.size(); ++i) {
+        if (words[i] == "--user") {
+            if (i + 1 == words.size()) return Usage("--user needs a user name");
+            command.user = words[++i];
+        } else if (words[i] == "--session") {
+            command.session = true;
+        } else if (words[i].compare(0, 2, "--") == 0) {
+            return Usage("drives connect has no option " + words[i]);
         } else {
-            return Usage("unknown option " + arguments[i]);
+            positional.push_back(words[i]);
         }
     }
-    char password[17] = {};
-    if (!user.empty()) {
-        const std::string prompt = "Password for " + user + ": ";
-        if (!ReadPassword(prompt.c_str(), password, sizeof password)) password[0] = '\0';
+    if (positional.size() != 2 || !ParseLetter(positional[0], command.letter)) {
+        return Usage("drives connect takes a letter and \\\\host\\share");
     }
-    const DriveResult result = drives.Connect(letter, arguments[2].c_str(), {user.c_str(), password},
-                                              session ? 0 : kConnectRemember);
-    std::memset(password, 0, sizeof password);
-    return Report(result, "Successfully mapped drive.");
+    SharePath path;
+    std::string reason;
+    if (!ParseRemotePath(positional[1].c_str(), path, reason)) return Usage(reason);
+    if (command.user.size() > kShareUserLimit) {
+        return Usage("a share's user name has at most " + std::to_string(kShareUserLimit) +
+                     " characters");
+    }
+    command.remotePath = positional[1];
+    return kSuccess;
 }
 
-int Disconnect(NetworkDrives& drives, const std::vector<std::string>& arguments)
+int ReadDisconnect(const std::vector<std::string>& words, DriveCommand& command)
 {
-    char letter = 0;
-    if (arguments.size() < 2 || arguments.size() > 3 || !ParseLetter(arguments[1], letter)) {
+    std::vector<std::string> positional;
+    for (size_t i = 1; i < words.size(); ++i) {
+        if (words[i] == "--force") {
+            command.force = true;
+        } else if (words[i].compare(0, 2, "--") == 0) {
+            return Usage("drives disconnect has no option " + words[i]);
+        } else {
+            positional.push_back(words[i]);
+        }
+    }
+    if (positional.size() != 1 || !ParseLetter(positional[0], command.letter)) {
         return Usage("drives disconnect takes a letter");
     }
-    const bool force = arguments.size() == 3 && arguments[2] == "--force";
-    if (arguments.size() == 3 && !force) return Usage("unknown option " + arguments[2]);
-    return Report(drives.Disconnect(letter, true, force), "Successfully unmapped drive.");
+    return kSuccess;
+}
+
+int Report(const DriveResult& result, const char* success)
+{
+    if (!result.succeeded) return Fail(result.reason);
+    std::printf("%s\n", success);
+    return kSuccess;
+}
+
+int Connect(NetworkDrives& drives, const DriveCommand& command)
+{
+    // Room for one character past the limit, to tell a long password from a cut one.
+    char password[kSharePasswordLimit + 1] = {};
+    if (!command.user.empty()) {
+        const std::string prompt = "Password for " + PrintableText(command.user.c_str()) + ": ";
+        const PasswordRead read = ReadPassword(prompt.c_str(), password, sizeof password);
+        if (read == PasswordRead::kTooLong) {
+            std::memset(password, 0, sizeof password);
+            return Fail("The password is too long: a share's password has at most " +
+                        std::to_string(kSharePasswordLimit) + " characters.");
+        }
+        if (read == PasswordRead::kMissing) password[0] = '\0';
+    }
+    const DriveResult result =
+        drives.Connect(command.letter, command.remotePath.c_str(), {command.user.c_str(), password},
+                       command.session ? 0 : kConnectRemember);
+    std::memset(password, 0, sizeof password);
+    return Report(result, "Successfully mapped drive.");
 }
 
 int Restore(LinuxNetworkDrives& drives)
@@ -103,15 +123,88 @@ int Restore(LinuxNetworkDrives& drives)
     return kSuccess;
 }
 
+std::string DriveJson(char letter, const char* remotePath)
+{
+    const char letterText[2] = {letter, '\0'};
+    return std::string("{\"letter\": ") + JsonString(letterText) + ", \"remotePath\": " +
+           (remotePath != nullptr ? JsonString(remotePath) : "null") +
+           ", \"connected\": " + (remotePath != nullptr ? "true" : "false") + "}";
+}
+
 } // namespace
 
-int RunDriveCommand(const std::vector<std::string>& arguments)
+int ReadDriveCommand(const std::vector<std::string>& words, DriveCommand& command)
 {
-    LinuxNetworkDrives& drives = SystemLinuxNetworkDrives();
-    if (arguments.empty()) return List(drives);
-    const std::string& verb = arguments[0];
-    if (verb == "connect") return Connect(drives, arguments);
-    if (verb == "disconnect") return Disconnect(drives, arguments);
-    if (verb == "restore" && arguments.size() == 1) return Restore(drives);
+    command = DriveCommand{};
+    for (const std::string& word : words) command.help = command.help || IsHelpOption(word);
+    if (command.help) {
+        command.verb = words.empty() || IsHelpOption(words[0]) ? DriveCommand::kList
+                       : words[0] == "connect"                 ? DriveCommand::kConnect
+                       : words[0] == "disconnect"              ? DriveCommand::kDisconnect
+                       : words[0] == "restore"                 ? DriveCommand::kRestore
+                                                               : DriveCommand::kList;
+        return kSuccess;
+    }
+    if (words.empty() || words[0].compare(0, 2, "--") == 0) return ReadList(words, command);
+    const std::string& verb = words[0];
+    if (verb == "connect") {
+        command.verb = DriveCommand::kConnect;
+        return ReadConnect(words, command);
+    }
+    if (verb == "disconnect") {
+        command.verb = DriveCommand::kDisconnect;
+        return ReadDisconnect(words, command);
+    }
+    if (verb == "restore") {
+        command.verb = DriveCommand::kRestore;
+        return words.size() == 1 ? kSuccess : Usage("drives restore takes no arguments");
+    }
     return Usage("unknown drives command: " + verb);
+}
+
+void PrintDriveList(FILE* out, NetworkDrives& drives, bool json)
+{
+    std::vector<std::string> entries;
+    for (char letter = 'Z'; letter >= 'A'; --letter) {
+        char remote[512] = {};
+        const bool connected = drives.GetConnection(letter, remote, sizeof remote) != 0;
+        if (!connected && drives.DriveType(letter) != kDriveRemote) continue;
+        if (json) {
+            entries.push_back(DriveJson(letter, connected ? remote : nullptr));
+        } else {
+            std::fprintf(out, "%c:  %s\n", letter,
+                         connected ? PrintableText(remote).c_str() : "(remembered, not connected now)");
+        }
+    }
+    if (!json) return;
+    JsonDocument document;
+    document.Add("drives", JsonArray(entries));
+    std::fputs(document.Text().c_str(), out);
+}
+
+int RunDriveCommand(const std::vector<std::string>& words)
+{
+    DriveCommand command;
+    const int read = ReadDriveCommand(words, command);
+    if (read != kSuccess) return read;
+    if (command.help) {
+        static const char* const kTopics[] = {"drives", "drives connect", "drives disconnect",
+                                              "drives restore"};
+        PrintCommandHelp(stdout, kTopics[command.verb]);
+        return kSuccess;
+    }
+    LinuxNetworkDrives& drives = SystemLinuxNetworkDrives();
+    switch (command.verb) {
+    case DriveCommand::kList:
+        PrintDriveList(stdout, drives, command.json);
+        return kSuccess;
+    case DriveCommand::kConnect:
+        return Connect(drives, command);
+    case DriveCommand::kDisconnect:
+        return Report(drives.Disconnect(command.letter, true, command.force),
+                      "Successfully unmapped drive.");
+    case DriveCommand::kRestore:
+        return Restore(drives);
+    }
+    return kFailure;
 }

@@ -1,10 +1,37 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
-// `lumora-cli drives ...`: the network drive letters. Exit status as for
-// the other commands.
-int RunDriveCommand(const std::vector<std::string>& arguments);
+#include "platform/network_drives.h"
 
-extern const char* const kDrivesHelp;
+// `lumora-cli drives ...`: the network drive letters.
+
+// What the service takes at most, for a share's user name ("DOMAIN\user")
+// and its password. It states no limit of its own; this bound is generous,
+// and longer input is refused rather than cut.
+constexpr size_t kShareUserLimit = 255;
+constexpr size_t kSharePasswordLimit = 255;
+
+// A drives command line, read and checked before any drive is touched.
+struct DriveCommand {
+    enum Verb { kList, kConnect, kDisconnect, kRestore } verb = kList;
+    bool help = false;
+    bool json = false;     // kList
+    char letter = 0;       // kConnect, kDisconnect
+    std::string remotePath; // kConnect: "\\host\share"
+    std::string user;      // kConnect: empty for a guest
+    bool session = false;  // kConnect
+    bool force = false;    // kDisconnect
+};
+
+// The words after "drives". kSuccess, or kUsage with the reason on standard error.
+int ReadDriveCommand(const std::vector<std::string>& words, DriveCommand& command);
+
+// The letters that carry network shares, Z first: a line each, or as JSON.
+void PrintDriveList(FILE* out, NetworkDrives& drives, bool json);
+
+// Reads the command line, then acts on the user's drive letters. Exit status
+// as for the other commands.
+int RunDriveCommand(const std::vector<std::string>& words);

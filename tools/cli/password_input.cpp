@@ -4,25 +4,32 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 
-namespace {
-
-bool ReadLine(FILE* from, char* text, size_t size)
+// One line, without its "\r\n" or "\n"; characters past a '\r' are dropped.
+PasswordRead ReadPasswordLine(FILE* from, char* text, size_t size)
 {
-    char line[256];
-    if (std::fgets(line, sizeof line, from) == nullptr) return false;
-    line[std::strcspn(line, "\r\n")] = '\0';
-    std::snprintf(text, size, "%s", line);
-    std::memset(line, 0, sizeof line);
-    return true;
+    size_t kept = 0;
+    bool sawAny = false;
+    bool tooLong = false;
+    bool ended = false;
+    for (int c = std::fgetc(from); c != EOF && c != '\n'; c = std::fgetc(from)) {
+        sawAny = true;
+        if (c == '\r') ended = true;
+        if (ended) continue;
+        if (kept + 1 < size) {
+            text[kept++] = static_cast<char>(c);
+        } else {
+            tooLong = true;
+        }
+    }
+    if (size > 0) text[kept] = '\0';
+    if (!sawAny && std::feof(from)) return PasswordRead::kMissing;
+    return tooLong ? PasswordRead::kTooLong : PasswordRead::kRead;
 }
 
-} // namespace
-
-bool ReadPassword(const char* prompt, char* password, size_t size)
+PasswordRead ReadPassword(const char* prompt, char* password, size_t size)
 {
-    if (!isatty(STDIN_FILENO)) return ReadLine(stdin, password, size);
+    if (!isatty(STDIN_FILENO)) return ReadPasswordLine(stdin, password, size);
 
     std::fputs(prompt, stderr);
     std::fflush(stderr);
@@ -33,7 +40,7 @@ bool ReadPassword(const char* prompt, char* password, size_t size)
         hidden.c_lflag &= static_cast<tcflag_t>(~ECHO);
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
     }
-    const bool read = ReadLine(stdin, password, size);
+    const PasswordRead read = ReadPasswordLine(stdin, password, size);
     if (canHide) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
     std::fputc('\n', stderr);
     return read;

@@ -1,8 +1,18 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+
+enum class PasswordRead {
+    kRead,    // the whole line is in the buffer
+    kMissing, // nothing could be read
+    kTooLong, // the line has more than size - 1 characters; its start is in the buffer
+};
 
 // Reads a password: from standard input when it is not a terminal (one line),
 // else at a prompt on the terminal with echo off. Never from the command line.
-// At most size - 1 characters are kept. Returns false when nothing could be read.
-bool ReadPassword(const char* prompt, char* password, size_t size);
+// At most size - 1 characters are kept, and the caller learns of the rest.
+PasswordRead ReadPassword(const char* prompt, char* password, size_t size);
+
+// The same from `from`, a line of its own; no prompt.
+PasswordRead ReadPasswordLine(FILE* from, char* password, size_t size);

@@ -1,0 +1,194 @@
+"""lumora-cli's output and command line, end to end: JSON documents that stay
+valid whatever bytes the devices send, usage errors that reach no device,
+and share passwords longer than the window's dialog takes, against Samba."""
+
+import json
+import os
+import subprocess
+import sys
+import time
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import lab as lablib  # noqa: E402
+import samba  # noqa: E402
+
+BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build")).resolve()
+SKIP_CODE = 77
+FAST_SECONDS = 3.0
+
+
+def run_cli(lab, *args, input=b"", env=None, session_bus=False):
+    """lumora-cli in the lab's program namespace; bytes in and out: (status, stdout, stderr)."""
+    prefix = ["env", *[f"{k}={v}" for k, v in (env or {}).items()]]
+    if session_bus:
+        prefix += ["dbus-run-session", "--"]
+    result = subprocess.run(lab.host_exec(*prefix, str(lab.cli_path), *args), input=input,
+                            capture_output=True, timeout=120)
+    return result.returncode, result.stdout, result.stderr
+
+
+def document(test, out):
+    """The JSON document of `out`: strict UTF-8, no raw control byte, version 1."""
+    text = out.decode("utf-8")  # strict: a stray byte fails here
+    test.assertEqual([c for c in text if ord(c) < 0x20 and c != "\n"], [], text)
+    parsed = json.loads(text)
+    test.assertEqual(parsed["version"], 1)
+    return parsed
+
+
+def private_folders(lab, name):
+    home = lab.workdir / name
+    runtime = home / "runtime"
+    runtime.mkdir(parents=True, mode=0o700)
+    return {"HOME": str(home), "XDG_CONFIG_HOME": str(home / ".config"), "XDG_RUNTIME_DIR": str(runtime),
+            "GIO_USE_VOLUME_MONITOR": "unix"}
+
+
+class CliLabTest(unittest.TestCase):
+    def lab(self):
+        lab = lablib.Lab(BUILD_DIR)
+        lab.__enter__()
+        self.addCleanup(lab.close)
+        return lab
+
+    def test_odd_device_names_leave_the_discovery_document_valid(self):
+        lab = self.lab()
+        # A later --name wins: the host name stays plain, the device sends raw bytes.
+        names = {
+            20: (b"NAS-PLAIN", "NAS-PLAIN"),
+            21: (b"NAS-\xff\xfe", "NAS-\ufffd\ufffd"),
+            22: (b"Caf\xc3", "Caf\ufffd"),
+            23: (b"NAS\x1b[2J\x07\"\\\x7f", "NAS\x1b[2J\x07\"\\\x7f"),
+            24: (b"Latin-1 M\xfcller", "Latin-1 M\ufffdller"),
+            # The simulator sends at most 255 bytes: this name ends inside its last character.
+            25: ("é".encode() * 200, "é" * 127 + "\ufffd"),
+        }
+        for octet, (raw, _) in names.items():
+            lab.add_device(f"nas-{octet}", 1, octet, "--name", raw)
+        status, out, err = run_cli(lab, "discover", "--json")
+        self.assertEqual(status, 0, err)
+        devices = {d["ip"]: d for d in document(self, out)["devices"]}
+        self.assertEqual({ip: d["name"] for ip, d in devices.items()},
+                         {f"10.77.1.{octet}": shown for octet, (_, shown) in names.items()})
+        self.assertEqual(devices["10.77.1.21"]["localAddress"], "10.77.1.1")
+
+        status, out, err = run_cli(lab, "discover")
+        self.assertEqual(status, 0, err)
+        table = out.decode("utf-8")
+        self.assertNotIn("\x1b", table)
+        self.assertIn("NAS?[2J?\"\\?", table)
+        self.assertIn("NAS-\ufffd\ufffd", table)
+
+    def test_volumes_domain_and_ssl_as_json(self):
+        lab = self.lab()
+        lab.add_device("NAS-Q", 1, 20, "--volumes", b"public:Fotos \xff:media\x1b[0m", "--domain",
+                       b"LAB\xffGROUP\x01", "--ssl", "1")
+        status, out, err = run_cli(lab, "volumes", "10.77.1.20", "--json")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(document(self, out), {"version": 1, "ip": "10.77.1.20",
+                                               "volumes": ["public", "Fotos \ufffd", "media\x1b[0m"]})
+        status, out, err = run_cli(lab, "domain", "--json", "10.77.1.20")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(document(self, out), {"version": 1, "ip": "10.77.1.20", "domain": "LAB\ufffdGROUP\x01"})
+        status, out, err = run_cli(lab, "ssl", "10.77.1.20", "--json")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(document(self, out), {"version": 1, "ip": "10.77.1.20", "ssl": "1"})
+
+        # The text forms show the same answers without their control characters.
+        self.assertEqual(run_cli(lab, "volumes", "10.77.1.20")[1], "public\nFotos \ufffd\nmedia?[0m\n".encode())
+        self.assertEqual(run_cli(lab, "domain", "10.77.1.20")[1], "LAB\ufffdGROUP?\n".encode())
+
+        # A device that does not answer gives no document, only the failure.
+        status, out, err = run_cli(lab, "volumes", "10.77.1.99", "--json")
+        self.assertEqual((status, out), (1, b""), err)
+
+    def test_drives_as_json_with_no_letters(self):
+        lab = self.lab()
+        status, out, err = run_cli(lab, "drives", "--json", env=private_folders(lab, "drives-empty"))
+        self.assertEqual(status, 0, err)
+        self.assertEqual(document(self, out), {"version": 1, "drives": []})
+
+    def test_usage_errors_reach_no_device(self):
+        lab = self.lab()
+        device = lab.add_device("NAS-U", 1, 20)
+        env = private_folders(lab, "usage")
+        cases = [
+            (["login", "10.77.1.20", "u" * 17], b"a user name has at most 16 characters"),
+            (["login", "10.77.1.20", "admin", "extra"], b"wrong number of arguments for login"),
+            (["volumes", "10.77.1.20", "--table"], b"volumes has no option --table"),
+            (["set-ip", "10.77.1.20", "10.77.1.40", "255.255.255.256"], b"not a dotted IPv4 address"),
+            (["drives", "connect", "Z", "nas-u/public"], b"must have the form \\\\host\\share"),
+            (["drives", "connect", "Z", "\\\\10.77.1.20\\public", "--user", "u" * 256],
+             b"a share's user name has at most 255 characters"),
+            (["drives", "restore", "now"], b"drives restore takes no arguments"),
+            (["dhcp\x1b]0;title\x07", "10.77.1.20"], b"unknown command: dhcp?]0;title?"),
+        ]
+        for args, reason in cases:
+            status, out, err = run_cli(lab, *args, input=b"s3cret\n", env=env)
+            self.assertEqual((status, out), (2, b""), args)
+            self.assertIn(reason, err, args)
+            self.assertNotIn(b"\x1b", err)
+        self.assertEqual(device.received(), [])
+
+        # At the bound the command goes on: a discovery, then the login itself.
+        status, _, err = run_cli(lab, "login", "10.77.1.20", "u" * 16, input=b"s3cret\n")
+        self.assertEqual((status, err), (1, b"Wrong administrator password input!\n"))
+        logins = [d for d in device.received() if d[:1] == b"\x03" and d[21] == 4]
+        self.assertEqual([d[28:] for d in logins], [b"u" * 16 + b"\x55\xaas3cret"])
+
+    def test_share_passwords_longer_than_the_dialog_takes(self):
+        missing = [tool for tool in ("dbus-run-session", "smbd") if subprocess.run(
+            ["sh", "-c", f"command -v {tool} || test -x /usr/sbin/{tool}"], capture_output=True).returncode]
+        if missing or not samba.available():
+            self.skipTest(f"needs Samba and a session bus (missing: {missing})")
+        lab = self.lab()
+        server = LongPasswordSamba(lab, "NAS-LONGPW", 1, 30).start()
+        self.addCleanup(server.stop)
+        # By address: Samba's client keeps the names it resolved in a cache
+        # of the whole machine, where this server must leave no trace.
+        share = "\\\\10.77.1.30\\private"
+        password = LongPasswordSamba.PASSWORD.encode()
+
+        def connect(letter, typed):
+            env = private_folders(lab, f"session-{letter}")
+            start = time.monotonic()
+            status, out, err = run_cli(lab, "drives", "connect", letter, share, "--user", "alice", "--session",
+                                       input=typed + b"\n", env=env, session_bus=True)
+            return status, out, err.decode(errors="replace"), time.monotonic() - start
+
+        status, out, err, _ = connect("Y", password)
+        self.assertEqual(status, 0, err)
+        # Samba's client library may write a line of its own to standard output first.
+        self.assertTrue(out.endswith(b"Successfully mapped drive.\n"), out)
+
+        # Cut to the dialog's sixteen characters, the password is wrong.
+        status, _, err, _ = connect("X", password[:16])
+        self.assertEqual(status, 1)
+        self.assertIn("user name or password is incorrect", err)
+
+        # Past the bound: refused at once, with the reason, not cut and tried.
+        status, out, err, seconds = connect("W", b"p" * 256)
+        self.assertEqual((status, out), (1, b""))
+        self.assertIn("a share's password has at most 255 characters", err)
+        self.assertLess(seconds, FAST_SECONDS)
+
+
+class LongPasswordSamba(samba.SambaServer):
+    PASSWORD = "A-share-password-of-forty-characters-now"
+
+
+def main():
+    if not lablib.is_root() or not lablib.have_netns_tools():
+        print("lab tests skipped: they need root and iproute2 to build network namespaces")
+        return SKIP_CODE
+    for tool in ("tools/cli/lumora-cli", "tools/devsim/lumora-devsim"):
+        if not (BUILD_DIR / tool).exists():
+            print(f"lab tests: {BUILD_DIR / tool} is not built", file=sys.stderr)
+            return 1
+    return lablib.run_tests(__name__)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

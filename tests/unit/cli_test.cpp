@@ -1,0 +1,414 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "protocol/bounded_text.h"
+#include "protocol/device_list.h"
+#include "protocol/endpoints.h"
+#include "tests/fakes/fake_network_drives.h"
+#include "tools/cli/cli_commands.h"
+#include "tools/cli/device_output.h"
+#include "tools/cli/drive_commands.h"
+#include "tools/cli/json_text.h"
+#include "tools/cli/password_input.h"
+#include "tools/cli/utf8_text.h"
+
+namespace {
+
+const std::string kReplacement = "\xEF\xBF\xBD"; // U+FFFD
+
+// What a FILE* receives, through a memory stream.
+class CapturedFile {
+public:
+    CapturedFile() : file_(open_memstream(&buffer_, &size_)) {}
+    ~CapturedFile()
+    {
+        if (file_ != nullptr) std::fclose(file_);
+        std::free(buffer_);
+    }
+    FILE* file() { return file_; }
+    std::string Text()
+    {
+        std::fflush(file_);
+        return std::string(buffer_, size_);
+    }
+
+private:
+    char* buffer_ = nullptr;
+    size_t size_ = 0;
+    FILE* file_;
+};
+
+struct TextCase {
+    const char* what;
+    std::string input;
+    std::string json;  // JsonString's result, without the quotes around it
+    std::string shown; // PrintableText's result
+};
+
+const std::vector<TextCase> kTextCases = {
+    {"plain ASCII", "NAS-01", "NAS-01", "NAS-01"},
+    {"valid UTF-8 passes unchanged", "Fotos \xC3\x9C" "bersicht \xE2\x82\xAC \xF0\x9F\x93\x81",
+     "Fotos \xC3\x9C" "bersicht \xE2\x82\xAC \xF0\x9F\x93\x81",
+     "Fotos \xC3\x9C" "bersicht \xE2\x82\xAC \xF0\x9F\x93\x81"},
+    {"a name cut inside a two-byte character", "Caf\xC3", "Caf" + kReplacement,
+     "Caf" + kReplacement},
+    {"a name cut inside a three-byte character", "EUR\xE2\x82", "EUR" + kReplacement + kReplacement,
+     "EUR" + kReplacement + kReplacement},
+    {"0xFF bytes", "\xFF" "A\xFF\xFE", kReplacement + "A" + kReplacement + kReplacement,
+     kReplacement + "A" + kReplacement + kReplacement},
+    {"a Latin-1 name", "M\xFCller", "M" + kReplacement + "ller", "M" + kReplacement + "ller"},
+    {"an overlong slash", "a\xC0\xAF" "b", "a" + kReplacement + kReplacement + "b",
+     "a" + kReplacement + kReplacement + "b"},
+    {"an encoded surrogate", "\xED\xA0\x80", kReplacement + kReplacement + kReplacement,
+     kReplacement + kReplacement + kReplacement},
+    {"quotes and backslashes", "say \"hi\" \\\\host\\share", "say \\\"hi\\\" \\\\\\\\host\\\\share",
+     "say \"hi\" \\\\host\\share"},
+    {"C0 control characters", "a\x01\x08\t\n\x0c\r\x1b\x1f" "b",
+     "a\\u0001\\u0008\\u0009\\u000a\\u000c\\u000d\\u001b\\u001f" "b", "a????????b"},
+    {"DEL", "x\x7Fy", "x\\u007fy", "x?y"},
+    {"C1 control characters", "\xC2\x80" "CSI\xC2\x9B" "2J\xC2\x9F", "\\u0080CSI\\u009b2J\\u009f",
+     "?CSI?2J?"},
+    {"the first character past C1 is kept", "\xC2\xA0|\xC2\xA9", "\xC2\xA0|\xC2\xA9", "\xC2\xA0|\xC2\xA9"},
+    {"a raw C1 byte is not a character", "\x9B" "31m", kReplacement + "31m", kReplacement + "31m"},
+    {"empty", "", "", ""},
+};
+
+TEST(CliText, JsonStringIsValidUtf8WithEveryControlCharacterEscaped)
+{
+    for (const TextCase& c : kTextCases) {
+        EXPECT_EQ(JsonString(c.input.c_str()), "\"" + c.json + "\"") << c.what;
+    }
+}
+
+TEST(CliText, PrintableTextShowsControlCharactersAsQuestionMarks)
+{
+    for (const TextCase& c : kTextCases) {
+        EXPECT_EQ(PrintableText(c.input.c_str()), c.shown) << c.what;
+    }
+}
+
+TEST(CliText, DocumentsCarryTheirShapeVersionFirst)
+{
+    JsonDocument document;
+    document.Add("ip", JsonString("10.0.0.5"));
+    document.Add("volumes", JsonArray({JsonString("a"), JsonString("b")}));
+    document.Add("none", JsonArray({}));
+    EXPECT_EQ(document.Text(),
+              "{\n  \"version\": 1,\n  \"ip\": \"10.0.0.5\",\n"
+              "  \"volumes\": [\n    \"a\",\n    \"b\"\n  ],\n  \"none\": []\n}\n");
+}
+
+class CliDeviceJson : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        FreeDeviceList();
+        std::memset(&endpointTable, 0, sizeof endpointTable);
+    }
+
+    static void AddDevice(const char* name, const char* ip, const char* dhcp)
+    {
+        DeviceRecord* record = AppendDeviceRecord();
+        ASSERT_NE(record, nullptr);
+        CopyTextField(record->name, name);
+        CopyTextField(record->ipText, ip);
+        CopyTextField(record->netmaskText, "255.255.255.0");
+        CopyTextField(record->gatewayText, "10.0.0.1");
+        CopyTextField(record->dhcpFlag, dhcp);
+        const uint8_t hw[6] = {0x02, 0x4c, 0x55, 0x00, 0x01, 0xff};
+        std::memcpy(record->hwAddress, hw, sizeof hw);
+        record->endpointIndex = 0;
+    }
+};
+
+TEST_F(CliDeviceJson, OneOddDeviceKeepsTheDocumentWhole)
+{
+    endpointTable.endpointCount = 1;
+    CopyTextField(endpointTable.localAddress[0], "10.0.0.2");
+    AddDevice("NAS-\xFF\"\x1b", "10.0.0.20", "1");
+    AddDevice("Caf\xC3", "10.0.0.21", "0");
+    CapturedFile out;
+    PrintDeviceJson(out.file());
+    EXPECT_EQ(out.Text(),
+              "{\n  \"version\": 1,\n  \"devices\": [\n"
+              "    {\"name\": \"NAS-" + kReplacement + "\\\"\\u001b\", \"ip\": \"10.0.0.20\", "
+              "\"netmask\": \"255.255.255.0\", \"gateway\": \"10.0.0.1\", \"dhcp\": true, "
+              "\"hwAddress\": \"02:4c:55:00:01:ff\", \"localAddress\": \"10.0.0.2\", "
+              "\"endpointIndex\": 0},\n"
+              "    {\"name\": \"Caf" + kReplacement + "\", \"ip\": \"10.0.0.21\", "
+              "\"netmask\": \"255.255.255.0\", \"gateway\": \"10.0.0.1\", \"dhcp\": false, "
+              "\"hwAddress\": \"02:4c:55:00:01:ff\", \"localAddress\": \"10.0.0.2\", "
+              "\"endpointIndex\": 0}\n  ]\n}\n");
+}
+
+TEST_F(CliDeviceJson, NoDevicesIsAnEmptyList)
+{
+    CapturedFile out;
+    PrintDeviceJson(out.file());
+    EXPECT_EQ(out.Text(), "{\n  \"version\": 1,\n  \"devices\": []\n}\n");
+}
+
+TEST(CliDrives, ListAsJsonAndAsText)
+{
+    FakeNetworkDrives drives;
+    drives.Map('Z', "\\\\nas\\public");
+    drives.letters['Y'] = {kDriveRemote, "\\\\nas\\media", false}; // remembered, not mounted
+    drives.letters['C'] = {kDriveFixed, "", true};
+    CapturedFile json;
+    PrintDriveList(json.file(), drives, true);
+    EXPECT_EQ(json.Text(),
+              "{\n  \"version\": 1,\n  \"drives\": [\n"
+              "    {\"letter\": \"Z\", \"remotePath\": \"\\\\\\\\nas\\\\public\", \"connected\": true},\n"
+              "    {\"letter\": \"Y\", \"remotePath\": null, \"connected\": false}\n  ]\n}\n");
+    CapturedFile text;
+    PrintDriveList(text.file(), drives, false);
+    EXPECT_EQ(text.Text(), "Z:  \\\\nas\\public\nY:  (remembered, not connected now)\n");
+
+    FakeNetworkDrives none;
+    CapturedFile empty;
+    PrintDriveList(empty.file(), none, true);
+    EXPECT_EQ(empty.Text(), "{\n  \"version\": 1,\n  \"drives\": []\n}\n");
+}
+
+TEST(CliPassword, LinesAreKeptWholeOrReportedTooLong)
+{
+    const std::string longest(kSharePasswordLimit, 'p');
+    struct Case {
+        std::string input;
+        PasswordRead read;
+        std::string kept;
+    } cases[] = {
+        {"s3cret\n", PasswordRead::kRead, "s3cret"},
+        {"s3cret\r\n", PasswordRead::kRead, "s3cret"},
+        {"no newline", PasswordRead::kRead, "no newline"},
+        {"\n", PasswordRead::kRead, ""},
+        {"", PasswordRead::kMissing, ""},
+        {longest + "\n", PasswordRead::kRead, longest},
+        {longest + "\r\n", PasswordRead::kRead, longest},
+        {longest + "q\n", PasswordRead::kTooLong, longest},
+        {std::string(1000, 'x') + "\n", PasswordRead::kTooLong, std::string(kSharePasswordLimit, 'x')},
+        {"first\nsecond\n", PasswordRead::kRead, "first"},
+    };
+    for (const Case& c : cases) {
+        FILE* in = c.input.empty() ? std::fopen("/dev/null", "r")
+                                   : fmemopen(const_cast<char*>(c.input.data()), c.input.size(), "r");
+        ASSERT_NE(in, nullptr);
+        char password[kSharePasswordLimit + 1];
+        std::memset(password, 'Z', sizeof password);
+        EXPECT_EQ(ReadPasswordLine(in, password, sizeof password), c.read) << c.input.substr(0, 20);
+        EXPECT_EQ(std::string(password), c.kept) << c.input.substr(0, 20);
+        std::fclose(in);
+    }
+}
+
+// Runs the companion's entry point; the test program's socket layer fails
+// the test on any use of the network.
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun RunCommandLine(std::vector<std::string> words)
+{
+    words.insert(words.begin(), "lumora-cli");
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = RunCli(static_cast<int>(words.size()), argv.data());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    return {status, out, err};
+}
+
+class CliUsage : public ::testing::Test {
+protected:
+    // Should a check be missed, the drive commands act on letters in a
+    // folder of the test's own, never the user's.
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/lumora-cli-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
+            const char* value = std::getenv(name);
+            saved_.push_back({name, value != nullptr ? value : "", value != nullptr});
+            setenv(name, folder_.c_str(), 1);
+        }
+    }
+    void TearDown() override
+    {
+        for (const Saved& s : saved_) {
+            if (s.present) {
+                setenv(s.name, s.value.c_str(), 1);
+            } else {
+                unsetenv(s.name);
+            }
+        }
+        std::filesystem::remove_all(folder_);
+    }
+
+private:
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool present;
+    };
+    std::vector<Saved> saved_;
+    std::string folder_;
+};
+
+TEST_F(CliUsage, BadCommandLinesExitTwoBeforeAnyNetworkUse)
+{
+    // Share paths name loopback: should a check be missed, the drive service
+    // may try the share, and nothing must leave the machine.
+    const std::string longUser(kShareUserLimit + 1, 'u');
+    struct Case {
+        std::vector<std::string> words;
+        const char* reason;
+    } cases[] = {
+        {{}, "no command given"},
+        {{"nonsense"}, "unknown command: nonsense"},
+        {{"discover", "extra"}, "wrong number of arguments for discover"},
+        {{"discover", "--table"}, "discover has no option --table"},
+        {{"volumes"}, "wrong number of arguments for volumes"},
+        {{"volumes", "--json"}, "wrong number of arguments for volumes"},
+        {{"domain", "10.77.1.20", "10.77.1.21"}, "wrong number of arguments for domain"},
+        {{"ssl", "10.77.001.20"}, "not a dotted IPv4 address: 10.77.001.20"},
+        {{"login", "10.77.1.20", "--json"}, "login has no option --json"},
+        {{"login", "10.77.1.20", "abcdefghijklmnopq"}, "a user name has at most 16 characters"},
+        {{"set-ip", "10.77.1.20", "10.77.1.40", "255.255.0"}, "not a dotted IPv4 address: 255.255.0"},
+        {{"set-ip", "10.77.1.20", "10.77.1.40"}, "wrong number of arguments for set-ip"},
+        {{"dhcp", "nas"}, "not a dotted IPv4 address: nas"},
+        {{"drives", "list"}, "unknown drives command: list"},
+        {{"drives", "--table"}, "drives takes only --json"},
+        {{"drives", "restore", "now"}, "drives restore takes no arguments"},
+        {{"drives", "connect", "Z"}, "drives connect takes a letter and \\\\host\\share"},
+        {{"drives", "connect", "ZZ", "\\\\127.0.0.1\\public"}, "drives connect takes a letter"},
+        {{"drives", "connect", "Z", "//nas/public"}, "must have the form \\\\host\\share"},
+        {{"drives", "connect", "Z", "\\\\nas"}, "must have the form \\\\host\\share"},
+        {{"drives", "connect", "Z", "\\\\n@s\\public"}, "host name of the network path"},
+        {{"drives", "connect", "Z", "\\\\nas\\pub\\lic"}, "share name of the network path"},
+        {{"drives", "connect", "Z", "\\\\127.0.0.1\\public", "--user"}, "--user needs a user name"},
+        {{"drives", "connect", "Z", "\\\\127.0.0.1\\public", "--user", longUser},
+         "a share's user name has at most 255 characters"},
+        {{"drives", "connect", "Z", "\\\\127.0.0.1\\public", "--remember"}, "no option --remember"},
+        {{"drives", "disconnect"}, "drives disconnect takes a letter"},
+        {{"drives", "disconnect", "Z", "--now"}, "no option --now"},
+        {{"drives", "disconnect", "Z", "Y"}, "drives disconnect takes a letter"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& word : c.words) line += word + " ";
+        const CliRun run = RunCommandLine(c.words);
+        EXPECT_EQ(run.status, 2) << line << run.err;
+        EXPECT_EQ(run.out, "") << line;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << line << run.err;
+        EXPECT_NE(run.err.find("Try 'lumora-cli --help'."), std::string::npos) << line;
+    }
+}
+
+TEST(CliDrives, CommandLinesAtTheBoundsAreRead)
+{
+    const std::string longestUser(kShareUserLimit, 'u');
+    DriveCommand command;
+    ASSERT_EQ(ReadDriveCommand({"connect", "z:", "\\\\nas\\public", "--user", longestUser, "--session"},
+                               command),
+              0);
+    EXPECT_EQ(command.verb, DriveCommand::kConnect);
+    EXPECT_EQ(command.letter, 'Z');
+    EXPECT_EQ(command.remotePath, "\\\\nas\\public");
+    EXPECT_EQ(command.user, longestUser);
+    EXPECT_TRUE(command.session);
+
+    ASSERT_EQ(ReadDriveCommand({"connect", "--user", "DOM\\me", "Y", "\\\\nas\\media"}, command), 0);
+    EXPECT_EQ(command.letter, 'Y');
+    EXPECT_EQ(command.user, "DOM\\me");
+    EXPECT_FALSE(command.session);
+
+    ASSERT_EQ(ReadDriveCommand({"disconnect", "--force", "x"}, command), 0);
+    EXPECT_EQ(command.verb, DriveCommand::kDisconnect);
+    EXPECT_EQ(command.letter, 'X');
+    EXPECT_TRUE(command.force);
+
+    ASSERT_EQ(ReadDriveCommand({"--json"}, command), 0);
+    EXPECT_EQ(command.verb, DriveCommand::kList);
+    EXPECT_TRUE(command.json);
+    ASSERT_EQ(ReadDriveCommand({"restore"}, command), 0);
+    EXPECT_EQ(command.verb, DriveCommand::kRestore);
+}
+
+TEST_F(CliUsage, ControlCharactersOfTheCommandLineNeverReachTheTerminal)
+{
+    const struct {
+        std::vector<std::string> words;
+        const char* shown;
+    } cases[] = {
+        {{"vol\x1b[2Jumes"}, "unknown command: vol?[2Jumes"},
+        {{"ssl", "10.77.1.20\r\n"}, "not a dotted IPv4 address: 10.77.1.20??"},
+        {{"drives", "connect", "Z", "\\\\127.0.0.1\\public", "--x\x07"}, "no option --x?"},
+        {{"drives", "\xC2\x9B" "31m"}, "unknown drives command: ?31m"},
+        {{"nonsense\xFF"}, "unknown command: nonsense\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCommandLine(c.words);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(c.shown), std::string::npos) << run.err;
+        for (unsigned char byte : run.err) {
+            EXPECT_TRUE(byte >= 0x20 || byte == '\n') << "control byte " << int(byte) << " in " << run.err;
+        }
+        EXPECT_EQ(run.err.find("\xC2\x9B"), std::string::npos);
+        EXPECT_EQ(run.err.find('\xFF'), std::string::npos);
+    }
+}
+
+TEST_F(CliUsage, EveryCommandAnswersHelpWithItsOwnUsage)
+{
+    const struct {
+        std::vector<std::string> words;
+        const char* usage;
+    } cases[] = {
+        {{"discover", "--help"}, "Usage: lumora-cli discover [--json]\n"},
+        {{"volumes", "-h"}, "Usage: lumora-cli volumes IP [--json]\n"},
+        {{"domain", "10.77.1.20", "--help"}, "Usage: lumora-cli domain IP [--json]\n"},
+        {{"ssl", "--help"}, "Usage: lumora-cli ssl IP [--json]\n"},
+        {{"login", "--help"}, "Usage: lumora-cli login IP [USER]\n"},
+        {{"set-ip", "--help"}, "Usage: lumora-cli set-ip IP NEW NETMASK [GATEWAY]\n"},
+        {{"dhcp", "--help"}, "Usage: lumora-cli dhcp IP\n"},
+        {{"drives", "--help"}, "Usage: lumora-cli drives [--json]\n   or: lumora-cli drives connect"},
+        {{"drives", "connect", "--help"}, "Usage: lumora-cli drives connect LETTER"},
+        {{"drives", "disconnect", "Z", "--help"}, "Usage: lumora-cli drives disconnect LETTER [--force]\n\n"},
+        {{"drives", "restore", "--help"}, "Usage: lumora-cli drives restore\n\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCommandLine(c.words);
+        EXPECT_EQ(run.status, 0) << c.usage << run.err;
+        EXPECT_EQ(run.out.rfind(c.usage, 0), 0u) << run.out;
+        EXPECT_NE(run.out.find("Exit status"), std::string::npos) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
+    const CliRun whole = RunCommandLine({"--help"});
+    EXPECT_EQ(whole.status, 0);
+    for (const char* synopsis : {"  discover [--json]", "  drives restore", "  --version"}) {
+        EXPECT_NE(whole.out.find(synopsis), std::string::npos) << synopsis;
+    }
+}
+
+TEST_F(CliUsage, VersionIsTheProjectsVersion)
+{
+    const CliRun run = RunCommandLine({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "lumora-cli " LUMORA_PROJECT_VERSION "\n");
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#include "tools/cli/command_help.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct HelpEntry {
+    const char* command;
+    const char* synopsis;
+    const char* description; // lines, each ended by '\n'
+};
+
+const HelpEntry kEntries[] = {
+    {"discover", "discover [--json]",
+     "List the devices that answer: name, IP, netmask,\n"
+     "gateway, DHCP and the local address they answered on.\n"},
+    {"volumes", "volumes IP [--json]", "List the device's volumes, one a line.\n"},
+    {"domain", "domain IP [--json]", "Print the device's domain or workgroup.\n"},
+    {"ssl", "ssl IP [--json]",
+     "Print the device's answer on whether its web\n"
+     "interface uses https.\n"},
+    {"login", "login IP [USER]",
+     "Check an administrator login (USER, at most 16\n"
+     "characters, defaults to the default administrator).\n"
+     "The password is read from standard input, or asked\n"
+     "for without echo.\n"},
+    {"set-ip", "set-ip IP NEW NETMASK [GATEWAY]",
+     "Give the device a static address. Logs in as\n"
+     "administrator first: the default credentials, then\n"
+     "the password from standard input or a prompt.\n"},
+    {"dhcp", "dhcp IP", "Make the device take its address by DHCP (same login).\n"},
+    {"drives", "drives [--json]", "List the drive letters that carry network shares.\n"},
+    {"drives connect", "drives connect LETTER \\\\HOST\\SHARE [--user [DOMAIN\\]USER] [--session]",
+     "Connect a share to a letter, remembered for later\n"
+     "logons unless --session. With --user the password\n"
+     "is read from standard input, or asked for without\n"
+     "echo; without it the share is used as a guest.\n"
+     "USER and the password have at most 255 characters.\n"},
+    {"drives disconnect", "drives disconnect LETTER [--force]",
+     "Drop a letter's connection (--force: even with\n"
+     "files open) and forget it for later logons.\n"},
+    {"drives restore", "drives restore",
+     "Connect the remembered letters again, as at a new\n"
+     "logon (an autostart entry runs this).\n"},
+};
+
+const char* const kIntroduction =
+    "Usage: lumora-cli [--trace] COMMAND [ARGUMENTS]\n"
+    "       lumora-cli COMMAND --help | --help | --version\n"
+    "\n"
+    "Finds the storage devices on the local networks and changes their settings.\n"
+    "The device commands first run a discovery (about one second per local\n"
+    "address), then act on the device whose IP address is given, as the window\n"
+    "does.\n"
+    "\n"
+    "Commands:\n";
+
+const char* const kOptions =
+    "Options:\n"
+    "  --json                One JSON document on standard output instead of\n"
+    "                        text; its \"version\" member names its shape.\n"
+    "  --trace               Also write the protocol's trace lines to standard error.\n"
+    "  --help                Show this text, or with a command its own part.\n"
+    "  --version             Show the program's version.\n"
+    "\n";
+
+const char* const kExitStatus =
+    "Exit status: 0 on success, 1 when the device or the system refuses or\n"
+    "nothing answers, 2 on wrong usage.\n";
+
+constexpr size_t kDescriptionColumn = 24;
+
+// "  SYNOPSIS            first line of the description", the rest beneath.
+void PrintEntry(FILE* out, const HelpEntry& entry)
+{
+    std::string text = std::string("  ") + entry.synopsis;
+    if (text.size() + 2 > kDescriptionColumn) {
+        text += "\n";
+        text.append(kDescriptionColumn, ' ');
+    } else {
+        text.append(kDescriptionColumn - text.size(), ' ');
+    }
+    for (const char* line = entry.description; *line != '\0';) {
+        const char* end = std::strchr(line, '\n');
+        if (line != entry.description) text.append(kDescriptionColumn, ' ');
+        text.append(line, static_cast<size_t>(end - line) + 1);
+        line = end + 1;
+    }
+    std::fputs(text.c_str(), out);
+}
+
+bool Covers(const char* topic, const char* command)
+{
+    const size_t length = std::strlen(topic);
+    return std::strncmp(command, topic, length) == 0 &&
+           (command[length] == '\0' || command[length] == ' ');
+}
+
+} // namespace
+
+void PrintHelp(FILE* out)
+{
+    std::fputs(kIntroduction, out);
+    for (const HelpEntry& entry : kEntries) PrintEntry(out, entry);
+    std::fputs("\n", out);
+    std::fputs(kOptions, out);
+    std::fputs(kExitStatus, out);
+}
+
+bool PrintCommandHelp(FILE* out, const char* command)
+{
+    bool first = true;
+    for (const HelpEntry& entry : kEntries) {
+        if (!Covers(command, entry.command)) continue;
+        std::fputs(first ? "Usage: lumora-cli " : "   or: lumora-cli ", out);
+        std::fputs(entry.synopsis, out);
+        std::fputs("\n", out);
+        first = false;
+    }
+    if (first) return false;
+    std::fputs("\n", out);
+    for (const HelpEntry& entry : kEntries) {
+        if (Covers(command, entry.command)) PrintEntry(out, entry);
+    }
+    std::fputs("\n", out);
+    std::fputs(kExitStatus, out);
+    return true;
+}
