@@ -23,6 +23,7 @@
 #include "protocol/volume_list.h"
 #include "tests/fakes/device_replies.h"
 #include "tests/fakes/fake_lan.h"
+#include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_network_drives.h"
 #include "tests/fakes/no_network.h"
 #include "ui/qt/about_dialog.h"
@@ -86,6 +87,9 @@ private:
     std::unique_ptr<FakeLan> lan;
     std::vector<ScriptedDevice> devices;
     FakeNetworkDrives drives;
+    FakeSystemFacts facts;
+    MemorySettings settings;
+    MemorySecrets secrets;
     RecordingMessages messages;
     std::unique_ptr<QtMainWindow> window;
     std::unique_ptr<MainDialog> dialog;
@@ -105,7 +109,7 @@ private:
         };
         window = std::make_unique<QtMainWindow>();
         window->SetDialogs(messages);
-        dialog = std::make_unique<MainDialog>(*window, messages, drives);
+        dialog = std::make_unique<MainDialog>(*window, messages, DesktopServices{drives, facts, settings, secrets});
         window->Attach(*dialog);
         dialog->Initialise();
         window->show();
