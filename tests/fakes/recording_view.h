@@ -13,6 +13,9 @@
 // what was read and set and in which order.
 class RecordingView final : public MainView {
 public:
+    // The DHCP choice comes filled from the window's template, sorted.
+    RecordingView() { lists[kDhcpChoice].items = {"Disable", "Enable"}; }
+
     struct Field {
         bool blank = true;
         int parts[4] = {0, 0, 0, 0};
