@@ -12,6 +12,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev python3 iproute2 clang libclang-rt-14-dev
   # network drives: GVfs on a session bus, and a Samba server for the lab
   gvfs gvfs-backends gvfs-fuse gvfs-daemons dbus fuse3 samba smbclient
+  # a keyring for the default administrator password in the lab (it also adds
+  # itself to the PAM password stack, which the tests never use)
+  gnome-keyring
 )
 
 missing=()
