@@ -8,6 +8,18 @@
 // exclamation icon, "Confirm" with the information icon.
 enum class MessageIcon { Stop, Exclamation, Information };
 
+// The login dialog: a user name and a masked password, each at most 16
+// characters. The user-name edit starts with `userName` and may be disabled.
+constexpr int kLoginTextSize = 17;
+struct LoginRequest {
+    const char* userName;
+    bool userNameEnabled;
+};
+struct LoginAnswer {
+    char userName[kLoginTextSize];
+    char password[kLoginTextSize];
+};
+
 class DialogServices {
 public:
     virtual ~DialogServices() = default;
@@ -16,4 +28,7 @@ public:
     virtual void ShowMessage(const char* text, const char* caption, MessageIcon icon) = 0;
     // The About box, over the main window.
     virtual void ShowAbout() = 0;
+    // A fresh login dialog, shown once: 1 after OK with what was typed, 0
+    // after Cancel or a close from its title bar.
+    virtual int RunLoginDialog(const LoginRequest& request, LoginAnswer& answer) = 0;
 };

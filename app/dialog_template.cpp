@@ -4,8 +4,8 @@
 
 namespace {
 
-const char* const kKinds[] = {"table", "button", "default", "ipfield", "combo",
-                              "sorted", "group", "label", "plain", "icon"};
+const char* const kKinds[] = {"table", "button", "default", "ipfield", "combo", "sorted",
+                              "group", "label", "plain", "icon",  "edit",  "password"};
 
 bool KnownKind(const std::string& kind)
 {

@@ -3,12 +3,12 @@
 #include "app/main_dialog.h"
 #include "protocol/endpoints.h"
 
-int LumoraApp::Run(FrontEnd& frontEnd, NetworkDrives& drives)
+int LumoraApp::Run(FrontEnd& frontEnd, const DesktopServices& services)
 {
     OpenEndpoints();
     MainWindowHost& window = frontEnd.CreateMainWindow();
     frontEnd.ApplyLook();
-    MainDialog dialog(window, window.Dialogs(), drives);
+    MainDialog dialog(window, window.Dialogs(), services);
     window.Attach(dialog);
     dialog.Initialise();
     window.RunModal();

@@ -2,7 +2,7 @@
 
 #include "app/dialog_services.h"
 #include "app/main_view.h"
-#include "platform/network_drives.h"
+#include "app/desktop_services.h"
 
 class MainDialog;
 
@@ -32,5 +32,5 @@ public:
 // it modally and returns the process's exit status when it ends.
 class LumoraApp {
 public:
-    int Run(FrontEnd& frontEnd, NetworkDrives& drives);
+    int Run(FrontEnd& frontEnd, const DesktopServices& services);
 };

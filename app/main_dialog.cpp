@@ -7,8 +7,8 @@
 #include "protocol/endpoint_faults.h"
 #include "protocol/endpoints.h"
 
-MainDialog::MainDialog(MainView& mainView, DialogServices& dialogServices, NetworkDrives& networkDrives)
-    : view(mainView), dialogs(dialogServices), drives(networkDrives)
+MainDialog::MainDialog(MainView& mainView, DialogServices& dialogServices, const DesktopServices& desktopServices)
+    : view(mainView), dialogs(dialogServices), services(desktopServices), drives(services.drives)
 {
 }
 

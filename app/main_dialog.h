@@ -2,13 +2,13 @@
 
 #include "app/dialog_services.h"
 #include "app/main_view.h"
-#include "platform/network_drives.h"
+#include "app/desktop_services.h"
 
 // The main window's behaviour, written once over the view and the dialog
 // services; the front-end routes its events here.
 class MainDialog {
 public:
-    MainDialog(MainView& view, DialogServices& dialogs, NetworkDrives& drives);
+    MainDialog(MainView& view, DialogServices& dialogs, const DesktopServices& services);
 
     // Fills the drive-mapping box, then the device table (the first
     // discovery), says what cannot listen, and puts the focus on the table:
@@ -24,6 +24,7 @@ public:
 
     MainView& view;
     DialogServices& dialogs;
+    DesktopServices services;
     NetworkDrives& drives;
 
     // 1 once deviceTable was clicked since it was last filled.

@@ -5,13 +5,16 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake ninja-build g++ pkg-config libglib2.0-dev libsmbclient-dev qt6-base-dev libgl-dev
+  cmake ninja-build g++ pkg-config libglib2.0-dev libsmbclient-dev libsecret-1-dev qt6-base-dev libgl-dev
   # the window's dialog font (Arial's metrics) and a display for the lab
   fonts-liberation xvfb xauth xdotool x11-utils imagemagick
   # tests, fuzzing and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3 iproute2 clang libclang-rt-14-dev
   # network drives: GVfs on a session bus, and a Samba server for the lab
   gvfs gvfs-backends gvfs-fuse gvfs-daemons dbus fuse3 samba smbclient
+  # a keyring for the default administrator password in the lab (it also adds
+  # itself to the PAM password stack, which the tests never use)
+  gnome-keyring
 )
 
 missing=()

@@ -167,3 +167,13 @@ std::vector<std::string> RecordingView::CallsStartingWith(const std::string& pre
     }
     return found;
 }
+
+int RecordingDialogs::RunLoginDialog(const LoginRequest& request, LoginAnswer& answer)
+{
+    logins.push_back(request);
+    loginUserNames.emplace_back(request.userName != nullptr ? request.userName : "");
+    order.emplace_back("login");
+    if (logins.size() > loginAnswers.size()) return 0;
+    answer = loginAnswers[logins.size() - 1];
+    return 1;
+}

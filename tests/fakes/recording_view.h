@@ -13,6 +13,9 @@
 // what was read and set and in which order.
 class RecordingView final : public MainView {
 public:
+    // The DHCP choice comes filled from the window's template, sorted.
+    RecordingView() { lists[kDhcpChoice].items = {"Disable", "Enable"}; }
+
     struct Field {
         bool blank = true;
         int parts[4] = {0, 0, 0, 0};
@@ -73,10 +76,23 @@ public:
     };
     std::vector<Box> boxes;
     int aboutBoxes = 0;
+    // The login dialogs asked for, and the scripted answers, in order; with
+    // no answer left, Cancel.
+    std::vector<LoginRequest> logins;
+    std::vector<std::string> loginUserNames; // as the requests gave them
+    std::vector<LoginAnswer> loginAnswers;
+    // Every box and dialog, in order: "box TEXT", "about", "login".
+    std::vector<std::string> order;
 
     void ShowMessage(const char* text, const char* caption, MessageIcon icon) override
     {
         boxes.push_back({text, caption, icon});
+        order.push_back(std::string("box ") + text);
     }
-    void ShowAbout() override { ++aboutBoxes; }
+    void ShowAbout() override
+    {
+        ++aboutBoxes;
+        order.emplace_back("about");
+    }
+    int RunLoginDialog(const LoginRequest& request, LoginAnswer& answer) override;
 };

@@ -3,6 +3,8 @@ real sockets and real multicast, inside a lab of network namespaces."""
 
 import json
 import os
+import shutil
+import subprocess
 import sys
 import time
 import unittest
@@ -136,6 +138,64 @@ class ProtocolLabTest(unittest.TestCase):
         self.assertEqual(list(devices), ["10.77.1.40"])
         self.assertEqual(devices["10.77.1.40"]["netmask"], "255.255.0.0")
         self.assertEqual(devices["10.77.1.40"]["gateway"], "10.77.1.254")
+
+    def test_set_ip_checks_the_addresses_as_apply_does_before_anything_is_sent(self):
+        lab = self.lab()
+        device = lab.add_device("NAS-CHECKED", 1, 20)
+        cases = [
+            (("10.77.1.20", "127.0.0.1", "255.255.255.0"), "IP address input error. Please try again.\n"),
+            (("10.77.1.20", "10.77.1.40", "255.0.255.0"), "Netmask address input invalid. Please try again.\n"),
+            (("10.77.1.20", "10.77.1.40", "255.255.255.0", "10.77.2.1"),
+             "You enter incorrect TCP/IP configuration. Please try again.\n"),
+            (("10.77.1.20", "10.77.1.255", "255.255.255.0"),
+             "Invalid IP address in 4th digit. It should be 1-254.\n"),
+        ]
+        for args, message in cases:
+            self.assertEqual(lab.cli("set-ip", *args)[::2], (1, message), args)
+        self.assertEqual(device.received(), [], "nothing reached the device")
+
+    def test_the_default_administrator_password_is_kept_in_the_keyring(self):
+        if not shutil.which("gnome-keyring-daemon") or not shutil.which("dbus-run-session"):
+            self.skipTest("needs gnome-keyring and dbus-run-session")
+        lab = self.lab()
+        password_file = lab.workdir / "password"
+        password_file.write_text("kept\n")
+        lab.add_device("NAS-KEY", 1, 20, "--admin-password-file", str(password_file),
+                       "--dhcp-address", "10.77.1.99")
+        session = lab.workdir / "session"
+        for folder in ("home", "data", "config", "runtime"):
+            (session / folder).mkdir(parents=True, mode=0o700)
+        cli = str(lab.cli_path)
+        # Inside a bus session of its own, with its own unlocked keyring; the
+        # address change then needs no password on standard input.
+        script = f"""
+set -e
+printf unlock | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+printf kept | {cli} admin-password set
+{cli} set-ip 10.77.1.20 10.77.1.40 255.255.255.0 </dev/null
+{cli} admin-password forget
+{cli} admin-password forget
+if {cli} dhcp 10.77.1.40 </dev/null; then exit 9; fi
+"""
+        env = dict(os.environ, HOME=str(session / "home"), XDG_DATA_HOME=str(session / "data"),
+                   XDG_CONFIG_HOME=str(session / "config"), XDG_RUNTIME_DIR=str(session / "runtime"))
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        result = subprocess.run(lab.host_exec("dbus-run-session", "--", "sh", "-c", script), env=env,
+                                capture_output=True, text=True, timeout=120)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertIn("The default administrator password is kept in the keyring.", result.stdout)
+        self.assertIn("The device now has the address 10.77.1.40.", result.stdout)
+        self.assertIn("The default administrator password is forgotten", result.stdout)
+        self.assertIn("No default administrator password was kept", result.stdout)
+        self.assertIn("Wrong administrator password input!", result.stderr)
+        self.assertNotIn("kept", (session / "config").joinpath("varnel-lumora", "settings.ini").read_text()
+                         if (session / "config" / "varnel-lumora" / "settings.ini").exists() else "")
+
+        # No keyring that can keep it: said, and nothing kept anywhere else.
+        result = subprocess.run(lab.host_exec("dbus-run-session", "--", cli, "admin-password", "set"), env=env,
+                                input="other", capture_output=True, text=True, timeout=60)
+        self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+        self.assertIn("The default administrator password cannot be kept", result.stderr)
 
     def test_dhcp(self):
         lab = self.lab()

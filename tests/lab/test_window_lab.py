@@ -2,6 +2,7 @@
 simulated devices answering over real multicast. Screenshots are kept under
 build/lab-artifacts/."""
 
+import json
 import os
 import subprocess
 import sys
@@ -18,6 +19,30 @@ ARTIFACTS = BUILD_DIR / "lab-artifacts"
 PROGRAM = BUILD_DIR / "ui" / "qt" / "lumora"
 TITLE = "Varnel Lumora Utility"
 SKIP_CODE = 77
+
+
+# Places in the window's pixels, from its template (dialog units of 6 x 12
+# pixels with the dialog font here): a table row, a part of an address field,
+# a button.
+DEVICE_ROW_Y = (48, 64)
+ADDRESS_LAST_PART = (213, 168)
+DHCP_CHOICE = (363, 171)
+APPLY_BUTTON = (370, 214)
+
+
+def wait_for(condition, timeout=15, step=0.1):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(step)
+    return False
+
+
+def asked_by_address(device, address):
+    """The questions and orders that named the device at `address`, by sub-code."""
+    wanted = bytes(map(int, address.split(".")))
+    return [d[21] for d in device.received() if d[:1] in (b"\x03", b"\x05") and d[17:21] == wanted]
 
 
 def add_demo_devices(lab):
@@ -63,6 +88,82 @@ class WindowLabTest(unittest.TestCase):
                     program.kill()
                     program.wait(timeout=5)
         self.assertGreater((ARTIFACTS / "main-window-selected.png").stat().st_size, 1000)
+
+
+    def test_apply_gives_one_device_a_new_address_after_the_login_and_another_dhcp(self):
+        with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:
+            password_file = lab.workdir / "password"
+            password_file.write_text("pw\n")
+            moving = lab.add_device("NAS-MOVE", 1, 20, "--volumes", "public",
+                                    "--admin-password-file", str(password_file))
+            # Answers a little later, so that it is always the second row.
+            leasing = lab.add_device("NAS-LEASE", 1, 21, "--dhcp-address", "10.77.1.99", "--delay-ms", "150")
+            home = lab.workdir / "home"
+            home.mkdir()
+            env = display.env()
+            env.update(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"))
+            program = subprocess.Popen(lab.host_exec(str(PROGRAM)), env=env, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.DEVNULL, stderr=open(lab.workdir / "lumora.stderr", "w"))
+            try:
+                window = display.find_window(TITLE)
+                self.assertIsNotNone(window, "the window did not appear")
+                time.sleep(0.5)
+
+                # A new last part for the first device's address, then Apply.
+                display.click(window, 60, DEVICE_ROW_Y[0])
+                self.assertTrue(wait_for(lambda: sorted(asked_by_address(moving, "10.77.1.20")) == [3, 19]))
+                time.sleep(0.3)
+                display.double_click(window, *ADDRESS_LAST_PART)
+                display.type_text(window, "40")
+                display.click(window, *APPLY_BUTTON)
+
+                # The default login is refused: the login dialog asks.
+                login = display.find_window("Login")
+                self.assertIsNotNone(login, "the login dialog did not appear")
+                time.sleep(0.3)
+                display.screenshot(ARTIFACTS / "login-dialog.png", login)
+                display.type_text(login, "pw")
+                display.key(login, "Return")
+
+                # The rebuilt table shows the device under its new address: a
+                # click on its row now asks the device at 10.77.1.40.
+                self.assertTrue(wait_for(lambda: 1 in asked_by_address(moving, "10.77.1.20")), "no address order")
+                time.sleep(2.0)
+                display.click(window, 60, DEVICE_ROW_Y[0])
+                self.assertTrue(wait_for(lambda: 3 in asked_by_address(moving, "10.77.1.40")),
+                                "the first row is not the device at its new address")
+                time.sleep(0.5)
+                display.screenshot(ARTIFACTS / "main-window-new-address.png", window)
+
+                # The second device to DHCP: choose "Enable", Apply, confirm.
+                display.click(window, 60, DEVICE_ROW_Y[1])
+                self.assertTrue(wait_for(lambda: 19 in asked_by_address(leasing, "10.77.1.21")))
+                time.sleep(0.3)
+                display.click(window, *DHCP_CHOICE)
+                time.sleep(0.3)
+                display.key(window, "Down")
+                display.key(window, "Return")
+                time.sleep(0.3)
+                display.click(window, *APPLY_BUTTON)
+                confirm = display.find_window("Confirm")
+                self.assertIsNotNone(confirm, "no \"DHCP client enabled.\" box")
+                display.key(confirm, "Return")
+                time.sleep(2.0)
+
+                display.key(window, "Escape")
+                self.assertEqual(program.wait(timeout=10), 0)
+            finally:
+                if program.poll() is None:
+                    program.kill()
+                    program.wait(timeout=5)
+
+            status, out, err, _ = lab.cli("discover", "--json")
+            self.assertEqual(status, 0, err)
+            found = {d["ip"]: d for d in json.loads(out)["devices"]}
+            self.assertEqual(sorted(found), ["10.77.1.40", "10.77.1.99"])
+            self.assertTrue(found["10.77.1.99"]["dhcp"])
+            self.assertFalse(leasing.address in found)
+        self.assertGreater((ARTIFACTS / "login-dialog.png").stat().st_size, 500)
 
 
 def main():

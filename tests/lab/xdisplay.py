@@ -63,6 +63,15 @@ class XDisplay:
         subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"],
                        env=self.env(), check=True, timeout=10)
 
+    def double_click(self, window, x, y):
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "--repeat", "2", "1"],
+                       env=self.env(), check=True, timeout=10)
+
+    def type_text(self, window, text):
+        """Types `text` into whatever has the keyboard focus in `window`."""
+        subprocess.run(["xdotool", "windowfocus", "--sync", window, "type", "--delay", "30", text],
+                       env=self.env(), check=True, timeout=20)
+
     def key(self, window, key):
         """Presses `key` in `window`. Sent through the input extension to the
         focused window: a key that closes the window would leave a synthetic

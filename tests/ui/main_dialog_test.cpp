@@ -23,10 +23,12 @@
 #include "protocol/volume_list.h"
 #include "tests/fakes/device_replies.h"
 #include "tests/fakes/fake_lan.h"
+#include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_network_drives.h"
 #include "tests/fakes/no_network.h"
 #include "ui/qt/about_dialog.h"
 #include "ui/qt/ipv4_address_field.h"
+#include "ui/qt/login_dialog.h"
 #include "ui/qt/qt_main_window.h"
 
 namespace {
@@ -86,6 +88,9 @@ private:
     std::unique_ptr<FakeLan> lan;
     std::vector<ScriptedDevice> devices;
     FakeNetworkDrives drives;
+    FakeSystemFacts facts;
+    MemorySettings settings;
+    MemorySecrets secrets;
     RecordingMessages messages;
     std::unique_ptr<QtMainWindow> window;
     std::unique_ptr<MainDialog> dialog;
@@ -105,7 +110,7 @@ private:
         };
         window = std::make_unique<QtMainWindow>();
         window->SetDialogs(messages);
-        dialog = std::make_unique<MainDialog>(*window, messages, drives);
+        dialog = std::make_unique<MainDialog>(*window, messages, DesktopServices{drives, facts, settings, secrets});
         window->Attach(*dialog);
         dialog->Initialise();
         window->show();
@@ -517,6 +522,57 @@ private slots:
         field.Parts(parts);
         QCOMPARE(parts[2], 0);
         QVERIFY(!field.IsBlank());
+    }
+
+    void theLoginDialogInItsTwoModes()
+    {
+        struct ModeCase {
+            LoginRequest request;
+            bool enabled;
+        };
+        const ModeCase cases[] = {{{"admin", false}, false}, {{"", true}, true}};
+        for (const ModeCase& c : cases) {
+            LoginDialog login(c.request);
+            QCOMPARE(login.windowTitle(), QString("Login"));
+            QCOMPARE(login.userNameEdit->text(), QString::fromUtf8(c.request.userName));
+            QCOMPARE(login.userNameEdit->isEnabled(), c.enabled);
+            QCOMPARE(login.passwordEdit->echoMode(), QLineEdit::Password);
+            QCOMPARE(login.passwordEdit->text(), QString());
+            QCOMPARE(login.userNameEdit->maxLength(), 16);
+            QCOMPARE(login.passwordEdit->maxLength(), 16);
+            QVERIFY(login.findChild<QPushButton*>("okButton")->isDefault());
+            QStringList labels;
+            for (const QLabel* label : login.findChildren<QLabel*>()) labels << label->text();
+            labels.sort();
+            QCOMPARE(labels, QStringList({"Password :", "User name :"}));
+        }
+
+        // Enter in the password edit is OK; what was typed comes back, cut to 16.
+        LoginDialog login({"", true});
+        login.show();
+        QApplication::setActiveWindow(&login);
+        QVERIFY(QTest::qWaitForWindowActive(&login));
+        login.userNameEdit->setText("alice");
+        login.passwordEdit->setFocus();
+        QTest::keyClicks(login.passwordEdit, "0123456789abcdefOVER");
+        QTest::keyClick(login.passwordEdit, Qt::Key_Return);
+        QCOMPARE(login.result(), int(QDialog::Accepted));
+        LoginAnswer answer{};
+        login.Read(answer);
+        QCOMPARE(QString(answer.userName), QString("alice"));
+        QCOMPARE(QString(answer.password), QString("0123456789abcdef"));
+    }
+
+    void onlyTheUsersChoiceOfDhcpChangesTheFields()
+    {
+        Start();
+        ClickRow(0); // the click chooses "Disable" from code
+        QVERIFY(window->addressField->isEnabled());
+        window->dhcpChoice->setCurrentIndex(1); // from code: no change notice
+        QVERIFY(window->addressField->isEnabled());
+        emit window->dhcpChoice->activated(1);  // as the user's choice arrives
+        QVERIFY(!window->addressField->isEnabled() && !window->netmaskField->isEnabled() &&
+                !window->gatewayField->isEnabled());
     }
 
     void theAboutBoxNamesTheProgramAndItsVersion()

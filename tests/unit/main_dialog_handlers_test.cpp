@@ -11,6 +11,7 @@
 #include "app/main_dialog.h"
 #include "drives/drive_inventory.h"
 #include "protocol/endpoint_faults.h"
+#include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_network_drives.h"
 #include "tests/fakes/recording_view.h"
 #include "tests/unit/protocol_fixture.h"
@@ -65,9 +66,12 @@ protected:
 
     std::vector<ScriptedDevice> devices;
     FakeNetworkDrives drives;
+    FakeSystemFacts facts;
+    MemorySettings settings;
+    MemorySecrets secrets;
     RecordingView view;
     RecordingDialogs dialogs;
-    MainDialog window{view, dialogs, drives};
+    MainDialog window{view, dialogs, {drives, facts, settings, secrets}};
 };
 
 TEST_F(MainDialogHandlersTest, StartUpFillsTheDriveBoxThenDiscoversThenFocusesTheTable)

@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "lan/address_checks.h"
 #include "lan/admin_credentials.h"
+#include "lan/admin_login.h"
+#include "platform/secret_store.h"
+#include "platform/settings_store.h"
+#include "protocol/endpoint_faults.h"
 #include "protocol/address_text.h"
 #include "protocol/bounded_text.h"
 #include "protocol/device_list.h"
@@ -15,6 +20,7 @@
 #include "protocol/protocol_services.h"
 #include "protocol/selection_context.h"
 #include "protocol/volume_list.h"
+#include "tools/cli/admin_password_commands.h"
 #include "tools/cli/cli_status.h"
 #include "tools/cli/command_help.h"
 #include "tools/cli/device_output.h"
@@ -63,25 +69,55 @@ void ForgetPassword()
     std::memset(selectionContext.password, 0, sizeof selectionContext.password);
 }
 
-// The default credentials first; when the device refuses them, the password
-// the user gives for the default administrator.
-bool LogInAsAdministrator()
+AdminCredentials AdminDefaults()
 {
-    const AdminCredentials defaults = DefaultAdminCredentials();
-    CopyTextField(selectionContext.userName, defaults.userName);
-    CopyTextField(selectionContext.password, defaults.password);
-    if (VerifyAdminPassword() != 0) return true;
+    return DefaultAdminCredentials(SystemSettingsStore(), SystemSecretStore());
+}
 
-    const std::string prompt = std::string("Administrator password for ") + defaults.userName + ": ";
-    char password[kCredentialSize] = {};
-    if (ReadPassword(prompt.c_str(), password, sizeof password) == PasswordRead::kMissing) {
-        password[0] = '\0';
-    }
-    CopyTextField(selectionContext.password, password);
-    std::memset(password, 0, sizeof password);
-    const bool accepted = VerifyAdminPassword() != 0;
+// As Apply does: the default credentials first; only when the device
+// refuses them, the password the user gives for the default administrator.
+bool LoggedInAsAdministrator()
+{
+    const AdminCredentials defaults = AdminDefaults();
+    const bool accepted = LogInAsAdministrator(defaults, [&defaults] {
+                              const std::string prompt = "Administrator password for " +
+                                                         PrintableText(defaults.userName) + ": ";
+                              char password[kCredentialSize] = {};
+                              if (ReadPassword(prompt.c_str(), password, sizeof password) ==
+                                  PasswordRead::kMissing) {
+                                  password[0] = '\0';
+                              }
+                              CopyTextField(selectionContext.password, password);
+                              std::memset(password, 0, sizeof password);
+                          }) != 0;
     ForgetPassword();
     return accepted;
+}
+
+// A dotted address given on the command line, as the address fields hold one.
+TypedAddress TypedFromText(const std::string& text)
+{
+    TypedAddress typed{{0, 0, 0, 0}, false};
+    uint32_t address = 0;
+    ParseIpv4Text(text.c_str(), &address);
+    uint8_t bytes[4];
+    AddressBytes(address, bytes);
+    for (int i = 0; i < 4; ++i) typed.parts[i] = bytes[i];
+    return typed;
+}
+
+// The address checks of Apply on NEW NETMASK [GATEWAY]; a gateway left out
+// is a blank field.
+int CheckNewConfiguration(const std::vector<std::string>& arguments, StaticConfiguration& configuration)
+{
+    const TypedAddress blank{{0, 0, 0, 0}, true};
+    CheckFailure failure{};
+    if (CheckStaticConfiguration(TypedFromText(arguments[1]), TypedFromText(arguments[2]),
+                                 arguments.size() > 3 ? TypedFromText(arguments[3]) : blank, configuration,
+                                 failure) == 0) {
+        return Fail(failure.message);
+    }
+    return kSuccess;
 }
 
 // A command line after the command's name: its arguments, and the options
@@ -90,6 +126,7 @@ struct Invocation {
     std::vector<std::string> arguments;
     bool json = false;
     bool help = false;
+    StaticConfiguration configuration{}; // set-ip's, once its checks passed
 };
 
 struct Command {
@@ -103,6 +140,8 @@ struct Command {
 int Discover(const Invocation& invocation)
 {
     DiscoverDevices(3, 3);
+    // Nothing could listen: an empty table would only look like no device.
+    if (ListeningEndpointCount() == 0) return kFailure;
     if (invocation.json) {
         PrintDeviceJson(stdout);
     } else {
@@ -137,7 +176,7 @@ int Ssl(const Invocation& invocation)
 std::string LoginUser(const Invocation& invocation)
 {
     return invocation.arguments.size() > 1 ? invocation.arguments[1]
-                                           : std::string(DefaultAdminCredentials().userName);
+                                           : std::string(AdminDefaults().userName);
 }
 
 int Login(const Invocation& invocation)
@@ -153,18 +192,18 @@ int Login(const Invocation& invocation)
     std::memset(password, 0, sizeof password);
     const bool accepted = VerifyAdminPassword() != 0;
     ForgetPassword();
-    if (!accepted) return Fail("Wrong administrator password input!");
+    if (!accepted) return Fail(kWrongAdminPasswordText);
     std::printf("Login accepted.\n");
     return kSuccess;
 }
 
 int SetIp(const Invocation& invocation)
 {
-    const std::vector<std::string>& arguments = invocation.arguments;
-    if (!LogInAsAdministrator()) return Fail("Wrong administrator password input!");
-    CopyTextField(selectionContext.newAddress, arguments[1].c_str());
-    CopyTextField(selectionContext.netmask, arguments[2].c_str());
-    CopyTextField(selectionContext.gateway, arguments.size() > 3 ? arguments[3].c_str() : "");
+    const StaticConfiguration& configuration = invocation.configuration;
+    if (!LoggedInAsAdministrator()) return Fail(kWrongAdminPasswordText);
+    CopyTextField(selectionContext.newAddress, configuration.ipText);
+    CopyTextField(selectionContext.netmask, configuration.netmaskText);
+    CopyTextField(selectionContext.gateway, configuration.gatewayText);
     if (SetStaticAddress() == 0) return Fail("Not a valid IP address!");
     std::printf("The device now has the address %s.\n", selectionContext.deviceAddress);
     return kSuccess;
@@ -172,7 +211,7 @@ int SetIp(const Invocation& invocation)
 
 int Dhcp(const Invocation&)
 {
-    if (!LogInAsAdministrator()) return Fail("Wrong administrator password input!");
+    if (!LoggedInAsAdministrator()) return Fail(kWrongAdminPasswordText);
     if (EnableDhcpClient() == 0) return Fail("Set to dhcp client fail.");
     std::printf("DHCP client enabled.\nThe device now has the address %s.\n",
                 selectionContext.deviceAddress);
@@ -240,10 +279,24 @@ int CheckArguments(const Command& command, const Invocation& invocation)
     return kSuccess;
 }
 
+// A line on standard error for each endpoint that cannot listen.
+void TellEndpointFaults()
+{
+    if (endpointTable.endpointCount == 0) {
+        std::fprintf(stderr, "lumora-cli: %s\n", kNoEndpointText);
+        return;
+    }
+    for (int i = 0; i < endpointTable.endpointCount; ++i) {
+        char line[256];
+        if (FormatEndpointFault(i, line, sizeof line)) std::fprintf(stderr, "lumora-cli: cannot listen on %s\n", line);
+    }
+}
+
 // Every command but discover acts on one device, found by a discovery first.
 int RunOnNetwork(const Command& command, const Invocation& invocation)
 {
     OpenEndpoints();
+    TellEndpointFaults();
     const bool needsDevice = std::strcmp(command.name, "discover") != 0;
     const std::string ip = needsDevice ? invocation.arguments[0] : std::string();
     const int status = needsDevice && !DiscoverAndSelect(ip.c_str())
@@ -277,6 +330,7 @@ int RunCli(int argc, char** argv)
         return kSuccess;
     }
     if (words[0] == "drives") return RunDriveCommand({words.begin() + 1, words.end()});
+    if (words[0] == "admin-password") return RunAdminPasswordCommand({words.begin() + 1, words.end()});
     const Command* command = FindCommand(words[0]);
     if (command == nullptr) return Usage("unknown command: " + words[0]);
 
@@ -289,5 +343,9 @@ int RunCli(int argc, char** argv)
     }
     const int checked = CheckArguments(*command, invocation);
     if (checked != kSuccess) return checked;
+    // The address checks of Apply come before anything is sent.
+    if (command->run == SetIp && CheckNewConfiguration(invocation.arguments, invocation.configuration) != kSuccess) {
+        return kFailure;
+    }
     return RunOnNetwork(*command, invocation);
 }

@@ -26,10 +26,20 @@ const HelpEntry kEntries[] = {
      "The password is read from standard input, or asked\n"
      "for without echo.\n"},
     {"set-ip", "set-ip IP NEW NETMASK [GATEWAY]",
-     "Give the device a static address. Logs in as\n"
-     "administrator first: the default credentials, then\n"
+     "Give the device a static address. The addresses\n"
+     "are checked as the window's Apply checks them,\n"
+     "then it logs in as administrator: the default\n"
+     "credentials, and only when the device refuses them\n"
      "the password from standard input or a prompt.\n"},
     {"dhcp", "dhcp IP", "Make the device take its address by DHCP (same login).\n"},
+    {"admin-password set", "admin-password set",
+     "Keep the default administrator password, tried\n"
+     "before any is asked, in the desktop's keyring. It\n"
+     "is read from standard input, or asked for without\n"
+     "echo; at most 16 characters.\n"},
+    {"admin-password forget", "admin-password forget",
+     "Take it out of the keyring: the default is then\n"
+     "an empty password again.\n"},
     {"drives", "drives [--json]", "List the drive letters that carry network shares.\n"},
     {"drives connect", "drives connect LETTER \\\\HOST\\SHARE [--user [DOMAIN\\]USER] [--session]",
      "Connect a share to a letter, remembered for later\n"

@@ -97,6 +97,11 @@ QWidget* MakeControl(const ControlTemplate& control, QDialog& dialog)
         return button;
     }
     if (kind == "ipfield") return new Ipv4AddressField(&dialog);
+    if (kind == "edit" || kind == "password") {
+        auto* edit = new QLineEdit(&dialog);
+        if (kind == "password") edit->setEchoMode(QLineEdit::Password);
+        return edit;
+    }
     if (kind == "combo" || kind == "sorted") return MakeChoice(&dialog, text, kind == "sorted");
     if (kind == "group") return new QGroupBox(text, &dialog);
     if (kind == "icon") {

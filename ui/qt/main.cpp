@@ -1,6 +1,9 @@
 #include <QApplication>
 
 #include "app/lumora_app.h"
+#include "platform/secret_store.h"
+#include "platform/settings_store.h"
+#include "platform/system_facts.h"
 #include "ui/qt/command_line.h"
 #include "ui/qt/qt_front_end.h"
 
@@ -13,5 +16,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Varnel Lumora Utility");
     QApplication::setApplicationVersion(LUMORA_VERSION);
     QtFrontEnd frontEnd(application);
-    return LumoraApp().Run(frontEnd, SystemNetworkDrives());
+    const DesktopServices services{SystemNetworkDrives(), SystemFactsOfThisSystem(), SystemSettingsStore(),
+                                   SystemSecretStore()};
+    return LumoraApp().Run(frontEnd, services);
 }

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "ui/qt/about_dialog.h"
+#include "ui/qt/login_dialog.h"
 
 void QtDialogServices::ShowMessage(const char* text, const char* caption, MessageIcon icon)
 {
@@ -21,4 +22,12 @@ void QtDialogServices::ShowAbout()
 {
     AboutDialog about(parent_);
     about.exec();
+}
+
+int QtDialogServices::RunLoginDialog(const LoginRequest& request, LoginAnswer& answer)
+{
+    LoginDialog dialog(request, parent_);
+    if (dialog.exec() != QDialog::Accepted) return 0;
+    dialog.Read(answer);
+    return 1;
 }

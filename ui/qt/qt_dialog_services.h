@@ -10,6 +10,7 @@ public:
     explicit QtDialogServices(QWidget* parent) : parent_(parent) {}
     void ShowMessage(const char* text, const char* caption, MessageIcon icon) override;
     void ShowAbout() override;
+    int RunLoginDialog(const LoginRequest& request, LoginAnswer& answer) override;
 
 private:
     QWidget* parent_;

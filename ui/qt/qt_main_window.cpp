@@ -12,6 +12,7 @@
 
 #include "app/device_table.h"
 #include "app/main_dialog.h"
+#include "lan/apply_lan_settings.h"
 #include "ui/qt/dialog_builder.h"
 #include "ui/qt/ipv4_address_field.h"
 
@@ -102,6 +103,14 @@ void QtMainWindow::RouteEvents()
     });
     connect(exitButton, &QPushButton::clicked, this, [this] {
         if (dialog_ != nullptr) dialog_->Exit();
+    });
+    connect(applyButton, &QPushButton::clicked, this, [this] {
+        if (dialog_ != nullptr) ApplyLanSettings(*dialog_);
+    });
+    // A choice of the user's only: the click chooses from code, and the
+    // classic list sends no change notice then.
+    connect(dhcpChoice, &QComboBox::activated, this, [this] {
+        if (dialog_ != nullptr) OnDhcpChoiceChanged(*dialog_);
     });
     deviceTable->viewport()->installEventFilter(this);
 }

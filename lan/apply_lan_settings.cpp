@@ -1,0 +1,130 @@
+#include "lan/apply_lan_settings.h"
+
+#include <string>
+
+#include "app/device_table.h"
+#include "app/main_dialog.h"
+#include "lan/address_checks.h"
+#include "lan/admin_login.h"
+#include "lan/login_dialog.h"
+#include "protocol/bounded_text.h"
+#include "protocol/device_operations.h"
+#include "protocol/selection_context.h"
+
+namespace {
+
+constexpr const char* kEnable = "Enable";
+
+void ShowError(MainDialog& window, const char* text)
+{
+    window.dialogs.ShowMessage(text, "Error", MessageIcon::Stop);
+}
+
+TypedAddress ReadField(const MainView& view, int field)
+{
+    TypedAddress address{};
+    view.AddressParts(field, address.parts);
+    address.blank = view.IsAddressBlank(field);
+    return address;
+}
+
+void EnableAddressFields(MainView& view, bool enabled)
+{
+    view.SetEnabled(kAddressField, enabled);
+    view.SetEnabled(kGatewayField, enabled);
+    view.SetEnabled(kNetmaskField, enabled);
+}
+
+// The administrator login of Apply; says so when the device refuses it.
+bool LoggedIn(MainDialog& window)
+{
+    const AdminCredentials defaults = DefaultAdminCredentials(window.services.settings, window.services.secrets);
+    int accepted = 0;
+    {
+        BusyIndication busy(window.view);
+        accepted = LogInAsAdministrator(defaults, [&window, &defaults] {
+            window.view.SetBusy(false);
+            ShowLoginDialog(window.dialogs, window.services.facts, defaults);
+            window.view.SetBusy(true);
+        });
+    }
+    if (accepted == 0) ShowError(window, kWrongAdminPasswordText);
+    return accepted != 0;
+}
+
+void ApplyDhcp(MainDialog& window)
+{
+    if (!LoggedIn(window)) return;
+    int enabled = 0;
+    {
+        BusyIndication busy(window.view);
+        enabled = EnableDhcpClient();
+    }
+    if (enabled == 0) {
+        ShowError(window, "Set to dhcp client fail.");
+        return;
+    }
+    window.dialogs.ShowMessage("DHCP client enabled.", "Confirm", MessageIcon::Information);
+    EnableAddressFields(window.view, true);
+    RefreshDeviceTable(window);
+}
+
+// Runs the address checks; the texts that passed go into the selection
+// context even when a later check fails.
+bool ChecksPass(MainDialog& window)
+{
+    MainView& view = window.view;
+    StaticConfiguration configuration;
+    CheckFailure failure{};
+    const int passed = CheckStaticConfiguration(ReadField(view, kAddressField), ReadField(view, kNetmaskField),
+                                                ReadField(view, kGatewayField), configuration, failure);
+    if (configuration.ipPassed) CopyTextField(selectionContext.newAddress, configuration.ipText);
+    if (configuration.netmaskPassed) CopyTextField(selectionContext.netmask, configuration.netmaskText);
+    if (passed) {
+        CopyTextField(selectionContext.gateway, configuration.gatewayText);
+        return true;
+    }
+    window.dialogs.ShowMessage(failure.message, failure.caption, failure.icon);
+    if (failure.field != 0) view.FocusAddressPart(failure.field, failure.part);
+    return false;
+}
+
+void ApplyStatic(MainDialog& window)
+{
+    if (!ChecksPass(window) || !LoggedIn(window)) return;
+    int changed = 0;
+    {
+        BusyIndication busy(window.view);
+        changed = SetStaticAddress();
+    }
+    if (changed == 0) {
+        ShowError(window, "Not a valid IP address!");
+        return;
+    }
+    RefreshDeviceTable(window, true);
+}
+
+} // namespace
+
+void ApplyLanSettings(MainDialog& window)
+{
+    adminLogin = 1;
+    if (window.deviceSelected == 0) {
+        ShowError(window, "Please select a device in the above section.");
+        return;
+    }
+    const int chosen = window.view.ChosenItem(kDhcpChoice);
+    if (chosen == kNoItem) return;
+    if (window.view.ItemText(kDhcpChoice, chosen) == kEnable) {
+        ApplyDhcp(window);
+    } else {
+        ApplyStatic(window);
+    }
+}
+
+void OnDhcpChoiceChanged(MainDialog& window)
+{
+    const int chosen = window.view.ChosenItem(kDhcpChoice);
+    if (chosen == kNoItem) return;
+    EnableAddressFields(window.view, window.view.ItemText(kDhcpChoice, chosen) != kEnable);
+}

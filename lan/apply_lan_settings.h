@@ -1,0 +1,11 @@
+#pragma once
+
+class MainDialog;
+
+// "Apply": a static configuration or DHCP for the selected device, after the
+// administrator login, then a new discovery.
+void ApplyLanSettings(MainDialog& window);
+
+// A choice made by the user in dhcpChoice: "Enable" disables the three
+// address fields, "Disable" enables them.
+void OnDhcpChoiceChanged(MainDialog& window);

@@ -1,0 +1,42 @@
+#include "lan/login_dialog.h"
+
+#include <cstring>
+
+#include "lan/windows_version_name.h"
+#include "protocol/bounded_text.h"
+#include "protocol/selection_context.h"
+
+int32_t adminLogin = 0;
+
+namespace {
+
+// Old Windows of the 9x family had one logon user and no other to offer.
+bool LogonNameIsTheOnlyChoice(SystemFacts& facts)
+{
+    const char* version = GetWindowsVersionName(facts);
+    return std::strstr(version, "ME") != nullptr || std::strstr(version, "98") != nullptr;
+}
+
+} // namespace
+
+void ShowLoginDialog(DialogServices& dialogs, SystemFacts& facts, const AdminCredentials& defaults)
+{
+    char initialUser[kLoginTextSize] = {};
+    bool userNameEnabled = true;
+    if (adminLogin != 0) {
+        CopyTextField(initialUser, defaults.userName);
+        userNameEnabled = false;
+    } else if (LogonNameIsTheOnlyChoice(facts)) {
+        char logonName[128] = {};
+        if (facts.LogonName(logonName, sizeof logonName)) CopyTextField(initialUser, logonName);
+        userNameEnabled = false;
+    }
+
+    LoginAnswer answer{};
+    if (dialogs.RunLoginDialog({initialUser, userNameEnabled}, answer) != 0) {
+        CopyTextField(selectionContext.userName, answer.userName);
+        CopyTextField(selectionContext.password, answer.password);
+    }
+    volatile char* wipe = answer.password;
+    for (size_t i = 0; i < sizeof answer.password; ++i) wipe[i] = '\0';
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Facts about the system the program runs on, as the login dialog and the
+// drive mapping need them.
+
+// The four numbers of the classic Windows version query.
+struct WindowsVersionNumbers {
+    uint32_t platformId;
+    uint32_t major;
+    uint32_t minor;
+    uint32_t build;
+};
+
+class SystemFacts {
+public:
+    virtual ~SystemFacts() = default;
+    // 1 with the numbers on Windows; 0 where there is no Windows version.
+    virtual int WindowsVersion(WindowsVersionNumbers& version) = 0;
+    // The login name of the user the program runs as; 0 when it cannot be had.
+    virtual int LogonName(char* name, size_t size) = 0;
+};
+
+SystemFacts& SystemFactsOfThisSystem();

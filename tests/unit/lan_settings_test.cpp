@@ -1,0 +1,360 @@
+// Apply, the DHCP choice and the login dialog over a recording view, the
+// fake LAN and scripted devices.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/device_table.h"
+#include "app/main_dialog.h"
+#include "drives/drive_inventory.h"
+#include "lan/admin_credentials.h"
+#include "lan/apply_lan_settings.h"
+#include "lan/login_dialog.h"
+#include "lan/windows_version_name.h"
+#include "tests/fakes/fake_desktop.h"
+#include "tests/fakes/fake_network_drives.h"
+#include "tests/fakes/recording_view.h"
+#include "tests/unit/protocol_fixture.h"
+
+namespace {
+
+constexpr uint8_t kLoginOrder = 4;
+constexpr int kDisable = 0;
+constexpr int kEnable = 1;
+
+TEST(WindowsVersionNameTest, NamesEachVersionOfTheTable)
+{
+    struct VersionCase {
+        uint32_t platform, major, minor, build;
+        const char* name;
+    };
+    const VersionCase cases[] = {
+        {1, 4, 0, 950, "Windows 95"},         {1, 4, 0, 951, "Windows 95 SP1"},
+        {1, 4, 0, 1080, "Windows 95 SP1"},    {1, 4, 0, 1081, "Windows 95 OSR2"},
+        {1, 4, 0, 949, "unknown Windows version"},
+        {1, 4, 10, 1998, "Windows 98"},       {1, 4, 10, 2182, "Windows 98 SP1"},
+        {1, 4, 10, 2183, "Windows 98 SE"},    {1, 4, 10, 1997, "unknown Windows version"},
+        {1, 4, 90, 3000, "Windows ME"},       {1, 4, 20, 3000, "unknown Windows version"},
+        {1, 5, 0, 950, "unknown Windows version"},
+        {2, 3, 51, 1057, "Windows NT 3.51"},  {2, 3, 50, 0, "unknown Windows version"},
+        {2, 4, 0, 1381, "Windows NT 4"},      {2, 4, 1, 0, "unknown Windows version"},
+        {2, 5, 0, 2195, "Windows 2000"},      {2, 5, 1, 2600, "Windows XP"},
+        {2, 5, 2, 3790, "unknown Windows version"},
+        {2, 6, 0, 6000, "Vista"},             {2, 6, 1, 7601, "Vista"},
+        {2, 6, 2, 9200, "Vista"},             {2, 10, 0, 19045, "unknown Windows version"},
+        {3, 7, 0, 0, "Windows CE"},           {0, 4, 10, 2222, "unknown Windows version"},
+        // Only the low 16 bits of the build count.
+        {1, 4, 10, 0x00010000u + 2183, "Windows 98 SE"},
+    };
+    for (const VersionCase& c : cases) {
+        EXPECT_STREQ(WindowsVersionName({c.platform, c.major, c.minor, c.build}), c.name)
+            << c.platform << " " << c.major << "." << c.minor << " build " << c.build;
+    }
+    FakeSystemFacts linux;
+    EXPECT_STREQ(GetWindowsVersionName(linux), "unknown Windows version");
+}
+
+TEST(AdminCredentialsTest, TheDefaultsComeFromTheSettingsAndTheKeyringCutToTheirFields)
+{
+    MemorySettings settings;
+    MemorySecrets secrets;
+    AdminCredentials credentials = DefaultAdminCredentials(settings, secrets);
+    EXPECT_STREQ(credentials.userName, "admin");
+    EXPECT_STREQ(credentials.password, "");
+
+    settings.values[kAdminUserKey] = "operator-of-the-long-name";
+    secrets.secrets[kAdminPasswordSecret] = "0123456789abcdefXYZ";
+    credentials = DefaultAdminCredentials(settings, secrets);
+    EXPECT_STREQ(credentials.userName, "operator-of-the-");
+    EXPECT_STREQ(credentials.password, "0123456789abcdef");
+
+    secrets.reachable = false; // no keyring: the empty default
+    EXPECT_STREQ(DefaultAdminCredentials(settings, secrets).password, "");
+}
+
+class LanSettingsTest : public ProtocolTest {
+protected:
+    void SetUp() override
+    {
+        Open({"192.168.0.10"});
+        devices.assign(2, ScriptedDevice{});
+        devices[0].profile.name = "NAS-OFFICE";
+        devices[1].profile.name = "NAS-SECOND";
+        devices[1].profile.ipv4 = {192, 168, 0, 41};
+        devices[1].profile.hwAddress[5] = 0x41;
+        Attach(*lan, devices);
+        window.Initialise();
+    }
+
+    void TearDown() override
+    {
+        std::memset(&driveInventory, 0, sizeof driveInventory);
+        adminLogin = 0;
+        ProtocolTest::TearDown();
+    }
+
+    void Select(int row)
+    {
+        view.selectedRow[kDeviceTable] = row;
+        OnDeviceTableClick(window);
+        ForgetRecorded();
+        view.calls.clear();
+    }
+
+    void Type(int field, int a, int b, int c, int d)
+    {
+        view.fields[field] = {false, {a, b, c, d}};
+    }
+
+    int Sent(uint8_t subCode) const
+    {
+        int n = 0;
+        for (const auto& datagram : lan->sent) n += datagram.bytes[0] == 3 && datagram.bytes[21] == subCode;
+        return n;
+    }
+
+    std::vector<std::string> BoxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : dialogs.boxes) texts.push_back(box.text);
+        return texts;
+    }
+
+    std::vector<ScriptedDevice> devices;
+    FakeNetworkDrives drives;
+    FakeSystemFacts facts;
+    MemorySettings settings;
+    MemorySecrets secrets;
+    RecordingView view;
+    RecordingDialogs dialogs;
+    MainDialog window{view, dialogs, {drives, facts, settings, secrets}};
+};
+
+TEST_F(LanSettingsTest, ApplyBeforeAnyClickAsksForASelectionWhateverTheChoice)
+{
+    view.lists[kDhcpChoice].chosen = kEnable;
+    ApplyLanSettings(window);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, "Please select a device in the above section.");
+    EXPECT_EQ(dialogs.boxes[0].caption, "Error");
+    EXPECT_EQ(dialogs.boxes[0].icon, MessageIcon::Stop);
+    EXPECT_EQ(adminLogin, 1);
+    EXPECT_TRUE(lan->sent.empty() || lan->sent.back().bytes[0] == 1) << "no request to a device";
+}
+
+TEST_F(LanSettingsTest, WithNoChoiceApplyDoesNothing)
+{
+    Select(0);
+    view.lists[kDhcpChoice].chosen = kNoItem;
+    ApplyLanSettings(window);
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(lan->sent.empty());
+}
+
+TEST_F(LanSettingsTest, DhcpIgnoresTheFieldsSaysSoBeforeTheRediscoveryAndForgetsTheSelection)
+{
+    Select(0);
+    view.lists[kDhcpChoice].chosen = kEnable;
+    Type(kAddressField, 0, 300, 0, 0); // malformed, and not looked at
+    view.BlankAddress(kNetmaskField);
+    view.SetEnabled(kAddressField, false);
+    size_t boxesAtRediscovery = 99;
+    auto devicesHear = lan->onSend;
+    lan->onSend = [&](const FakeLan::SentDatagram& datagram) {
+        if (datagram.bytes[0] == 1 && boxesAtRediscovery == 99) boxesAtRediscovery = dialogs.boxes.size();
+        devicesHear(datagram);
+    };
+    ApplyLanSettings(window);
+
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"DHCP client enabled."});
+    EXPECT_EQ(dialogs.boxes[0].caption, "Confirm");
+    EXPECT_EQ(dialogs.boxes[0].icon, MessageIcon::Information);
+    EXPECT_EQ(boxesAtRediscovery, 1u) << "the box comes before the rediscovery";
+    EXPECT_TRUE(dialogs.logins.empty()) << "the defaults were accepted";
+    EXPECT_EQ(window.deviceSelected, 0);
+    for (int field : {kAddressField, kNetmaskField, kGatewayField}) {
+        EXPECT_TRUE(view.IsEnabled(field));
+        EXPECT_EQ(view.FieldText(field), "blank");
+    }
+    EXPECT_EQ(view.rows[kDeviceTable][0][1], "192.168.0.77") << "the device under its lease";
+
+    ApplyLanSettings(window);
+    EXPECT_EQ(dialogs.boxes.back().text, "Please select a device in the above section.");
+}
+
+TEST_F(LanSettingsTest, ABlankIpFieldIsRefusedWithoutAnyRequest)
+{
+    Select(0);
+    view.lists[kDhcpChoice].chosen = kDisable;
+    view.BlankAddress(kAddressField);
+    ApplyLanSettings(window);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Please input IP address!"});
+    EXPECT_EQ(dialogs.boxes[0].caption, "Warning");
+    EXPECT_EQ(dialogs.boxes[0].icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(lan->sent.empty());
+}
+
+TEST_F(LanSettingsTest, AFailedDigitPutsTheFocusInItsPartAndKeepsTheTextsThatPassed)
+{
+    Select(0);
+    view.lists[kDhcpChoice].chosen = kDisable;
+    Type(kAddressField, 10, 255, 0, 1);
+    ApplyLanSettings(window);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Invalid IP address in 2nd digit. It should be 0-254."});
+    EXPECT_EQ(view.focused, kAddressField);
+    EXPECT_EQ(view.focusedPart, 1);
+
+    CopyTextField(selectionContext.gateway, "9.9.9.9");
+    Type(kAddressField, 192, 168, 0, 50);
+    Type(kNetmaskField, 255, 255, 255, 0);
+    Type(kGatewayField, 192, 168, 0, 255);
+    ApplyLanSettings(window);
+    EXPECT_EQ(dialogs.boxes.back().text, "Invalid gateway IP address in 4th digit. It should be 1-254.");
+    EXPECT_EQ(view.focused, kGatewayField);
+    EXPECT_EQ(view.focusedPart, 3);
+    EXPECT_STREQ(selectionContext.newAddress, "192.168.0.50");
+    EXPECT_STREQ(selectionContext.netmask, "255.255.255.0");
+    EXPECT_STREQ(selectionContext.gateway, "9.9.9.9") << "written only after the last check";
+    EXPECT_TRUE(lan->sent.empty());
+}
+
+TEST_F(LanSettingsTest, AStaticChangeSaysNothingEmptiesTheFieldsAndKeepsTheDeviceSelected)
+{
+    Select(0);
+    view.lists[kDhcpChoice].chosen = kDisable;
+    Type(kAddressField, 192, 168, 0, 60);
+    Type(kNetmaskField, 255, 255, 255, 0);
+    view.BlankAddress(kGatewayField);
+    ApplyLanSettings(window);
+
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(dialogs.logins.empty());
+    EXPECT_EQ(Sent(kLoginOrder), 1);
+    EXPECT_STREQ(selectionContext.gateway, "");
+    EXPECT_STREQ(selectionContext.deviceAddress, "192.168.0.60");
+    EXPECT_EQ(window.deviceSelected, 1);
+    EXPECT_EQ(view.rows[kDeviceTable][0][1], "192.168.0.60");
+    for (int field : {kAddressField, kNetmaskField, kGatewayField}) EXPECT_EQ(view.FieldText(field), "blank");
+
+    // Still selected: a second Apply goes straight to the checks.
+    ForgetRecorded();
+    ApplyLanSettings(window);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Please input IP address!"});
+    EXPECT_TRUE(lan->sent.empty());
+}
+
+TEST_F(LanSettingsTest, RefusedDefaultsBringTheDialogInAdministratorMode)
+{
+    devices[0].adminPassword = "s3cret";
+    Select(0);
+    view.lists[kDhcpChoice].chosen = kEnable;
+
+    // Cancel: the defaults are tried again and refused again.
+    ApplyLanSettings(window);
+    ASSERT_EQ(dialogs.logins.size(), 1u);
+    EXPECT_EQ(dialogs.loginUserNames[0], "admin");
+    EXPECT_FALSE(dialogs.logins[0].userNameEnabled);
+    EXPECT_EQ(Sent(kLoginOrder), 2);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Wrong administrator password input!"});
+    EXPECT_EQ(dialogs.boxes[0].caption, "Error");
+    EXPECT_EQ(window.deviceSelected, 1) << "nothing rebuilt";
+
+    // OK with the right password.
+    LoginAnswer answer{};
+    CopyTextField(answer.userName, "admin");
+    CopyTextField(answer.password, "s3cret");
+    dialogs.loginAnswers = {answer, answer};
+    ApplyLanSettings(window);
+    EXPECT_EQ(dialogs.boxes.back().text, "DHCP client enabled.");
+    EXPECT_STREQ(selectionContext.password, "s3cret");
+}
+
+TEST_F(LanSettingsTest, TheDefaultsOfTheSettingsAndTheKeyringAreTriedFirst)
+{
+    devices[0].adminUser = "root";
+    devices[0].adminPassword = "pw";
+    settings.values[kAdminUserKey] = "root";
+    secrets.secrets[kAdminPasswordSecret] = "pw";
+    Select(0);
+    view.lists[kDhcpChoice].chosen = kEnable;
+    ApplyLanSettings(window);
+    EXPECT_TRUE(dialogs.logins.empty());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"DHCP client enabled."});
+}
+
+TEST_F(LanSettingsTest, AnOrderThatGoesUnansweredIsReported)
+{
+    devices[0].answersOrders = false;
+    Select(0);
+    view.lists[kDhcpChoice].chosen = kEnable;
+    ApplyLanSettings(window);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Set to dhcp client fail."});
+
+    view.lists[kDhcpChoice].chosen = kDisable;
+    Type(kAddressField, 192, 168, 0, 61);
+    Type(kNetmaskField, 255, 255, 255, 0);
+    ApplyLanSettings(window);
+    EXPECT_EQ(dialogs.boxes.back().text, "Not a valid IP address!");
+    EXPECT_EQ(dialogs.boxes.back().icon, MessageIcon::Stop);
+}
+
+TEST_F(LanSettingsTest, TheDhcpChoiceEnablesAndDisablesTheFields)
+{
+    Select(0);
+    const struct {
+        int chosen;
+        bool enabled;
+    } cases[] = {{kEnable, false}, {kDisable, true}, {kEnable, false}};
+    for (const auto& c : cases) {
+        view.lists[kDhcpChoice].chosen = c.chosen;
+        OnDhcpChoiceChanged(window);
+        for (int field : {kAddressField, kNetmaskField, kGatewayField}) EXPECT_EQ(view.IsEnabled(field), c.enabled);
+    }
+    view.calls.clear();
+    view.lists[kDhcpChoice].chosen = kNoItem;
+    OnDhcpChoiceChanged(window);
+    EXPECT_TRUE(view.CallsStartingWith("enable").empty());
+}
+
+TEST_F(LanSettingsTest, TheShareModeOfTheDialogFollowsTheWindowsVersion)
+{
+    struct ModeCase {
+        bool hasVersion;
+        WindowsVersionNumbers version;
+        std::string logonName;
+        const char* shown;
+        bool enabled;
+    };
+    const ModeCase cases[] = {
+        {true, {1, 4, 10, 2222}, "tester", "tester", false},               // Windows 98 SE
+        {true, {1, 4, 90, 3000}, "a-very-long-logon-name", "a-very-long-logo", false}, // ME, cut to the field
+        {true, {2, 5, 1, 2600}, "tester", "", true},                        // XP
+        {false, {}, "tester", "", true},                                    // no Windows at all
+    };
+    adminLogin = 0;
+    const AdminCredentials defaults = DefaultAdminCredentials(settings, secrets);
+    for (const ModeCase& c : cases) {
+        facts.hasWindowsVersion = c.hasVersion;
+        facts.version = c.version;
+        facts.logonName = c.logonName;
+        ShowLoginDialog(dialogs, facts, defaults);
+        EXPECT_EQ(dialogs.loginUserNames.back(), c.shown);
+        EXPECT_EQ(dialogs.logins.back().userNameEnabled, c.enabled);
+    }
+
+    // Cancel leaves the fields as the caller left them; OK replaces them.
+    CopyTextField(selectionContext.userName, "before");
+    ShowLoginDialog(dialogs, facts, defaults);
+    EXPECT_STREQ(selectionContext.userName, "before");
+    LoginAnswer answer{};
+    CopyTextField(answer.userName, "alice");
+    CopyTextField(answer.password, "pw");
+    dialogs.loginAnswers.assign(dialogs.logins.size() + 1, answer);
+    ShowLoginDialog(dialogs, facts, defaults);
+    EXPECT_STREQ(selectionContext.userName, "alice");
+    EXPECT_STREQ(selectionContext.password, "pw");
+}
+
+} // namespace

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// `lumora-cli admin-password set | forget`: the default administrator
+// password in the desktop's keyring, never in a file or on a command line.
+int RunAdminPasswordCommand(const std::vector<std::string>& words);
