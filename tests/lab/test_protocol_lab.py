@@ -76,6 +76,32 @@ class ProtocolLabTest(unittest.TestCase):
             # Within one endpoint's deadline: 100 ms of sends and 1234 ms of collection.
             self.assertLess(seconds, 1.6)
 
+    def test_an_endpoint_that_cannot_listen_is_said_and_discover_fails_when_none_can(self):
+        lab = self.lab()
+        lab.add_device("NAS-UNHEARD", 1, 20)
+        # Another program holds the port without sharing it.
+        holder = subprocess.Popen(lab.host_exec(sys.executable, "-c", (
+            "import socket, sys, time\n"
+            "s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
+            "s.bind(('0.0.0.0', 13579))\n"
+            "print('bound', flush=True)\n"
+            "time.sleep(60)\n")), stdout=subprocess.PIPE, text=True)
+        self.addCleanup(holder.stdout.close)
+        self.addCleanup(lablib.stop_process, holder)
+        self.assertEqual(holder.stdout.readline().strip(), "bound")
+        status, out, err, _ = lab.cli("discover")
+        self.assertEqual(status, 1, out)
+        self.assertEqual(err, "lumora-cli: cannot listen on 10.77.1.1: bind 10.77.1.1:13579: "
+                              "Address already in use\n")
+        status, _, err, _ = lab.cli("--trace", "discover")
+        self.assertIn("endpoint 10.77.1.1: bind 10.77.1.1:13579: Address already in use", err)
+
+    def test_a_computer_with_no_usable_address_says_so(self):
+        lab = self.lab(host_subnets=[])
+        status, _, err, _ = lab.cli("discover", "--json")
+        self.assertEqual(status, 1)
+        self.assertIn("lumora-cli: no local IPv4 address to search through", err)
+
     def test_reply_kinds_and_the_class_filter(self):
         lab = self.lab()
         lab.add_device("KIND-2", 1, 20, "--kind", "2")
