@@ -105,9 +105,16 @@ public:
     void SleepMilliseconds(int milliseconds) override { now += milliseconds; }
     int64_t NowMilliseconds() override { return now; }
     uint32_t SeedValue() override { return 7; }
+    // A trace line carries network text to a terminal: one line, no control
+    // characters in it.
     void Write(const char* line) override
     {
-        if (std::strlen(line) > kDatagramCapacity + 64) std::abort();
+        const size_t length = std::strlen(line);
+        if (length == 0 || line[length - 1] != '\n') std::abort();
+        for (size_t i = 0; i + 1 < length; ++i) {
+            const auto byte = static_cast<unsigned char>(line[i]);
+            if (byte < 0x20 || byte == 0x7F) std::abort();
+        }
     }
 
     void Queue(const std::vector<Datagram>& datagrams)
@@ -274,6 +281,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     lan.Reset();
+    FreeDeviceList();
     FreeVolumeList();
     return 0;
 }
