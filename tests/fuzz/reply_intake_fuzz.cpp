@@ -141,8 +141,9 @@ FuzzLan lan;
 constexpr uint8_t kKinds[] = {kDiscoveryReplyBasic, kDiscoveryReplyClassed, kDiscoveryReplyModel,
                               kQueryReply, kSetReply};
 
-// What exchange `index` awaits: its reply kind and the address it wants (or
-// nullptr for any).
+// What exchange `index` awaits (0 the discovery, then the operations of
+// kOperations in order): its reply kind and the address it wants (nullptr:
+// any).
 uint8_t AwaitedKind(int index)
 {
     if (index == 0) return kDiscoveryReplyBasic;
