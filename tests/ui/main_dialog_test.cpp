@@ -573,6 +573,7 @@ private slots:
         emit window->dhcpChoice->activated(1);  // as the user's choice arrives
         QVERIFY(!window->addressField->isEnabled() && !window->netmaskField->isEnabled() &&
                 !window->gatewayField->isEnabled());
+    }
 
     // The focused part loses the focus while the field is torn down, and
     // finishes its editing then; the field must be past answering it.
