@@ -592,6 +592,26 @@ private slots:
         emit window->dhcpChoice->activated(1);  // as the user's choice arrives
         QVERIFY(!window->addressField->isEnabled() && !window->netmaskField->isEnabled() &&
                 !window->gatewayField->isEnabled());
+
+    // The focused part loses the focus while the field is torn down, and
+    // finishes its editing then; the field must be past answering it.
+    void aFieldDestroyedInTheMiddleOfAnEditLeavesItsPartsAlone()
+    {
+        auto* field = new Ipv4AddressField;
+        field->show();
+        QApplication::setActiveWindow(field);
+        QVERIFY(QTest::qWaitForWindowActive(field));
+        field->FocusPart(1);
+        Type("99");
+        QTest::keyClick(field->Part(1), Qt::Key_Home);
+        Type("9"); // not at the end: "999" waits for the editing to finish
+        QCOMPARE(field->Part(1)->text(), QString("999"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field->Part(1)));
+
+        QStringList changes;
+        connect(field->Part(1), &QLineEdit::textChanged, [&changes](const QString& text) { changes << text; });
+        delete field;
+        QCOMPARE(changes, QStringList());
     }
 
     void theAboutBoxNamesTheProgramAndItsVersion()
