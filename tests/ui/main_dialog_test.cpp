@@ -27,6 +27,7 @@
 #include "tests/fakes/fake_network_drives.h"
 #include "tests/fakes/no_network.h"
 #include "ui/qt/about_dialog.h"
+#include "ui/qt/drive_in_use_dialog.h"
 #include "ui/qt/ipv4_address_field.h"
 #include "ui/qt/login_dialog.h"
 #include "ui/qt/qt_main_window.h"
@@ -561,6 +562,24 @@ private slots:
         login.Read(answer);
         QCOMPARE(QString(answer.userName), QString("alice"));
         QCOMPARE(QString(answer.password), QString("0123456789abcdef"));
+    }
+
+    void theDriveInUseDialogAsksWithOkAsTheDefault()
+    {
+        DriveInUseDialog question;
+        QCOMPARE(question.windowTitle(), QString());
+        QVERIFY(!(question.windowFlags() & Qt::WindowSystemMenuHint));
+        QStringList labels;
+        for (const QLabel* label : question.findChildren<QLabel*>()) labels << label->text();
+        labels.sort();
+        QCOMPARE(labels, QStringList({"Do you still want to use this drive letter?", "The drive letter has been used."}));
+        QVERIFY(question.findChild<QPushButton*>("okButton")->isDefault());
+        QTimer::singleShot(0, &question, [&question] { QTest::keyClick(&question, Qt::Key_Return); });
+        QCOMPARE(question.exec(), int(QDialog::Accepted));
+        QTimer::singleShot(0, &question, [&question] {
+            QTest::mouseClick(question.findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+        });
+        QCOMPARE(question.exec(), int(QDialog::Rejected));
     }
 
     void onlyTheUsersChoiceOfDhcpChangesTheFields()
