@@ -125,6 +125,11 @@ int FirstArrived(int a, int b)
     return Earlier(atB, atA) ? b : a;
 }
 
+int TimeoutMilliseconds(long timeoutMicroseconds)
+{
+    return static_cast<int>((timeoutMicroseconds + 999) / 1000);
+}
+
 int PollPair(const ReceivePair& pair, int timeoutMilliseconds, bool& unicastReady,
              bool& groupReady)
 {
@@ -160,10 +165,34 @@ ReceivePair OpenReceivePair(const char* localAddress, uint32_t groupAddress, uin
 int WaitPairReadable(const ReceivePair& pair, long timeoutMicroseconds)
 {
     if (pair.unicast < 0 && pair.group < 0) return 0;
-    const int timeoutMilliseconds = static_cast<int>((timeoutMicroseconds + 999) / 1000);
     bool unicastReady = false;
     bool groupReady = false;
-    return PollPair(pair, timeoutMilliseconds, unicastReady, groupReady);
+    return PollPair(pair, TimeoutMilliseconds(timeoutMicroseconds), unicastReady, groupReady);
+}
+
+int WaitAnyPairReadable(const ReceivePair* const* pairs, int count, long timeoutMicroseconds)
+{
+    constexpr int kMostPairs = 16;
+    if (count <= 0 || count > kMostPairs) return -1;
+    pollfd entries[2 * kMostPairs];
+    for (int i = 0; i < count; ++i) {
+        entries[2 * i] = {pairs[i]->unicast, POLLIN, 0};
+        entries[2 * i + 1] = {pairs[i]->group, POLLIN, 0};
+    }
+    if (poll(entries, static_cast<nfds_t>(2 * count), TimeoutMilliseconds(timeoutMicroseconds)) <= 0) return -1;
+    // Of the sockets with a datagram, the one whose datagram came first.
+    int first = -1;
+    timespec firstAt{};
+    for (int k = 0; k < 2 * count; ++k) {
+        if ((entries[k].revents & POLLIN) == 0) continue;
+        timespec at{};
+        if (!HeadArrival(entries[k].fd, at)) at = {0, 0};
+        if (first < 0 || Earlier(at, firstAt)) {
+            first = k / 2;
+            firstAt = at;
+        }
+    }
+    return first;
 }
 
 long ReceiveFromPair(const ReceivePair& pair, uint8_t* buffer, size_t capacity)

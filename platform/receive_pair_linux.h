@@ -20,6 +20,9 @@ ReceivePair OpenReceivePair(const char* localAddress, uint32_t groupAddress, uin
                             SocketFault& fault);
 // 1 when either socket has a datagram within the wait, else 0.
 int WaitPairReadable(const ReceivePair& pair, long timeoutMicroseconds);
+// Of `count` pairs, the index of one with a datagram within the wait (the one
+// whose datagram came first), or -1.
+int WaitAnyPairReadable(const ReceivePair* const* pairs, int count, long timeoutMicroseconds);
 // Reads the datagram that arrived first of those waiting: its length, or -1.
 long ReceiveFromPair(const ReceivePair& pair, uint8_t* buffer, size_t capacity);
 void ClosePair(const ReceivePair& pair);

@@ -48,6 +48,10 @@ public:
                         uint32_t address, uint16_t port) = 0;
     // Waits at most `timeoutMicroseconds` for `socket` to become readable: 1 or 0.
     virtual int WaitReadable(SocketHandle socket, long timeoutMicroseconds) = 0;
+    // Waits at most `timeoutMicroseconds` for any of `count` sockets to become
+    // readable: the index of one that is (of several, the one whose datagram
+    // came first, where the layer can tell), or -1.
+    virtual int WaitAnyReadable(const SocketHandle* sockets, int count, long timeoutMicroseconds) = 0;
     // Reads one datagram into `buffer`; its length, or -1 when the read failed.
     virtual long ReceiveFrom(SocketHandle socket, uint8_t* buffer, size_t capacity) = 0;
 

@@ -94,6 +94,23 @@ public:
         return 0;
     }
 
+    int WaitAnyReadable(const SocketHandle* sockets, int count, long timeoutMicroseconds) override
+    {
+        constexpr int kMostSockets = 16;
+        const ReceivePair* pairs[kMostSockets];
+        int mapped[kMostSockets];
+        int known = 0;
+        for (int i = 0; i < count && known < kMostSockets; ++i) {
+            if (const ReceivePair* pair = PairOf(sockets[i])) {
+                pairs[known] = pair;
+                mapped[known++] = i;
+            }
+        }
+        if (known == 0) return -1;
+        const int ready = WaitAnyPairReadable(pairs, known, timeoutMicroseconds);
+        return ready < 0 ? -1 : mapped[ready];
+    }
+
     long ReceiveFrom(SocketHandle socket, uint8_t* buffer, size_t capacity) override
     {
         if (const ReceivePair* pair = PairOf(socket)) return ReceiveFromPair(*pair, buffer, capacity);

@@ -1,114 +1,173 @@
 #include "protocol/discovery.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
-#include "protocol/address_text.h"
-#include "protocol/bounded_text.h"
-#include "protocol/datagrams.h"
 #include "protocol/device_list.h"
-#include "protocol/endpoints.h"
+#include "protocol/discovery_replies.h"
 #include "protocol/exchange_deadline.h"
 #include "protocol/protocol_services.h"
 
 namespace {
 
-constexpr int kDiscoveryPolls = 32;
-constexpr int kSendPauseMilliseconds = 50;
-constexpr int kPollPauseMilliseconds = 20;
+constexpr int kWaitMilliseconds = static_cast<int>(kReceiveWaitMicroseconds / 1000);
 
-bool MatchesWanted(int32_t wanted, uint8_t code)
-{
-    return wanted == 0 || wanted == code;
-}
+// One endpoint's part of the listening: in a receive wait, in the pause
+// after a poll, or done; and the replies it took, in arrival order.
+struct Collection {
+    enum class Phase { Waiting, Pausing, Done };
+    int endpoint = 0;
+    int polls = 0;
+    Phase phase = Phase::Waiting;
+    int64_t until = 0; // when the current wait or pause ends
+    std::vector<DiscoveryReplyFields> replies;
+};
 
-bool Wanted(const DiscoveryReplyFields& fields, int32_t wantedClass, int32_t wantedSubclass)
-{
-    if (!fields.hasClassCodes) return true;
-    return MatchesWanted(wantedClass, fields.classCode) &&
-           MatchesWanted(wantedSubclass, fields.subclassCode);
-}
-
-// The first reply for an address wins, whichever endpoint or kind brought it.
-void TakeReply(const DiscoveryReplyFields& fields, int endpoint)
-{
-    char ipText[kAddressTextSize];
-    FormatAddressText(fields.identity.ipv4, ipText);
-    if (DeviceListContains(ipText)) return;
-
-    DeviceRecord* record = AppendDeviceRecord();
-    if (record == nullptr) return;
-    CopyTextField(record->name, fields.name);
-    CopyTextField(record->ipText, ipText);
-    CopyTextField(record->netmaskText, fields.netmaskText);
-    CopyTextField(record->gatewayText, fields.gatewayText);
-    record->dhcpFlag[0] = fields.dhcpFlag;
-    std::memcpy(record->hwAddress, fields.identity.hwAddress, sizeof record->hwAddress);
-    std::memcpy(record->ipv4, fields.identity.ipv4, sizeof record->ipv4);
-    record->endpointIndex = endpoint;
-}
-
-void ConsiderDatagram(const ReceiveBuffer& reply, int endpoint, int32_t wantedClass,
-                      int32_t wantedSubclass)
-{
-    DiscoveryReplyFields fields;
-    if (!ReadDiscoveryReply(reply.bytes, reply.length, fields)) return;
-    if (!PassesReplyCheck(reply.bytes, reply.length)) return;
-    if (!Wanted(fields, wantedClass, wantedSubclass)) return;
-    TakeReply(fields, endpoint);
-}
-
-// Devices answer both copies of the request, so a busy subnet fills the 32
-// polls with half its devices; the rest are already waiting. They are read
-// now, with no wait or pause, or the next discovery would list them instead.
-void TakeWaitingReplies(int endpoint, int32_t wantedClass, int32_t wantedSubclass,
-                        const ExchangeDeadline& deadline)
-{
-    ReceiveBuffer reply;
-    while (!deadline.Passed()) {
-        const ReceiveResult result = ReceiveWaitingOnEndpoint(endpoint, reply);
-        if (result == ReceiveResult::Nothing) return;
-        if (result == ReceiveResult::Datagram) {
-            ConsiderDatagram(reply, endpoint, wantedClass, wantedSubclass);
+class Listening {
+public:
+    Listening(int32_t wantedClass, int32_t wantedSubclass)
+        : wantedClass_(wantedClass), wantedSubclass_(wantedSubclass),
+          deadline_(DiscoveryCollectionMilliseconds()), clock_(*protocolServices.clock)
+    {
+        const int64_t now = clock_.NowMilliseconds();
+        collections_.resize(static_cast<size_t>(endpointTable.endpointCount));
+        for (int i = 0; i < endpointTable.endpointCount; ++i) {
+            collections_[i].endpoint = i;
+            collections_[i].until = now + kWaitMilliseconds;
         }
     }
-}
 
-void CollectReplies(int endpoint, int32_t wantedClass, int32_t wantedSubclass)
-{
-    Clock& clock = *protocolServices.clock;
-    const ExchangeDeadline deadline(
-        NominalWaitMilliseconds(kDiscoveryPolls, kPollPauseMilliseconds, 0));
-    ReceiveBuffer reply;
-    int polls = 0;
-    while (!deadline.Passed()) {
-        const ReceiveResult result = ReceiveOnEndpoint(endpoint, reply);
-        if (result == ReceiveResult::Failed) continue;
-        if (result == ReceiveResult::Datagram) {
-            ConsiderDatagram(reply, endpoint, wantedClass, wantedSubclass);
+    // Until every endpoint has had its polls, or the deadline has passed.
+    void Run()
+    {
+        while (!AllDone() && !deadline_.Passed()) Step();
+    }
+
+    // The records, endpoint by endpoint, each in its arrival order.
+    void TakeAll() const
+    {
+        for (const Collection& c : collections_) {
+            for (const DiscoveryReplyFields& fields : c.replies) TakeReply(fields, c.endpoint);
         }
-        if (++polls == kDiscoveryPolls) {
-            TakeWaitingReplies(endpoint, wantedClass, wantedSubclass, deadline);
+    }
+
+private:
+    bool AllDone() const
+    {
+        return std::all_of(collections_.begin(), collections_.end(),
+                           [](const Collection& c) { return c.phase == Collection::Phase::Done; });
+    }
+
+    void Step()
+    {
+        const int64_t now = clock_.NowMilliseconds();
+        int waiting[kMaxEndpoints];
+        int count = 0;
+        int64_t next = INT64_MAX;
+        for (Collection& c : collections_) {
+            if (c.phase == Collection::Phase::Done) continue;
+            if (c.phase == Collection::Phase::Pausing && c.until <= now) StartWait(c, now);
+            if (c.phase == Collection::Phase::Waiting) waiting[count++] = c.endpoint;
+            next = std::min(next, c.until);
+        }
+        const int64_t left = std::max<int64_t>(0, next - now);
+        if (count == 0) {
+            // Every endpoint is in its pause.
+            clock_.SleepMilliseconds(static_cast<int>(left));
             return;
         }
-        clock.SleepMilliseconds(kPollPauseMilliseconds);
+        const int ready = WaitOnEndpoints(waiting, count, static_cast<long>(left * 1000));
+        const int64_t after = clock_.NowMilliseconds();
+        if (ready >= 0) Read(collections_[ready], after);
+        for (Collection& c : collections_) {
+            if (c.phase == Collection::Phase::Waiting && c.until <= after) EndPoll(c, after);
+        }
     }
-}
+
+    static void StartWait(Collection& c, int64_t now)
+    {
+        c.phase = Collection::Phase::Waiting;
+        c.until = now + kWaitMilliseconds;
+    }
+
+    void Read(Collection& c, int64_t now)
+    {
+        ReceiveBuffer reply;
+        switch (ReceiveWaitingOnEndpoint(c.endpoint, reply)) {
+        case ReceiveResult::Failed:
+            // A failed read costs no poll: the poll waits anew.
+            StartWait(c, now);
+            return;
+        case ReceiveResult::Nothing: return;
+        case ReceiveResult::Datagram:
+            Keep(c, reply);
+            EndPoll(c, now);
+            return;
+        }
+    }
+
+    void Keep(Collection& c, const ReceiveBuffer& reply) const
+    {
+        DiscoveryReplyFields fields;
+        if (!ReadWantedReply(reply, wantedClass_, wantedSubclass_, fields)) return;
+        // A later reply for an address this endpoint has would be dropped anyway.
+        for (const DiscoveryReplyFields& kept : c.replies) {
+            if (std::memcmp(kept.identity.ipv4, fields.identity.ipv4, sizeof kept.identity.ipv4) == 0) return;
+        }
+        c.replies.push_back(fields);
+    }
+
+    void EndPoll(Collection& c, int64_t now)
+    {
+        if (++c.polls < kDiscoveryPolls) {
+            c.phase = Collection::Phase::Pausing;
+            c.until = now + kDiscoveryPollPauseMilliseconds;
+            return;
+        }
+        TakeWaiting(c);
+        c.phase = Collection::Phase::Done;
+    }
+
+    // Devices answer both copies of the request, so a busy subnet fills the
+    // 32 polls with half its devices; the rest are already waiting. They are
+    // read now, with no wait or pause, or the next discovery would list them.
+    void TakeWaiting(Collection& c) const
+    {
+        ReceiveBuffer reply;
+        while (!deadline_.Passed()) {
+            const ReceiveResult result = ReceiveWaitingOnEndpoint(c.endpoint, reply);
+            if (result == ReceiveResult::Nothing) return;
+            if (result == ReceiveResult::Datagram) Keep(c, reply);
+        }
+    }
+
+    int32_t wantedClass_;
+    int32_t wantedSubclass_;
+    ExchangeDeadline deadline_;
+    Clock& clock_;
+    std::vector<Collection> collections_;
+};
 
 } // namespace
 
 void DiscoverDevices(int32_t wantedClass, int32_t wantedSubclass)
 {
     FreeDeviceList();
+    if (endpointTable.endpointCount <= 0) return;
     uint8_t request[kRequestCapacity] = {};
     const size_t length = BuildDiscoveryRequest(request);
     Clock& clock = *protocolServices.clock;
 
-    for (int endpoint = 0; endpoint < endpointTable.endpointCount; ++endpoint) {
-        SetEndpointInterface(endpoint);
-        SendToGroup(endpoint, request, length);
-        clock.SleepMilliseconds(kSendPauseMilliseconds);
-        SendToGroup(endpoint, request, length);
-        clock.SleepMilliseconds(kSendPauseMilliseconds);
-        CollectReplies(endpoint, wantedClass, wantedSubclass);
+    // Both copies go out on every endpoint, with the pauses between them.
+    for (int copy = 0; copy < 2; ++copy) {
+        for (int endpoint = 0; endpoint < endpointTable.endpointCount; ++endpoint) {
+            if (copy == 0) SetEndpointInterface(endpoint);
+            SendToGroup(endpoint, request, length);
+        }
+        clock.SleepMilliseconds(kDiscoverySendPauseMilliseconds);
     }
+    Listening listening(wantedClass, wantedSubclass);
+    listening.Run();
+    listening.TakeAll();
 }

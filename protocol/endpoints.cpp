@@ -121,3 +121,12 @@ ReceiveResult ReceiveWaitingOnEndpoint(int endpoint, ReceiveBuffer& buffer)
 {
     return ReceiveWithin(endpoint, buffer, 0);
 }
+
+int WaitOnEndpoints(const int* endpoints, int count, long timeoutMicroseconds)
+{
+    SocketHandle sockets[kMaxEndpoints];
+    if (count <= 0 || count > kMaxEndpoints) return -1;
+    for (int i = 0; i < count; ++i) sockets[i] = endpointTable.receiveSocket[endpoints[i]];
+    const int ready = protocolServices.sockets->WaitAnyReadable(sockets, count, timeoutMicroseconds);
+    return ready >= 0 && ready < count ? endpoints[ready] : -1;
+}

@@ -62,3 +62,7 @@ constexpr long kReceiveWaitMicroseconds = 10000;
 ReceiveResult ReceiveOnEndpoint(int endpoint, ReceiveBuffer& buffer);
 // The same without waiting: a datagram only if one is there already.
 ReceiveResult ReceiveWaitingOnEndpoint(int endpoint, ReceiveBuffer& buffer);
+
+// Waits up to `timeoutMicroseconds` for a datagram on any of `count`
+// endpoints: the one that has one (the earliest, where it can be told), or -1.
+int WaitOnEndpoints(const int* endpoints, int count, long timeoutMicroseconds);

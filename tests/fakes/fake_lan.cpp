@@ -168,6 +168,34 @@ int FakeLan::WaitReadable(SocketHandle socket, long timeoutMicroseconds)
     return 0;
 }
 
+int FakeLan::WaitAnyReadable(const SocketHandle* sockets, int count, long timeoutMicroseconds)
+{
+    ++sharedWaits;
+    if (++operations_ > kOperationLimit) {
+        if (operations_ == kOperationLimit + 1) ADD_FAILURE() << "the protocol never stopped waiting";
+        nowMicroseconds += timeoutMicroseconds;
+        return -1;
+    }
+    // The socket whose datagram comes first, if one comes within the wait.
+    int first = -1;
+    int64_t firstAt = 0;
+    for (int i = 0; i < count; ++i) {
+        const int endpoint = EndpointOfReceiveSocket(sockets[i]);
+        int64_t at = 0;
+        if (endpoint < 0 || Closed(sockets[i]) || !NextArrival(endpoint, at)) continue;
+        if (at <= nowMicroseconds + timeoutMicroseconds && (first < 0 || at < firstAt)) {
+            first = i;
+            firstAt = at;
+        }
+    }
+    if (first < 0) {
+        nowMicroseconds += timeoutMicroseconds;
+        return -1;
+    }
+    nowMicroseconds = std::max(nowMicroseconds, firstAt);
+    return first;
+}
+
 long FakeLan::ReceiveFrom(SocketHandle socket, uint8_t* buffer, size_t capacity)
 {
     const int endpoint = EndpointOfReceiveSocket(socket);

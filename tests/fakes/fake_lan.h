@@ -58,6 +58,7 @@ public:
     std::vector<SentDatagram> sent;
     std::vector<int> sleeps;                 // milliseconds, in order
     std::vector<int> waitsPerEndpoint;       // readiness waits (not looks without a wait)
+    int sharedWaits = 0;                     // waits on several endpoints at once
     std::vector<SocketHandle> closedSockets; // in order
     std::vector<std::string> traceLines;
     std::vector<std::string> calls;          // "open-send", "open-receive 10.0.0.1", ...
@@ -75,6 +76,7 @@ public:
     void SendTo(SocketHandle socket, const uint8_t* data, size_t length, uint32_t address,
                 uint16_t port) override;
     int WaitReadable(SocketHandle socket, long timeoutMicroseconds) override;
+    int WaitAnyReadable(const SocketHandle* sockets, int count, long timeoutMicroseconds) override;
     long ReceiveFrom(SocketHandle socket, uint8_t* buffer, size_t capacity) override;
     void Close(SocketHandle socket) override;
 

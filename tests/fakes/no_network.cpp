@@ -19,6 +19,7 @@ public:
     void SetMulticastInterface(SocketHandle, uint32_t) override { Refuse(); }
     void SendTo(SocketHandle, const uint8_t*, size_t, uint32_t, uint16_t) override { Refuse(); }
     int WaitReadable(SocketHandle, long) override { return Refuse(), 0; }
+    int WaitAnyReadable(const SocketHandle*, int, long) override { return Refuse(), -1; }
     long ReceiveFrom(SocketHandle, uint8_t*, size_t) override { return Refuse(), -1; }
     void Close(SocketHandle) override {}
 

@@ -90,6 +90,14 @@ public:
         now += timeout / 1000;
         return 0;
     }
+    int WaitAnyReadable(const SocketHandle* sockets, int count, long timeout) override
+    {
+        for (int i = 0; i < count; ++i) {
+            if (!Of(sockets[i]).empty()) return i;
+        }
+        now += timeout / 1000;
+        return -1;
+    }
     long ReceiveFrom(SocketHandle socket, uint8_t* buffer, size_t capacity) override
     {
         std::deque<Datagram>& queue = Of(socket);

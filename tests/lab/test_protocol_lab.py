@@ -17,6 +17,18 @@ BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().par
 SKIP_CODE = 77
 
 
+FLOOD = """
+import os, socket, sys, time
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.setsockopt(socket.IPPROTO_IP, socket.IP_MULTICAST_IF, socket.inet_aton(sys.argv[1]))
+reply = bytes([2]) + os.urandom(10) + bytes(49) + b"FLOOD"  # another program's client id
+end = time.monotonic() + float(sys.argv[2])
+while time.monotonic() < end:
+    s.sendto(reply, ("224.0.0.1", 13579))
+    time.sleep(0.001)
+"""
+
+
 def discover(lab):
     status, out, err, seconds = lab.cli("discover", "--json")
     if status != 0:
@@ -101,6 +113,39 @@ class ProtocolLabTest(unittest.TestCase):
         status, _, err, _ = lab.cli("discover", "--json")
         self.assertEqual(status, 1)
         self.assertIn("lumora-cli: no local IPv4 address to search through", err)
+
+    def test_every_endpoint_at_once_lists_what_one_after_another_lists(self):
+        """The same device table, order and endpoints, for 1, 2 and 8 endpoints."""
+        cases = [
+            ("one endpoint", dict(), [(1, 20), (1, 21), (1, 22)], None),
+            ("two", dict(subnets=2), [(1, 20), (2, 30), (2, 31)], None),
+            # Two interfaces on the first subnet see its devices twice; a
+            # flood of another program's replies runs on the third.
+            ("eight", dict(subnets=7, host_subnets=[1, 1, 2, 3, 4, 5, 6, 7]),
+             [(1, 20), (2, 30), (4, 40), (4, 41), (7, 70)], 3),
+        ]
+        for title, shape, devices, flood_subnet in cases:
+            with self.subTest(title):
+                lab = self.lab(**shape)
+                for subnet, last in devices:
+                    lab.add_device(f"NAS-{subnet}-{last}", subnet, last, "--delay-ms", str(last % 7))
+                if flood_subnet is not None:
+                    namespace = lab.add_namespace_on(flood_subnet, 99, "FLOODER")
+                    flooder = subprocess.Popen(["ip", "netns", "exec", namespace, sys.executable, "-c", FLOOD,
+                                                f"10.77.{flood_subnet}.99", "15"])
+                    self.addCleanup(lablib.stop_process, flooder)
+                tables = {}
+                for mode in ("--in-turn", None):
+                    args = ["discover", "--json"] + ([mode] if mode else [])
+                    status, out, err, seconds = lab.cli(*args)
+                    self.assertEqual(status, 0, err)
+                    tables[mode] = [(d["ip"], d["name"], d["endpointIndex"], d["localAddress"])
+                                    for d in json.loads(out)["devices"]]
+                    if mode is None:
+                        # One listening window for all endpoints.
+                        self.assertLess(seconds, 1.6, title)
+                self.assertEqual(tables[None], tables["--in-turn"])
+                self.assertEqual(len(tables[None]), len(devices))
 
     def test_reply_kinds_and_the_class_filter(self):
         lab = self.lab()
@@ -248,7 +293,11 @@ if {cli} dhcp 10.77.1.40 </dev/null; then exit 9; fi
         lab = self.lab(subnets=2)
         _, seconds = discover(lab)
         self.assertEqual(discover(lab)[0], {})
-        # One second a local address: two sends, 32 waits and 31 pauses each.
+        # Both local addresses at once: two sends, 32 waits and 31 pauses.
+        self.assertGreater(seconds, 1.0)
+        self.assertLess(seconds, 1.4)
+        # One after another, a second each.
+        _, _, _, seconds = lab.cli("discover", "--in-turn")
         self.assertGreater(seconds, 2.0)
         self.assertLess(seconds, 2.8)
 

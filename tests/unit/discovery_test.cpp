@@ -41,26 +41,87 @@ TEST_F(DiscoveryTest, UnansweredEndpointFollowsTheScheduleExactly)
     // The interface is set once, then the request goes out twice.
     const std::vector<std::string> tail(lan->calls.end() - 3, lan->calls.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"set-interface 100", "send 100", "send 100"}));
-    EXPECT_EQ(lan->waitsPerEndpoint[0], 32);
+    EXPECT_EQ(lan->sharedWaits, 32);
     EXPECT_EQ(Sleeps(50), 2);
     EXPECT_EQ(Sleeps(20), 31);
     EXPECT_EQ(lan->sleeps.size(), 33u);
     EXPECT_EQ(lan->nowMicroseconds, 1'040'000) << "2 x 50 ms + 32 x 10 ms + 31 x 20 ms";
 }
 
-TEST_F(DiscoveryTest, EveryEndpointIsAskedInTurn)
+TEST_F(DiscoveryTest, EveryEndpointIsAskedAndHeardAtOnce)
 {
     Open({"192.168.0.10", "10.1.0.1", "172.16.5.5"});
     DiscoverDevices(3, 3);
 
     ASSERT_EQ(lan->sent.size(), 6u);
     for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(lan->sent[i].endpoint, i);
+        EXPECT_EQ(lan->sent[3 + i].endpoint, i);
+        EXPECT_EQ(lan->sent[i].interfaceAddress, InetAddr(endpointTable.localAddress[i]));
+        EXPECT_EQ(lan->sent[3 + i].atMicroseconds, 50'000) << "the second copies after one pause";
+    }
+    EXPECT_EQ(lan->sharedWaits, 32) << "the endpoints' polls share their waits";
+    EXPECT_EQ(Sleeps(50), 2);
+    EXPECT_EQ(lan->nowMicroseconds, 1'040'000) << "as long as one endpoint";
+}
+
+TEST_F(DiscoveryTest, InTurnEveryEndpointHasItsOwnSecond)
+{
+    Open({"192.168.0.10", "10.1.0.1", "172.16.5.5"});
+    DiscoverDevicesInTurn(3, 3);
+
+    ASSERT_EQ(lan->sent.size(), 6u);
+    for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(lan->sent[2 * i].endpoint, i);
         EXPECT_EQ(lan->sent[2 * i + 1].endpoint, i);
-        EXPECT_EQ(lan->sent[2 * i].interfaceAddress, InetAddr(endpointTable.localAddress[i]));
         EXPECT_EQ(lan->waitsPerEndpoint[i], 32);
     }
     EXPECT_EQ(lan->nowMicroseconds, 3 * 1'040'000);
+}
+
+// The same LAN heard at once and in turn gives the same table: the same
+// records, in the same order, through the same endpoints.
+TEST_F(DiscoveryTest, AtOnceListsWhatInTurnListsInItsOrder)
+{
+    struct LanCase {
+        const char* title;
+        int endpoints;
+        bool flood;
+    };
+    const LanCase cases[] = {{"one endpoint", 1, false}, {"two", 2, false}, {"eight", 8, false},
+                             {"eight, a flood on one", 8, true}};
+    for (const LanCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::vector<std::string> addresses;
+        for (int i = 0; i < c.endpoints; ++i) addresses.push_back("10." + std::to_string(i + 1) + ".0.1");
+        std::vector<ScriptedDevice> devices(12);
+        for (int d = 0; d < 12; ++d) {
+            devices[d].profile = DeviceAt(static_cast<uint8_t>(20 + d), static_cast<uint8_t>(d % 3 == 0 ? 2 : 8));
+            devices[d].reachableFrom = {d % c.endpoints};
+            devices[d].latencyMicroseconds = 1000 + (d * 7919) % 9000;
+        }
+        // Seen through two endpoints, and answering the later one first.
+        devices[5].reachableFrom = {c.endpoints - 1, 0};
+        devices[5].latencyMicroseconds = 500;
+        // Two devices claiming one address: the first reply read wins.
+        devices[7].profile.ipv4 = devices[6].profile.ipv4;
+
+        auto table = [&](void (*discover)(int32_t, int32_t)) {
+            Open(addresses);
+            Attach(*lan, devices);
+            if (c.flood) lan->Flood(c.endpoints / 2, DiscoveryReply(DeviceAt(200), ForeignClientId()), 700);
+            discover(3, 3);
+            std::vector<std::string> rows;
+            for (const DeviceRecord* r = deviceList.head; r != nullptr; r = r->next) {
+                rows.push_back(std::string(r->name) + " " + r->ipText + " @" + std::to_string(r->endpointIndex));
+            }
+            return rows;
+        };
+        const std::vector<std::string> inTurn = table(DiscoverDevicesInTurn);
+        const std::vector<std::string> atOnce = table(DiscoverDevices);
+        EXPECT_EQ(atOnce, inTurn);
+        EXPECT_EQ(inTurn.size(), 11u);
+    }
 }
 
 TEST_F(DiscoveryTest, NoEndpointEmptiesTheListAndSendsNothing)
@@ -185,7 +246,7 @@ TEST_F(DiscoveryTest, DatagramsWaitingAfterTheLastPollAreTakenWithoutWaiting)
     EXPECT_STREQ(deviceList.head->ipText, "192.168.0.1");
     EXPECT_STREQ(deviceList.tail->ipText, "192.168.0.40");
     EXPECT_EQ(lan->Queued(0), 1u);
-    EXPECT_EQ(lan->waitsPerEndpoint[0], 32);
+    EXPECT_EQ(lan->sharedWaits, 32);
     EXPECT_EQ(Sleeps(20), 31) << "no pause after the last poll";
     EXPECT_EQ(lan->nowMicroseconds, 100'000 + 31 * 20'000);
 }
@@ -211,7 +272,7 @@ TEST_F(DiscoveryTest, AFloodAfterTheLastPollEndsWithTheEndpointsDeadline)
     lan->Flood(0, DiscoveryReply(DeviceAt(7), ForeignClientId()), 500);
     DiscoverDevices(3, 3);
     EXPECT_EQ(deviceList.count, 0);
-    EXPECT_EQ(lan->waitsPerEndpoint[0], 32);
+    EXPECT_EQ(lan->sharedWaits, 32);
     // Collection began after the two sends (100 ms) and is held to 940 ms,
     // plus 200 ms and a tenth.
     EXPECT_GE(lan->nowMicroseconds, 100'000 + 1'234'000);
@@ -246,17 +307,17 @@ TEST_F(DiscoveryTest, FailedReadsCostNoPollAndCannotHoldTheEndpointForEver)
     Attach(*lan, devices);
     DiscoverDevices(3, 3);
     EXPECT_EQ(deviceList.count, 1);
-    EXPECT_EQ(lan->waitsPerEndpoint[0], 32 + 5);
+    EXPECT_EQ(lan->sharedWaits, 32 + 5) << "each failed read starts its wait anew";
 
     Open({"192.168.0.10", "10.1.0.1"});
     lan->FloodFailedReads(0, 1000);
     Attach(*lan, devices);
     devices[0].reachableFrom = {1};
     DiscoverDevices(3, 3);
-    // Collection began after the sends (100 ms) and was held to 940 ms and its
-    // margin (200 ms and a tenth); the second endpoint then took its 1040 ms,
-    // less the two 10 ms waits that its device's two replies cut short.
-    EXPECT_NEAR(static_cast<double>(lan->nowMicroseconds / 1000), 100 + 940 + 294 + 1040 - 20, 2);
+    // Collection began after the sends (100 ms); the first endpoint never
+    // ends a poll and is held to 940 ms and its margin (200 ms and a tenth),
+    // while the second took its polls beside it.
+    EXPECT_NEAR(static_cast<double>(lan->nowMicroseconds / 1000), 100 + 940 + 294, 2);
     EXPECT_EQ(deviceList.count, 1) << "and the second endpoint was still asked";
 }
 

@@ -126,6 +126,7 @@ struct Invocation {
     std::vector<std::string> arguments;
     bool json = false;
     bool help = false;
+    bool inTurn = false; // discover: one endpoint after another
     StaticConfiguration configuration{}; // set-ip's, once its checks passed
 };
 
@@ -139,7 +140,11 @@ struct Command {
 
 int Discover(const Invocation& invocation)
 {
-    DiscoverDevices(3, 3);
+    if (invocation.inTurn) {
+        DiscoverDevicesInTurn(3, 3);
+    } else {
+        DiscoverDevices(3, 3);
+    }
     // Nothing could listen: an empty table would only look like no device.
     if (ListeningEndpointCount() == 0) return kFailure;
     if (invocation.json) {
@@ -247,6 +252,8 @@ int ReadInvocation(const Command& command, const std::vector<std::string>& words
             invocation.help = true;
         } else if (word == "--json" && command.takesJson) {
             invocation.json = true;
+        } else if (word == "--in-turn" && command.run == Discover) {
+            invocation.inTurn = true;
         } else if (word.compare(0, 2, "--") == 0) {
             return Usage(std::string(command.name) + " has no option " + word);
         } else {

@@ -12,9 +12,12 @@ struct HelpEntry {
 };
 
 const HelpEntry kEntries[] = {
-    {"discover", "discover [--json]",
+    {"discover", "discover [--json] [--in-turn]",
      "List the devices that answer: name, IP, netmask,\n"
-     "gateway, DHCP and the local address they answered on.\n"},
+     "gateway, DHCP and the local address they answered on.\n"
+     "Every local address is heard at once; --in-turn hears\n"
+     "them one after another (about a second each), to\n"
+     "compare.\n"},
     {"volumes", "volumes IP [--json]", "List the device's volumes, one a line.\n"},
     {"domain", "domain IP [--json]", "Print the device's domain or workgroup.\n"},
     {"ssl", "ssl IP [--json]",
