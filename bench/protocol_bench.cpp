@@ -33,6 +33,17 @@ void BM_Discovery(benchmark::State& state)
 }
 BENCHMARK(BM_Discovery)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// One endpoint after another, as discovery ran before every endpoint was
+// heard at once.
+void BM_DiscoveryInTurn(benchmark::State& state)
+{
+    EnsureEndpointsOpen();
+    for (auto _ : state) DiscoverDevicesInTurn(3, 3);
+    state.counters["endpoints"] = endpointTable.endpointCount;
+    state.counters["devices"] = deviceList.count;
+}
+BENCHMARK(BM_DiscoveryInTurn)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // The device at LUMORA_BENCH_SILENT_DEVICE answers discovery but never an order.
 void BM_UnansweredAddressChange(benchmark::State& state)
 {

@@ -1,9 +1,11 @@
-"""Runs the protocol benchmarks inside labs with 0, 1 and 16 simulated devices.
+"""Runs the protocol benchmarks inside labs with 0, 1 and 16 simulated devices
+on 1, 2 and 8 local addresses.
 
     python3 bench/run_lab_bench.py      (root; build first)
 
-Prints wall and CPU time per discovery of one endpoint beside the schedule's
-own figure, and the CPU time of an unanswered address change.
+Prints wall and CPU time per discovery, every endpoint at once and one after
+another, beside the schedule's own figure for one endpoint, and the CPU time
+of an unanswered address change.
 """
 
 import json
@@ -34,13 +36,26 @@ def main():
         print("the benchmarks run in a lab and need root", file=sys.stderr)
         return 1
     print(f"schedule of one unanswered endpoint: {SCHEDULE_MS} ms")
-    print(f"{'devices':>8} {'found':>6} {'wall ms':>9} {'cpu ms':>8}")
-    for count in (0, 1, 16):
-        with lablib.Lab(BUILD_DIR) as lab:
-            if count:
-                lab.add_device("BENCH", 1, 20, "--count", str(count))
-            result = run_bench(lab, "BM_Discovery")
-            print(f"{count:>8} {int(result['devices']):>6} {result['real_time']:>9.1f} {result['cpu_time']:>8.2f}")
+    print(f"{'endpoints':>9} {'devices':>8} {'found':>6} {'at once ms':>11} {'cpu ms':>7} {'in turn ms':>11} "
+          f"{'to one silent':>14}")
+    one_endpoint = {}
+    for endpoints in (1, 2, 8):
+        for count in (0, 1, 16):
+            if endpoints > 1 and count == 1:
+                continue
+            with lablib.Lab(BUILD_DIR, subnets=endpoints) as lab:
+                if count:
+                    lab.add_device("BENCH", 1, 20, "--count", str(count))
+                at_once = run_bench(lab, "BM_Discovery/")
+                in_turn = run_bench(lab, "BM_DiscoveryInTurn/")
+            if endpoints == 1:
+                one_endpoint[count] = at_once["real_time"]
+            # The devices all sit on the first subnet: the other endpoints are
+            # silent and take the whole schedule, so one silent endpoint is
+            # what the discovery is measured against.
+            ratio = at_once["real_time"] / one_endpoint[0]
+            print(f"{endpoints:>9} {count:>8} {int(at_once['devices']):>6} {at_once['real_time']:>11.1f} "
+                  f"{at_once['cpu_time']:>7.2f} {in_turn['real_time']:>11.1f} {ratio:>14.3f}")
     with lablib.Lab(BUILD_DIR) as lab:
         lab.add_device("SILENT", 1, 20, "--ignore", "set")
         result = run_bench(lab, "BM_UnansweredAddressChange", {"LUMORA_BENCH_SILENT_DEVICE": "10.77.1.20"})
