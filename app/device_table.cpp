@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/exchange_progress.h"
 #include "app/main_dialog.h"
 #include "drives/drive_mapping_box.h"
 #include "protocol/address_text.h"
@@ -78,7 +79,7 @@ void RefreshDeviceTable(MainDialog& window, bool keepSelection)
 
     view.SetEnabled(kRefreshButton, false);
     {
-        BusyIndication busy(view);
+        ExchangeProgress progress(view, SearchingText(), DiscoveryMilliseconds());
         DiscoverDevices(3, 3);
     }
     view.SetEnabled(kRefreshButton, true);
@@ -115,7 +116,7 @@ void OnDeviceTableClick(MainDialog& window)
     }
 
     {
-        BusyIndication busy(view);
+        ExchangeProgress progress(view, AnswerText(), 2 * QuestionMilliseconds());
         QueryVolumes();
         CopyTextField(selectionContext.ssl, "");
         QuerySsl();

@@ -5,7 +5,7 @@
 namespace {
 
 const char* const kKinds[] = {"table", "button", "default", "ipfield", "combo", "sorted",
-                              "group", "label", "plain", "icon",  "edit",  "password"};
+                              "group", "label", "plain", "icon",  "edit",  "password", "progress"};
 
 bool KnownKind(const std::string& kind)
 {

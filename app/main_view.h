@@ -23,6 +23,8 @@ enum ControlId : int {
     kDriveLetterChoice = 1013,
     kDhcpChoice = 1015,
     kAboutButton = 1021,
+    kProgressText = 1030,
+    kProgressBar = 1031,
 };
 
 constexpr int kNoRow = -1;
@@ -66,6 +68,10 @@ public:
 
     // The busy indication, for as long as an exchange blocks the window.
     virtual void SetBusy(bool busy) = 0;
+    // A line and a bar between About and Exit that say what the window waits
+    // for, the bar filling over `expectedMilliseconds`; gone after EndProgress.
+    virtual void ShowProgress(const std::string& text, int64_t expectedMilliseconds) = 0;
+    virtual void EndProgress() = 0;
     // Ends the window's modal run, as OK (accepted) or as Cancel.
     virtual void EndWindow(bool accepted) = 0;
 };

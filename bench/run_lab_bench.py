@@ -20,6 +20,7 @@ import lab as lablib  # noqa: E402
 
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", TOP / "build"))
 BENCH = BUILD_DIR / "bench" / "lumora-protocol-bench"
+REPAINT = BUILD_DIR / "bench" / "lumora-repaint-bench"
 # Two sends with 50 ms pauses, 32 waits of up to 10 ms and 31 pauses of 20 ms.
 SCHEDULE_MS = 2 * 50 + 32 * 10 + 31 * 20
 
@@ -60,6 +61,17 @@ def main():
         lab.add_device("SILENT", 1, 20, "--ignore", "set")
         result = run_bench(lab, "BM_UnansweredAddressChange", {"LUMORA_BENCH_SILENT_DEVICE": "10.77.1.20"})
         print(f"unanswered address change: wall {result['real_time']:.0f} ms, cpu {result['cpu_time']:.2f} ms")
+    with lablib.Lab(BUILD_DIR) as lab:
+        lab.add_device("SILENT", 1, 20, "--ignore", "ssl")
+        gaps = []
+        for _ in range(5):
+            out = subprocess.run(lab.host_exec(str(REPAINT)), capture_output=True, text=True, timeout=60,
+                                 env=dict(os.environ, LUMORA_BENCH_SILENT_DEVICE="10.77.1.20"), check=True).stdout
+            gaps.append(json.loads(out))
+        plain = sorted(g["plain_clock_ms"] for g in gaps)[2]
+        painted = sorted(g["painting_clock_ms"] for g in gaps)[2]
+        print(f"longest wait for a timer during an unanswered question (median of 5): "
+              f"plain clock {plain} ms, painting clock {painted} ms")
     return 0
 
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/exchange_progress.h"
 #include "app/main_dialog.h"
 #include "drives/drive_inventory.h"
 #include "drives/drive_mapping_box.h"
@@ -79,7 +80,7 @@ bool ConnectWithDomain(const Attempt& attempt, const char* versionName)
     MainDialog& window = attempt.window;
     CopyTextField(selectionContext.domain, "");
     {
-        BusyIndication busy(window.view);
+        ExchangeProgress progress(window.view, AnswerText(), QuestionMilliseconds());
         QueryDomain();
     }
     const char* domain = selectionContext.domain;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/device_table.h"
+#include "app/exchange_progress.h"
 #include "app/main_dialog.h"
 #include "lan/address_checks.h"
 #include "lan/admin_login.h"
@@ -41,11 +42,14 @@ bool LoggedIn(MainDialog& window)
     const AdminCredentials defaults = DefaultAdminCredentials(window.services.settings, window.services.secrets);
     int accepted = 0;
     {
-        BusyIndication busy(window.view);
+        ExchangeProgress progress(window.view, AnswerText(), 2 * LoginMilliseconds());
         accepted = LogInAsAdministrator(defaults, [&window, &defaults] {
+            // No progress while the user is asked; then the second try.
+            window.view.EndProgress();
             window.view.SetBusy(false);
             ShowLoginDialog(window.dialogs, window.services.facts, defaults);
             window.view.SetBusy(true);
+            window.view.ShowProgress(AnswerText(), LoginMilliseconds());
         });
     }
     if (accepted == 0) ShowError(window, kWrongAdminPasswordText);
@@ -57,7 +61,8 @@ void ApplyDhcp(MainDialog& window)
     if (!LoggedIn(window)) return;
     int enabled = 0;
     {
-        BusyIndication busy(window.view);
+        ExchangeProgress progress(window.view, ChangingAddressText(selectionContext.deviceAddress),
+                                  OrderMilliseconds());
         enabled = EnableDhcpClient();
     }
     if (enabled == 0) {
@@ -94,7 +99,8 @@ void ApplyStatic(MainDialog& window)
     if (!ChecksPass(window) || !LoggedIn(window)) return;
     int changed = 0;
     {
-        BusyIndication busy(window.view);
+        ExchangeProgress progress(window.view, ChangingAddressText(selectionContext.deviceAddress),
+                                  OrderMilliseconds());
         changed = SetStaticAddress();
     }
     if (changed == 0) {

@@ -41,12 +41,6 @@ Verdict Judge(const ReceiveBuffer& reply, const ExchangeRules& rules)
     return Verdict::Awaited;
 }
 
-int64_t NominalLength(const ExchangeRules& rules)
-{
-    const int64_t emptying = rules.emptiesSocketFirst ? kEmptyingWaits * 10 : 0;
-    return NominalWaitMilliseconds(rules.pollLimit + 1, kPollPauseMilliseconds, emptying);
-}
-
 int AwaitReply(int endpoint, const ExchangeRules& rules, const ExchangeDeadline& deadline,
                ReceiveBuffer& reply)
 {
@@ -66,6 +60,12 @@ int AwaitReply(int endpoint, const ExchangeRules& rules, const ExchangeDeadline&
 }
 
 } // namespace
+
+int64_t NominalLength(const ExchangeRules& rules)
+{
+    const int64_t emptying = rules.emptiesSocketFirst ? kEmptyingWaits * 10 : 0;
+    return NominalWaitMilliseconds(rules.pollLimit + 1, kPollPauseMilliseconds, emptying);
+}
 
 int RunExchange(const ExchangeRules& rules, RequestBuilder build, ReceiveBuffer& reply)
 {

@@ -31,3 +31,6 @@ using RequestBuilder = size_t (*)(uint8_t* request, const DeviceRecord& device);
 // endpoint and waits for the awaited reply. Returns 1 with the reply in
 // `reply`, or 0 when the device is not listed or no reply came in time.
 int RunExchange(const ExchangeRules& rules, RequestBuilder build, ReceiveBuffer& reply);
+
+// How long an exchange of these rules waits when nothing answers, nominally.
+int64_t NominalLength(const ExchangeRules& rules);

@@ -148,3 +148,18 @@ int32_t EnableDhcpClient()
     MoveSelectedDevice(leased, reply.bytes + kReplyAddressOffset);
     return 1;
 }
+
+int64_t QuestionMilliseconds()
+{
+    return NominalLength(kQuestion);
+}
+
+int64_t LoginMilliseconds()
+{
+    return NominalLength(kLogin);
+}
+
+int64_t OrderMilliseconds()
+{
+    return NominalLength(kStaticOrder);
+}

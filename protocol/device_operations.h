@@ -20,3 +20,9 @@ int32_t SetStaticAddress();
 // Makes the device a DHCP client; on success its record and deviceAddress
 // move to the address its reply carries.
 int32_t EnableDhcpClient();
+
+// How long each kind of exchange waits when the device does not answer,
+// nominally: a question, the login, an order. For showing progress.
+int64_t QuestionMilliseconds();
+int64_t LoginMilliseconds();
+int64_t OrderMilliseconds();

@@ -171,3 +171,8 @@ void DiscoverDevices(int32_t wantedClass, int32_t wantedSubclass)
     listening.Run();
     listening.TakeAll();
 }
+
+int64_t DiscoveryMilliseconds()
+{
+    return 2 * kDiscoverySendPauseMilliseconds + DiscoveryCollectionMilliseconds();
+}

@@ -14,3 +14,7 @@ void DiscoverDevices(int32_t wantedClass, int32_t wantedSubclass);
 // The same, one endpoint after another: about a second each. Kept as the
 // reference the concurrent discovery is checked against.
 void DiscoverDevicesInTurn(int32_t wantedClass, int32_t wantedSubclass);
+
+// How long a discovery lasts when nothing answers, nominally: the sends and
+// one collection, whatever the number of endpoints.
+int64_t DiscoveryMilliseconds();

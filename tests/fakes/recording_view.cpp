@@ -151,6 +151,18 @@ void RecordingView::SetBusy(bool isBusy)
     Record(std::string("busy ") + (isBusy ? "1" : "0"));
 }
 
+void RecordingView::ShowProgress(const std::string& text, int64_t expectedMilliseconds)
+{
+    progress = text;
+    Record("progress " + text + " " + std::to_string(expectedMilliseconds));
+}
+
+void RecordingView::EndProgress()
+{
+    progress.clear();
+    Record("progress-end");
+}
+
 void RecordingView::EndWindow(bool accepted)
 {
     ended = accepted ? 1 : 0;

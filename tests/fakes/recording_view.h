@@ -34,6 +34,7 @@ public:
     int focused = 0;
     int focusedPart = -1;
     bool busy = false;
+    std::string progress; // the progress line's text, empty when none is shown
     int ended = -1; // 1 accepted, 0 cancelled, -1 still running
     std::vector<std::string> calls;
 
@@ -57,6 +58,8 @@ public:
     bool IsEnabled(int control) const override;
     void Focus(int control) override;
     void SetBusy(bool busy) override;
+    void ShowProgress(const std::string& text, int64_t expectedMilliseconds) override;
+    void EndProgress() override;
     void EndWindow(bool accepted) override;
 
     // The field as dotted text, or "blank".

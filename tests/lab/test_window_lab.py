@@ -90,6 +90,39 @@ class WindowLabTest(unittest.TestCase):
         self.assertGreater((ARTIFACTS / "main-window-selected.png").stat().st_size, 1000)
 
 
+    def test_the_window_paints_its_progress_while_a_question_goes_unanswered_and_takes_no_input(self):
+        with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:
+            silent = lab.add_device("NAS-QUIET", 1, 20, "--ignore", "ssl", "--volumes", "public")
+            home = lab.workdir / "home"
+            home.mkdir()
+            env = display.env()
+            env.update(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"))
+            program = subprocess.Popen(lab.host_exec(str(PROGRAM)), env=env, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.DEVNULL, stderr=open(lab.workdir / "lumora.stderr", "w"))
+            try:
+                window = display.find_window(TITLE)
+                self.assertIsNotNone(window, "the window did not appear")
+                time.sleep(0.5)
+                display.click(window, 60, DEVICE_ROW_Y[0])
+                self.assertTrue(wait_for(lambda: 19 in asked_by_address(silent, "10.77.1.20"), timeout=5))
+                asked_at = time.monotonic()
+                # The ssl question goes unanswered for about 2.3 s: the window
+                # is drawn meanwhile, progress line and all.
+                time.sleep(0.8)
+                display.screenshot(ARTIFACTS / "main-window-waiting.png", window)
+                # Input waits for the handler's end: Esc now ends the window
+                # only once the question has given up.
+                display.key(window, "Escape")
+                time.sleep(0.5)
+                self.assertIsNone(program.poll(), "a key reached the window in the middle of a question")
+                self.assertEqual(program.wait(timeout=10), 0)
+                self.assertGreater(time.monotonic() - asked_at, 2.0)
+            finally:
+                if program.poll() is None:
+                    program.kill()
+                    program.wait(timeout=5)
+        self.assertGreater((ARTIFACTS / "main-window-waiting.png").stat().st_size, 1000)
+
     def test_apply_gives_one_device_a_new_address_after_the_login_and_another_dhcp(self):
         with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:
             password_file = lab.workdir / "password"

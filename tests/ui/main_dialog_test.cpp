@@ -2,6 +2,8 @@
 // underneath and drive letters laid out by the test.
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QProgressBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +32,7 @@
 #include "ui/qt/drive_in_use_dialog.h"
 #include "ui/qt/ipv4_address_field.h"
 #include "ui/qt/login_dialog.h"
+#include "ui/qt/painting_waits.h"
 #include "ui/qt/qt_main_window.h"
 
 namespace {
@@ -613,6 +616,45 @@ private slots:
         connect(field->Part(1), &QLineEdit::textChanged, [&changes](const QString& text) { changes << text; });
         delete field;
         QCOMPARE(changes, QStringList());
+    }
+
+    // That they deliver no input is seen in the lab, with a real display's
+    // input queue: key clicks here bypass it.
+    void theWindowsWaitsPaintAndRunTimers()
+    {
+        bool timerRan = false;
+        QTimer::singleShot(5, [&timerRan] { timerRan = true; });
+        PaintingClock clock;
+        QElapsedTimer slept;
+        slept.start();
+        clock.SleepMilliseconds(60);
+        QVERIFY(slept.elapsed() >= 55);
+        QVERIFY(timerRan);
+
+        // A wait for datagrams serves what is due first.
+        bool dueRan = false;
+        QTimer::singleShot(0, [&dueRan] { dueRan = true; });
+        PaintingSocketLayer sockets(*lan);
+        sockets.WaitReadable(kNoSocket, 10'000);
+        QVERIFY(dueRan);
+    }
+
+    void theProgressLineShowsWhileTheWindowWaitsAndACloseWaitsForTheEnd()
+    {
+        Start();
+        QVERIFY(!window->progressText->isVisible() && !window->progressBar->isVisible());
+        window->SetBusy(true);
+        window->ShowProgress("Waiting for the device's answer\u2026", 200);
+        QVERIFY(window->progressText->isVisible() && window->progressBar->isVisible());
+        QCOMPARE(window->progressText->text(), QString::fromUtf8("Waiting for the device's answer\u2026"));
+        QTRY_VERIFY(window->progressBar->value() > 0);
+        QVERIFY2(!window->close(), "no close in the middle of an exchange");
+        QVERIFY(lan->closedSockets.empty());
+        window->EndProgress();
+        window->SetBusy(false);
+        QVERIFY(!window->progressText->isVisible() && !window->progressBar->isVisible());
+        QVERIFY(window->close());
+        QCOMPARE(int(lan->closedSockets.size()), 4);
     }
 
     void theAboutBoxNamesTheProgramAndItsVersion()

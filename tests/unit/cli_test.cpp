@@ -378,7 +378,7 @@ TEST_F(CliUsage, EveryCommandAnswersHelpWithItsOwnUsage)
         std::vector<std::string> words;
         const char* usage;
     } cases[] = {
-        {{"discover", "--help"}, "Usage: lumora-cli discover [--json]\n"},
+        {{"discover", "--help"}, "Usage: lumora-cli discover [--json] [--in-turn]\n"},
         {{"volumes", "-h"}, "Usage: lumora-cli volumes IP [--json]\n"},
         {{"domain", "10.77.1.20", "--help"}, "Usage: lumora-cli domain IP [--json]\n"},
         {{"ssl", "--help"}, "Usage: lumora-cli ssl IP [--json]\n"},

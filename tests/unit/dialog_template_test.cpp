@@ -33,8 +33,9 @@ TEST(DialogTemplateTest, TheMainWindowHasEveryControlInTabOrder)
     for (const ControlTemplate& c : dialog.controls) {
         if (c.id >= 0) ids.push_back(c.id);
     }
+    // The template's controls in tab order, then the progress line of our own.
     EXPECT_EQ(ids, (std::vector<int>{1000, 1002, 1008, 1006, 1010, 1011, 1007, 1001, 1003, 1004, 1009, 1013,
-                                     1015, 1021}));
+                                     1015, 1021, 1030, 1031}));
     const ControlTemplate& table = dialog.controls.front();
     EXPECT_EQ(table.name, "deviceTable");
     EXPECT_EQ((std::vector<int>{table.x, table.y, table.width, table.height}), (std::vector<int>{8, 13, 216, 68}));

@@ -227,8 +227,15 @@ TEST_F(LanSettingsTest, AStaticChangeSaysNothingEmptiesTheFieldsAndKeepsTheDevic
     Type(kAddressField, 192, 168, 0, 60);
     Type(kNetmaskField, 255, 255, 255, 0);
     view.BlankAddress(kGatewayField);
+    std::string progressAtOrder;
+    auto devicesHear = lan->onSend;
+    lan->onSend = [&](const FakeLan::SentDatagram& datagram) {
+        if (datagram.bytes[0] == 5) progressAtOrder = view.progress;
+        devicesHear(datagram);
+    };
     ApplyLanSettings(window);
 
+    EXPECT_EQ(progressAtOrder, "Changing the address of NAS-OFFICE\u2026");
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_TRUE(dialogs.logins.empty());
     EXPECT_EQ(Sent(kLoginOrder), 1);

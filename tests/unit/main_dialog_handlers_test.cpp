@@ -80,9 +80,11 @@ TEST_F(MainDialogHandlersTest, StartUpFillsTheDriveBoxThenDiscoversThenFocusesTh
     auto devicesHear = lan->onSend;
     lan->onSend = [&](const FakeLan::SentDatagram& datagram) {
         if (callsAtFirstSend == 0) callsAtFirstSend = view.calls.size();
-        // While the discovery runs, Refresh is disabled and the window busy.
+        // While the discovery runs, Refresh is disabled, the window busy and
+        // the progress line says where it searches.
         EXPECT_FALSE(view.IsEnabled(kRefreshButton));
         EXPECT_TRUE(view.busy);
+        EXPECT_EQ(view.progress, "Searching through 192.168.0.10 and 10.0.0.5\u2026");
         devicesHear(datagram);
     };
     window.Initialise();
@@ -98,6 +100,9 @@ TEST_F(MainDialogHandlersTest, StartUpFillsTheDriveBoxThenDiscoversThenFocusesTh
                   {"NAS-FAR", "192.168.0.40", "255.255.255.0", "0.0.0.0"}}));
     EXPECT_TRUE(view.IsEnabled(kRefreshButton));
     EXPECT_FALSE(view.busy);
+    EXPECT_EQ(view.progress, "");
+    EXPECT_EQ(view.CallsStartingWith("progress "),
+              std::vector<std::string>{"progress Searching through 192.168.0.10 and 10.0.0.5\u2026 1040"});
     EXPECT_EQ(window.deviceSelected, 0);
     EXPECT_EQ(view.calls.back(), "focus 1000");
     EXPECT_TRUE(dialogs.boxes.empty());
@@ -152,6 +157,9 @@ TEST_F(MainDialogHandlersTest, AClickSelectsTheDeviceFillsTheBoxesAndAsksForItsV
     EXPECT_EQ(lan->sent[1].bytes[21], kSslQuestion);
     EXPECT_LT(IndexOf("busy 1"), IndexOf("busy 0"));
     EXPECT_GT(IndexOf("busy 1"), IndexOf("set-address 1006 192.168.0.32"));
+    // The two questions, nominally 2.32 s each when nothing answers.
+    EXPECT_EQ(IndexOf("progress Waiting for the device's answer\u2026 4640"), IndexOf("busy 1") + 1);
+    EXPECT_EQ(IndexOf("progress-end"), IndexOf("busy 0") - 1);
     EXPECT_GT(IndexOf("delete-rows 1001"), IndexOf("busy 0"));
 }
 

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -97,6 +98,12 @@ QWidget* MakeControl(const ControlTemplate& control, QDialog& dialog)
         return button;
     }
     if (kind == "ipfield") return new Ipv4AddressField(&dialog);
+    if (kind == "progress") {
+        auto* bar = new QProgressBar(&dialog);
+        bar->setTextVisible(false);
+        bar->setRange(0, 1000);
+        return bar;
+    }
     if (kind == "edit" || kind == "password") {
         auto* edit = new QLineEdit(&dialog);
         if (kind == "password") edit->setEchoMode(QLineEdit::Password);

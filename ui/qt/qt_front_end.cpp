@@ -5,9 +5,19 @@
 #include "ui/qt/app_look.h"
 #include "ui/qt/qt_main_window.h"
 
-QtFrontEnd::QtFrontEnd(QApplication& application) : application_(application) {}
+// The protocol's waits go through the window's from here on.
+QtFrontEnd::QtFrontEnd(QApplication& application)
+    : application_(application), sockets_(*protocolServices.sockets), previous_(protocolServices)
+{
+    protocolServices.clock = &clock_;
+    protocolServices.sockets = &sockets_;
+}
 
-QtFrontEnd::~QtFrontEnd() = default;
+QtFrontEnd::~QtFrontEnd()
+{
+    window_.reset();
+    protocolServices = previous_;
+}
 
 MainWindowHost& QtFrontEnd::CreateMainWindow()
 {

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "app/lumora_app.h"
+#include "protocol/protocol_services.h"
+#include "ui/qt/painting_waits.h"
 
 class QApplication;
 class QtMainWindow;
@@ -17,5 +19,8 @@ public:
 
 private:
     QApplication& application_;
+    PaintingClock clock_;
+    PaintingSocketLayer sockets_;
+    ProtocolServices previous_;
     std::unique_ptr<QtMainWindow> window_;
 };

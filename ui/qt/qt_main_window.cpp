@@ -6,9 +6,14 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "app/device_table.h"
 #include "app/main_dialog.h"
@@ -81,6 +86,16 @@ void QtMainWindow::BindControls()
     disconnectButton = Bound<QPushButton>(controls_, kDisconnectButton, "disconnectButton");
     exitButton = Bound<QPushButton>(controls_, kExitButton, "exitButton");
     aboutButton = Bound<QPushButton>(controls_, kAboutButton, "aboutButton");
+    progressText = Bound<QLabel>(controls_, kProgressText, "progressText");
+    progressBar = Bound<QProgressBar>(controls_, kProgressBar, "progressBar");
+    progressText->hide();
+    progressBar->hide();
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(40);
+    connect(progressTimer_, &QTimer::timeout, this, [this] {
+        const int64_t elapsed = progressStarted_.elapsed();
+        progressBar->setValue(static_cast<int>(std::min<int64_t>(1000, elapsed * 1000 / progressExpected_)));
+    });
 }
 
 void QtMainWindow::SetUpTables()
@@ -263,6 +278,24 @@ void QtMainWindow::SetBusy(bool busy)
     }
 }
 
+void QtMainWindow::ShowProgress(const std::string& text, int64_t expectedMilliseconds)
+{
+    progressText->setText(QString::fromUtf8(text.c_str()));
+    progressBar->setValue(0);
+    progressExpected_ = std::max<int64_t>(1, expectedMilliseconds);
+    progressStarted_.start();
+    progressText->show();
+    progressBar->show();
+    progressTimer_->start();
+}
+
+void QtMainWindow::EndProgress()
+{
+    progressTimer_->stop();
+    progressText->hide();
+    progressBar->hide();
+}
+
 void QtMainWindow::EndWindow(bool accepted)
 {
     done(accepted ? QDialog::Accepted : QDialog::Rejected);
@@ -274,6 +307,12 @@ void QtMainWindow::EndWindow(bool accepted)
 // is left to the end of the process.
 void QtMainWindow::closeEvent(QCloseEvent* event)
 {
+    // While an exchange runs the window paints but takes no orders, and a
+    // close would pull the endpoints from under it.
+    if (busyDepth_ > 0) {
+        event->ignore();
+        return;
+    }
     if (dialog_ != nullptr) dialog_->Close();
     QDialog::closeEvent(event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QMap>
 
 #include "app/lumora_app.h"
@@ -8,8 +9,11 @@
 
 class Ipv4AddressField;
 class QComboBox;
+class QLabel;
+class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class QTimer;
 
 // The main window on Qt: the widgets the template builder makes, seen by
 // the handlers through the view, with the window's events routed to them.
@@ -47,6 +51,8 @@ public:
     bool IsEnabled(int control) const override;
     void Focus(int control) override;
     void SetBusy(bool busy) override;
+    void ShowProgress(const std::string& text, int64_t expectedMilliseconds) override;
+    void EndProgress() override;
     void EndWindow(bool accepted) override;
 
     // The controls, for the tests of what only real widgets show.
@@ -64,6 +70,8 @@ public:
     QPushButton* disconnectButton = nullptr;
     QPushButton* exitButton = nullptr;
     QPushButton* aboutButton = nullptr;
+    QLabel* progressText = nullptr;
+    QProgressBar* progressBar = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -88,4 +96,7 @@ private:
     bool tablePressed_ = false;
     int pressedRow_ = -1;
     int busyDepth_ = 0;
+    QTimer* progressTimer_ = nullptr;
+    QElapsedTimer progressStarted_;
+    int64_t progressExpected_ = 1;
 };
