@@ -12,6 +12,7 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import time
 import uuid
 from pathlib import Path
@@ -68,6 +69,19 @@ def pid_namespace_id():
     """The inode of this process's pid namespace: a lab's owner pid means
     something only inside the pid namespace it was read in."""
     return os.stat("/proc/self/ns/pid").st_ino
+
+
+def run_lab_module(module_name, build_dir, tools=("tools/cli/lumora-cli", "tools/devsim/lumora-devsim")):
+    """The main of a lab test module: skipped without root and iproute2,
+    failed when a tool it runs is not built, else its tests. The exit status."""
+    if not is_root() or not have_netns_tools():
+        print("lab tests skipped: they need root and iproute2 to build network namespaces")
+        return 77
+    for tool in tools:
+        if not (Path(build_dir) / tool).exists():
+            print(f"lab tests: {Path(build_dir) / tool} is not built", file=sys.stderr)
+            return 1
+    return run_tests(module_name)
 
 
 def sweep_dead_labs():

@@ -15,7 +15,6 @@ import lab as lablib  # noqa: E402
 import samba  # noqa: E402
 
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build")).resolve()
-SKIP_CODE = 77
 FAST_SECONDS = 3.0
 
 
@@ -180,14 +179,7 @@ class LongPasswordSamba(samba.SambaServer):
 
 
 def main():
-    if not lablib.is_root() or not lablib.have_netns_tools():
-        print("lab tests skipped: they need root and iproute2 to build network namespaces")
-        return SKIP_CODE
-    for tool in ("tools/cli/lumora-cli", "tools/devsim/lumora-devsim"):
-        if not (BUILD_DIR / tool).exists():
-            print(f"lab tests: {BUILD_DIR / tool} is not built", file=sys.stderr)
-            return 1
-    return lablib.run_tests(__name__)
+    return lablib.run_lab_module(__name__, BUILD_DIR)
 
 
 if __name__ == "__main__":

@@ -17,12 +17,12 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import lab as lablib  # noqa: E402
 import samba  # noqa: E402
 import xdisplay  # noqa: E402
+from window_session import TITLE, wait_for  # noqa: E402
 
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build")).resolve()
 ARTIFACTS = BUILD_DIR / "lab-artifacts"
 PROGRAM = BUILD_DIR / "ui" / "qt" / "lumora"
 CLI = BUILD_DIR / "tools" / "cli" / "lumora-cli"
-TITLE = "Varnel Lumora Utility"
 SKIP_CODE = 77
 SESSION_SECONDS = 240
 HOST = "NAS-SMB"
@@ -33,15 +33,6 @@ DEVICE_ROW = (60, 48)
 VOLUME_ROWS_Y = (303, 319)
 CONNECT_BUTTON = (305, 336)
 DISCONNECT_BUTTON = (379, 336)
-
-
-def wait_for(condition, timeout=15, step=0.1):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(step)
-    return False
 
 
 def letters():

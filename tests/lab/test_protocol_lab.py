@@ -14,7 +14,6 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import lab as lablib  # noqa: E402
 
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build"))
-SKIP_CODE = 77
 
 
 FLOOD = """
@@ -329,14 +328,7 @@ if {cli} dhcp 10.77.1.40 </dev/null; then exit 9; fi
 
 
 def main():
-    if not lablib.is_root() or not lablib.have_netns_tools():
-        print("lab tests skipped: they need root and iproute2 to build network namespaces")
-        return SKIP_CODE
-    for tool in ("tools/cli/lumora-cli", "tools/devsim/lumora-devsim"):
-        if not (BUILD_DIR / tool).exists():
-            print(f"lab tests: {BUILD_DIR / tool} is not built", file=sys.stderr)
-            return 1
-    return lablib.run_tests(__name__)
+    return lablib.run_lab_module(__name__, BUILD_DIR)
 
 
 if __name__ == "__main__":

@@ -12,12 +12,13 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import lab as lablib  # noqa: E402
+import window_session  # noqa: E402
 import xdisplay  # noqa: E402
+from window_session import TITLE, wait_for  # noqa: E402
 
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build")).resolve()
 ARTIFACTS = BUILD_DIR / "lab-artifacts"
 PROGRAM = BUILD_DIR / "ui" / "qt" / "lumora"
-TITLE = "Varnel Lumora Utility"
 SKIP_CODE = 77
 
 
@@ -28,15 +29,6 @@ DEVICE_ROW_Y = (48, 64)
 ADDRESS_LAST_PART = (213, 168)
 DHCP_CHOICE = (363, 171)
 APPLY_BUTTON = (370, 214)
-
-
-def wait_for(condition, timeout=15, step=0.1):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(step)
-    return False
 
 
 def asked_by_address(device, address):
@@ -56,16 +48,7 @@ class WindowLabTest(unittest.TestCase):
     def test_the_window_shows_the_devices_and_a_click_asks_the_device(self):
         with lablib.Lab(BUILD_DIR, subnets=2) as lab, xdisplay.XDisplay() as display:
             add_demo_devices(lab)
-            home = lab.workdir / "home"
-            home.mkdir()
-            env = display.env()
-            env.update(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"))
-            program = subprocess.Popen(lab.host_exec(str(PROGRAM)), env=env, stdin=subprocess.DEVNULL,
-                                       stdout=subprocess.DEVNULL, stderr=open(lab.workdir / "lumora.stderr", "w"))
-            try:
-                window = display.find_window(TITLE)
-                self.assertIsNotNone(window, "the window did not appear")
-                time.sleep(0.5)
+            with window_session.running_window(lab, display, PROGRAM) as (program, window):
                 display.screenshot(ARTIFACTS / "main-window.png", window)
 
                 # The first row of the device table (its place in the window's pixels).
@@ -83,26 +66,13 @@ class WindowLabTest(unittest.TestCase):
 
                 display.key(window, "Escape")
                 self.assertEqual(program.wait(timeout=10), 0)
-            finally:
-                if program.poll() is None:
-                    program.kill()
-                    program.wait(timeout=5)
         self.assertGreater((ARTIFACTS / "main-window-selected.png").stat().st_size, 1000)
 
 
     def test_the_window_paints_its_progress_while_a_question_goes_unanswered_and_takes_no_input(self):
         with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:
             silent = lab.add_device("NAS-QUIET", 1, 20, "--ignore", "ssl", "--volumes", "public")
-            home = lab.workdir / "home"
-            home.mkdir()
-            env = display.env()
-            env.update(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"))
-            program = subprocess.Popen(lab.host_exec(str(PROGRAM)), env=env, stdin=subprocess.DEVNULL,
-                                       stdout=subprocess.DEVNULL, stderr=open(lab.workdir / "lumora.stderr", "w"))
-            try:
-                window = display.find_window(TITLE)
-                self.assertIsNotNone(window, "the window did not appear")
-                time.sleep(0.5)
+            with window_session.running_window(lab, display, PROGRAM) as (program, window):
                 display.click(window, 60, DEVICE_ROW_Y[0])
                 self.assertTrue(wait_for(lambda: 19 in asked_by_address(silent, "10.77.1.20"), timeout=5))
                 asked_at = time.monotonic()
@@ -117,10 +87,6 @@ class WindowLabTest(unittest.TestCase):
                 self.assertIsNone(program.poll(), "a key reached the window in the middle of a question")
                 self.assertEqual(program.wait(timeout=10), 0)
                 self.assertGreater(time.monotonic() - asked_at, 2.0)
-            finally:
-                if program.poll() is None:
-                    program.kill()
-                    program.wait(timeout=5)
         self.assertGreater((ARTIFACTS / "main-window-waiting.png").stat().st_size, 1000)
 
     def test_apply_gives_one_device_a_new_address_after_the_login_and_another_dhcp(self):
@@ -131,16 +97,7 @@ class WindowLabTest(unittest.TestCase):
                                     "--admin-password-file", str(password_file))
             # Answers a little later, so that it is always the second row.
             leasing = lab.add_device("NAS-LEASE", 1, 21, "--dhcp-address", "10.77.1.99", "--delay-ms", "150")
-            home = lab.workdir / "home"
-            home.mkdir()
-            env = display.env()
-            env.update(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"))
-            program = subprocess.Popen(lab.host_exec(str(PROGRAM)), env=env, stdin=subprocess.DEVNULL,
-                                       stdout=subprocess.DEVNULL, stderr=open(lab.workdir / "lumora.stderr", "w"))
-            try:
-                window = display.find_window(TITLE)
-                self.assertIsNotNone(window, "the window did not appear")
-                time.sleep(0.5)
+            with window_session.running_window(lab, display, PROGRAM) as (program, window):
 
                 # A new last part for the first device's address, then Apply.
                 display.click(window, 60, DEVICE_ROW_Y[0])
@@ -185,10 +142,6 @@ class WindowLabTest(unittest.TestCase):
 
                 display.key(window, "Escape")
                 self.assertEqual(program.wait(timeout=10), 0)
-            finally:
-                if program.poll() is None:
-                    program.kill()
-                    program.wait(timeout=5)
 
             status, out, err, _ = lab.cli("discover", "--json")
             self.assertEqual(status, 0, err)

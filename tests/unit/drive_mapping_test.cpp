@@ -15,7 +15,7 @@
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_network_drives.h"
 #include "tests/fakes/recording_view.h"
-#include "tests/unit/protocol_fixture.h"
+#include "tests/unit/window_fixture.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ WindowsVersionNumbers Version(uint32_t platform, uint32_t major, uint32_t minor,
     return {platform, major, minor, build};
 }
 
-class DriveMappingTest : public ProtocolTest {
+class DriveMappingTest : public WindowTest {
 protected:
     void SetUp() override
     {
@@ -41,14 +41,6 @@ protected:
         drives.Map('M', "\\\\nas-office\\media"); // another case of the host's name
         window.Initialise();
         ClickDevice();
-    }
-
-    void TearDown() override
-    {
-        std::memset(&driveInventory, 0, sizeof driveInventory);
-        adminLogin = 0;
-        driveInUseAnswer = 0;
-        ProtocolTest::TearDown();
     }
 
     void ClickDevice()
@@ -96,15 +88,6 @@ protected:
     }
 
     std::string LastBox() const { return dialogs.boxes.empty() ? "" : dialogs.boxes.back().text; }
-
-    std::vector<ScriptedDevice> devices;
-    FakeNetworkDrives drives;
-    FakeSystemFacts facts;
-    MemorySettings settings;
-    MemorySecrets secrets;
-    RecordingView view;
-    RecordingDialogs dialogs;
-    MainDialog window{view, dialogs, {drives, facts, settings, secrets}};
 };
 
 TEST_F(DriveMappingTest, MissingSelectionsAreWarnedOrIgnored)

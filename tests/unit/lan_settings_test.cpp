@@ -16,7 +16,7 @@
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_network_drives.h"
 #include "tests/fakes/recording_view.h"
-#include "tests/unit/protocol_fixture.h"
+#include "tests/unit/window_fixture.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ TEST(AdminCredentialsTest, TheDefaultsComeFromTheSettingsAndTheKeyringCutToTheir
     EXPECT_STREQ(DefaultAdminCredentials(settings, secrets).password, "");
 }
 
-class LanSettingsTest : public ProtocolTest {
+class LanSettingsTest : public WindowTest {
 protected:
     void SetUp() override
     {
@@ -86,13 +86,6 @@ protected:
         devices[1].profile.hwAddress[5] = 0x41;
         Attach(*lan, devices);
         window.Initialise();
-    }
-
-    void TearDown() override
-    {
-        std::memset(&driveInventory, 0, sizeof driveInventory);
-        adminLogin = 0;
-        ProtocolTest::TearDown();
     }
 
     void Select(int row)
@@ -121,15 +114,6 @@ protected:
         for (const auto& box : dialogs.boxes) texts.push_back(box.text);
         return texts;
     }
-
-    std::vector<ScriptedDevice> devices;
-    FakeNetworkDrives drives;
-    FakeSystemFacts facts;
-    MemorySettings settings;
-    MemorySecrets secrets;
-    RecordingView view;
-    RecordingDialogs dialogs;
-    MainDialog window{view, dialogs, {drives, facts, settings, secrets}};
 };
 
 TEST_F(LanSettingsTest, ApplyBeforeAnyClickAsksForASelectionWhateverTheChoice)

@@ -14,14 +14,14 @@
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_network_drives.h"
 #include "tests/fakes/recording_view.h"
-#include "tests/unit/protocol_fixture.h"
+#include "tests/unit/window_fixture.h"
 
 namespace {
 
 constexpr uint8_t kVolumeQuestion = 3;
 constexpr uint8_t kSslQuestion = 19;
 
-class MainDialogHandlersTest : public ProtocolTest {
+class MainDialogHandlersTest : public WindowTest {
 protected:
     void SetUp() override
     {
@@ -38,12 +38,6 @@ protected:
         drives.letters['C'] = {kDriveFixed, "", true};
         drives.Map('Y', "\\\\NAS-OFFICE\\public");
         Attach(*lan, devices);
-    }
-
-    void TearDown() override
-    {
-        std::memset(&driveInventory, 0, sizeof driveInventory);
-        ProtocolTest::TearDown();
     }
 
     // The index of the first recorded call equal to `call`, or -1.
@@ -63,15 +57,6 @@ protected:
         }
         OnDeviceTableClick(window);
     }
-
-    std::vector<ScriptedDevice> devices;
-    FakeNetworkDrives drives;
-    FakeSystemFacts facts;
-    MemorySettings settings;
-    MemorySecrets secrets;
-    RecordingView view;
-    RecordingDialogs dialogs;
-    MainDialog window{view, dialogs, {drives, facts, settings, secrets}};
 };
 
 TEST_F(MainDialogHandlersTest, StartUpFillsTheDriveBoxThenDiscoversThenFocusesTheTable)
