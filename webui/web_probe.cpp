@@ -12,11 +12,10 @@ constexpr int kPauseMilliseconds = 1000;
 
 } // namespace
 
-int ProbeWebInterface(const std::shared_ptr<WebProbe>& probe)
+int ProbeWebInterface(WebProbe& probe, ConnectionCheck& connections)
 {
-    const int reached = probe->connections != nullptr &&
-                        probe->connections->CanConnect(probe->host, kWebProbePort, kWebProbeConnectMilliseconds) != 0;
-    probe->webProbeResult.store(reached ? 1 : -1);
+    const int reached = connections.CanConnect(probe.host, kWebProbePort, kWebProbeConnectMilliseconds);
+    probe.webProbeResult.store(reached != 0 ? 1 : -1);
     return 0;
 }
 
@@ -24,9 +23,15 @@ std::shared_ptr<WebProbe> StartWebProbe(const char* host, std::shared_ptr<Connec
 {
     auto probe = std::make_shared<WebProbe>();
     CopyTextField(probe->host, host);
-    probe->connections = std::move(connections);
+    if (connections == nullptr) {
+        probe->webProbeResult.store(-1);
+        return probe;
+    }
     try {
-        std::thread([probe] { ProbeWebInterface(probe); }).detach();
+        std::thread([probe, connections]() mutable {
+            ProbeWebInterface(*probe, *connections);
+            connections.reset();
+        }).detach();
     } catch (const std::system_error&) {
         probe->webProbeResult.store(-1);
     }

@@ -14,7 +14,6 @@
 // earlier press writes into its own record, never into a later one's.
 struct WebProbe {
     char host[kShareHostSize];
-    std::shared_ptr<ConnectionCheck> connections;
     // 0 pending, 1 reachable, -1 not reachable.
     std::atomic<int32_t> webProbeResult{0};
 };
@@ -25,10 +24,12 @@ constexpr uint16_t kWebProbePort = 80;
 constexpr int kWebProbeConnectMilliseconds = 2000;
 
 // The worker's routine: tries the connection and writes the result once.
-int ProbeWebInterface(const std::shared_ptr<WebProbe>& probe);
+int ProbeWebInterface(WebProbe& probe, ConnectionCheck& connections);
 
 // Starts a worker thread on a new record for `host`; nobody waits for the
-// thread. When no thread can be started, the record says not reachable.
+// thread, which holds the record and the check until it has written. When
+// no thread can be started, or there is no check, the record says not
+// reachable.
 std::shared_ptr<WebProbe> StartWebProbe(const char* host, std::shared_ptr<ConnectionCheck> connections);
 
 // Looks at the result at once, after one second and after two: 1 when the
