@@ -22,7 +22,7 @@ cmake -S "$top" -B "$build-tsan" -G Ninja -DLUMORA_WERROR=ON -DLUMORA_BUILD_BENC
 cmake --build "$build-tsan" --parallel --target lumora_unit_tests lumora_launch_helper >/dev/null
 TSAN_OPTIONS=halt_on_error=1 "$build-tsan/tests/unit/lumora_unit_tests" >"$build-tsan/unit.log" 2>&1 ||
   { tail -n 60 "$build-tsan/unit.log"; echo "unit ring failed under the thread sanitizer" >&2; exit 1; }
-echo "unit ring under the thread sanitizer: $(grep -o 'PASSED.*' "$build-tsan/unit.log")"
+echo "unit ring under the thread sanitizer: $(grep -o '[0-9]* tests from [0-9]* test suites ran' "$build-tsan/unit.log"), no report"
 
 CXX=clang++ LUMORA_BUILD_DIR="$build-fuzz" bash "$top/scripts/build.sh" -DLUMORA_FUZZ=ON
 for target in reply_intake request_handling; do
