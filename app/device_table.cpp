@@ -121,5 +121,5 @@ void OnDeviceTableClick(MainDialog& window)
         QuerySsl();
     }
     CopyTextField(selectionContext.shareHost, ip.c_str());
-    ShowDeviceVolumes(view, view.CellText(kDeviceTable, row, kNameColumn).c_str(), ip.c_str());
+    ShowDeviceVolumes(view, window.drives, view.CellText(kDeviceTable, row, kNameColumn).c_str(), ip.c_str());
 }

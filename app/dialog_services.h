@@ -31,4 +31,7 @@ public:
     // A fresh login dialog, shown once: 1 after OK with what was typed, 0
     // after Cancel or a close from its title bar.
     virtual int RunLoginDialog(const LoginRequest& request, LoginAnswer& answer) = 0;
+    // "The drive letter has been used." / "Do you still want to use this
+    // drive letter?": 1 after OK, 0 after Cancel.
+    virtual int RunDriveInUseDialog() = 0;
 };

@@ -39,6 +39,8 @@ public:
     virtual std::string CellText(int table, int row, int column) const = 0;
     // The selected row, whether it is scrolled into sight or not; kNoRow.
     virtual int SelectedRow(int table) const = 0;
+    // A tip shown over one cell (empty: none).
+    virtual void SetCellTip(int table, int row, int column, const std::string& tip) = 0;
 
     // Address fields: a 32-bit value, the first part most significant, or blank.
     virtual void SetAddress(int field, uint32_t address) = 0;

@@ -10,11 +10,18 @@ void FillDriveLetterList(MainView& view, NetworkDrives& drives)
     view.ChooseItem(kDriveLetterChoice, list.selected);
 }
 
-void ShowDeviceVolumes(MainView& view, const char* deviceName, const char* deviceIp, bool exactHosts)
+void ShowDeviceVolumes(MainView& view, NetworkDrives& drives, const char* deviceName, const char* deviceIp,
+                       bool exactHosts)
 {
     view.DeleteAllRows(kVolumeTable);
     // Volume names are UTF-8, and shown as the device sent them.
+    int index = 0;
     for (const VolumeRow& row : BuildVolumeRows(deviceName, deviceIp, exactHosts)) {
         view.AppendRow(kVolumeTable, {row.name, row.location});
+        char folder[512] = {};
+        if (!row.location.empty() && drives.LetterFolder(row.location[0], folder, sizeof folder)) {
+            view.SetCellTip(kVolumeTable, index, 1, std::string("Files in ") + folder);
+        }
+        ++index;
     }
 }

@@ -9,6 +9,7 @@ class MainView;
 // Offers the letters in driveLetterChoice, the free one nearest Z chosen.
 void FillDriveLetterList(MainView& view, NetworkDrives& drives);
 
-// Empties volumeTable and shows the volume list with each volume's letter.
-void ShowDeviceVolumes(MainView& view, const char* deviceName, const char* deviceIp,
+// Empties volumeTable and shows the volume list with each volume's letter,
+// and over a letter the folder where its files are.
+void ShowDeviceVolumes(MainView& view, NetworkDrives& drives, const char* deviceName, const char* deviceIp,
                        bool exactHosts = false);

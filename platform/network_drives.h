@@ -57,6 +57,9 @@ public:
     // The name of the user the program runs as; 0 when it cannot be had.
     virtual int CurrentUserName(char* name, size_t size) = 0;
     virtual void SetCredentialPrompt(CredentialPrompt prompt) = 0;
+    // Where a connected letter's files are, for the user to be shown: 1 with
+    // the folder, or 0 where the letter is itself the place to look.
+    virtual int LetterFolder(char /*letter*/, char* /*folder*/, size_t /*size*/) { return 0; }
 };
 
 NetworkDrives& SystemNetworkDrives();

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/linux/user_folders.h"
+
 namespace {
 
 constexpr int kCredentialSize = 17;
@@ -166,6 +168,17 @@ int LinuxNetworkDrives::DriveType(char letter)
 {
     LetterEntry entry{};
     return ValidLetter(letter) && table_.Find(letter, entry) ? kDriveRemote : kDriveNoRootDirectory;
+}
+
+int LinuxNetworkDrives::LetterFolder(char letter, char* folder, size_t size)
+{
+    LetterEntry entry{};
+    if (size == 0 || !ValidLetter(letter) || !table_.Find(letter, entry)) return 0;
+    std::string path = links_.PathOf(letter);
+    const std::string home = HomeFolder();
+    if (home.size() > 1 && path.compare(0, home.size() + 1, home + "/") == 0) path = "~" + path.substr(home.size());
+    const int n = std::snprintf(folder, size, "%s", path.c_str());
+    return n > 0 && static_cast<size_t>(n) < size ? 1 : 0;
 }
 
 int LinuxNetworkDrives::CurrentUserName(char* name, size_t size)

@@ -21,6 +21,8 @@ public:
     int DriveType(char letter) override;
     int CurrentUserName(char* name, size_t size) override;
     void SetCredentialPrompt(CredentialPrompt prompt) override { prompt_ = prompt; }
+    // The letter's link in ~/Network Drives, shown with "~" for the home.
+    int LetterFolder(char letter, char* folder, size_t size) override;
 
     // Mounts the remembered letters again, as at a new logon: up to
     // `attempts` tries each, `pauseMilliseconds` apart. Returns how many

@@ -12,19 +12,25 @@ int FakeNetworkDrives::GetConnection(char letter, char* remotePath, size_t size)
     return 1;
 }
 
-DriveResult FakeNetworkDrives::Connect(char letter, const char* remotePath, const ShareCredentials&, int)
+DriveResult FakeNetworkDrives::Connect(char letter, const char* remotePath, const ShareCredentials& credentials,
+                                       int flags)
 {
     calls.push_back(std::string("connect ") + letter + " " + remotePath);
+    attempts.push_back({letter, remotePath, credentials.userName != nullptr ? credentials.userName : "",
+                        credentials.password != nullptr, credentials.password != nullptr ? credentials.password : "",
+                        flags});
+    // A letter remembered but not connected now is still taken.
     if (letters.count(letter) != 0 && !letters[letter].remotePath.empty()) {
         return DriveFailure("The drive letter is already in use.");
     }
+    if (accepts && !accepts(attempts.back())) return DriveFailure("The server refused the credentials.");
     Map(letter, remotePath);
     return DriveSuccess();
 }
 
-DriveResult FakeNetworkDrives::Disconnect(char letter, bool, bool)
+DriveResult FakeNetworkDrives::Disconnect(char letter, bool forget, bool force)
 {
-    calls.push_back(std::string("disconnect ") + letter);
+    calls.push_back(std::string("disconnect ") + letter + (forget ? " forget" : "") + (force ? " force" : ""));
     const auto found = letters.find(letter);
     if (found == letters.end() || found->second.remotePath.empty()) {
         return DriveFailure("This drive letter has no network connection.");
@@ -43,5 +49,13 @@ int FakeNetworkDrives::DriveType(char letter)
 int FakeNetworkDrives::CurrentUserName(char* name, size_t size)
 {
     std::snprintf(name, size, "%s", userName.c_str());
+    return 1;
+}
+
+int FakeNetworkDrives::LetterFolder(char letter, char* folder, size_t size)
+{
+    const auto found = letters.find(letter);
+    if (found == letters.end() || found->second.remotePath.empty()) return 0;
+    std::snprintf(folder, size, "~/Network Drives/%c", letter);
     return 1;
 }

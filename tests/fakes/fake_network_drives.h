@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,9 +17,22 @@ public:
         bool readable = true;
     };
 
+    // One connection attempt as the service was given it.
+    struct Attempt {
+        char letter;
+        std::string remotePath;
+        std::string userName;
+        bool passwordGiven; // false: none given, the user's default
+        std::string password;
+        int flags;
+    };
+
     std::map<char, Letter> letters;
     std::vector<std::string> calls;
+    std::vector<Attempt> attempts;
     std::string userName = "tester";
+    // Whether a server takes an attempt; every one by default.
+    std::function<bool(const Attempt&)> accepts;
 
     void Map(char letter, const std::string& remotePath)
     {
@@ -32,4 +46,5 @@ public:
     int DriveType(char letter) override;
     int CurrentUserName(char* name, size_t size) override;
     void SetCredentialPrompt(CredentialPrompt) override {}
+    int LetterFolder(char letter, char* folder, size_t size) override;
 };

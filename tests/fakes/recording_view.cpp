@@ -51,6 +51,13 @@ int RecordingView::SelectedRow(int table) const
     return found == selectedRow.end() ? kNoRow : found->second;
 }
 
+void RecordingView::SetCellTip(int table, int row, int column, const std::string& tip)
+{
+    const std::string cell = std::to_string(table) + " " + std::to_string(row) + " " + std::to_string(column);
+    tips[cell] = tip;
+    Record("tip " + cell + " " + tip);
+}
+
 void RecordingView::SetAddress(int field, uint32_t address)
 {
     Field& f = fields[field];

@@ -30,6 +30,7 @@ public:
     std::map<int, Field> fields;
     std::map<int, List> lists;
     std::map<int, bool> disabled; // absent: enabled
+    std::map<std::string, std::string> tips; // by "table row column"
     int focused = 0;
     int focusedPart = -1;
     bool busy = false;
@@ -41,6 +42,7 @@ public:
     int RowCount(int table) const override;
     std::string CellText(int table, int row, int column) const override;
     int SelectedRow(int table) const override;
+    void SetCellTip(int table, int row, int column, const std::string& tip) override;
     void SetAddress(int field, uint32_t address) override;
     void BlankAddress(int field) override;
     bool IsAddressBlank(int field) const override;
@@ -81,6 +83,9 @@ public:
     std::vector<LoginRequest> logins;
     std::vector<std::string> loginUserNames; // as the requests gave them
     std::vector<LoginAnswer> loginAnswers;
+    // The drive-in-use answers, in order; with none left, Cancel.
+    std::vector<int> driveInUseAnswers;
+    int driveInUseQuestions = 0;
     // Every box and dialog, in order: "box TEXT", "about", "login".
     std::vector<std::string> order;
 
@@ -95,4 +100,10 @@ public:
         order.emplace_back("about");
     }
     int RunLoginDialog(const LoginRequest& request, LoginAnswer& answer) override;
+    int RunDriveInUseDialog() override
+    {
+        order.emplace_back("drive-in-use");
+        const size_t asked = static_cast<size_t>(driveInUseQuestions++);
+        return asked < driveInUseAnswers.size() ? driveInUseAnswers[asked] : 0;
+    }
 };

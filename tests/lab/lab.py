@@ -195,9 +195,14 @@ class Lab:
         self._write_hosts()
         return namespace
 
-    def add_device(self, name, subnet, last_octet, *sim_args):
-        """Starts a simulated device at 10.77.<subnet>.<last_octet> on that subnet."""
-        namespace = self.add_namespace_on(subnet, last_octet, name)
+    def add_device(self, name, subnet, last_octet, *sim_args, namespace=None):
+        """Starts a simulated device at 10.77.<subnet>.<last_octet> on that subnet,
+        in a namespace of its own, or in `namespace` made for that address
+        (a Samba server's, so that the device serves its own volumes)."""
+        if namespace is None:
+            namespace = self.add_namespace_on(subnet, last_octet, name)
+        else:
+            self._hosts_count += 1
         number = self._hosts_count
         address = f"10.77.{subnet}.{last_octet}"
         log_path = self.workdir / f"device{number}.log"

@@ -55,7 +55,7 @@ class SambaServer:
   ncalrpc dir = {r}/ncalrpc
   binddns dir = {r}/bind-dns
   log file = {r}/log.%m
-  log level = 1
+  log level = 1 auth_audit:3
   passdb backend = tdbsam:{r}/private/passdb.tdb
   username map = {r}/users.map
   map to guest = Bad User
@@ -103,6 +103,11 @@ class SambaServer:
                 return self
             time.sleep(0.05)
         raise RuntimeError("smbd did not start listening")
+
+    @property
+    def log_folder(self):
+        """Where smbd's logs are, its audit of every logon among them."""
+        return self.root
 
     def stop(self):
         if self.process is not None:

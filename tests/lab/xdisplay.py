@@ -32,6 +32,13 @@ class XDisplay:
         self.close()
         return False
 
+    @classmethod
+    def attach(cls, name):
+        """A display someone else started, such as the outer run's."""
+        display = cls()
+        display.number = int(name.lstrip(":").split(".")[0])
+        return display
+
     @property
     def name(self):
         return f":{self.number}"

@@ -27,6 +27,7 @@
 #include "tests/fakes/fake_network_drives.h"
 #include "tests/fakes/no_network.h"
 #include "ui/qt/about_dialog.h"
+#include "ui/qt/drive_in_use_dialog.h"
 #include "ui/qt/ipv4_address_field.h"
 #include "ui/qt/login_dialog.h"
 #include "ui/qt/qt_main_window.h"
@@ -581,6 +582,24 @@ private slots:
         QCOMPARE(QString(answer.password), QString("0123456789abcdef"));
     }
 
+    void theDriveInUseDialogAsksWithOkAsTheDefault()
+    {
+        DriveInUseDialog question;
+        QCOMPARE(question.windowTitle(), QString());
+        QVERIFY(!(question.windowFlags() & Qt::WindowSystemMenuHint));
+        QStringList labels;
+        for (const QLabel* label : question.findChildren<QLabel*>()) labels << label->text();
+        labels.sort();
+        QCOMPARE(labels, QStringList({"Do you still want to use this drive letter?", "The drive letter has been used."}));
+        QVERIFY(question.findChild<QPushButton*>("okButton")->isDefault());
+        QTimer::singleShot(0, &question, [&question] { QTest::keyClick(&question, Qt::Key_Return); });
+        QCOMPARE(question.exec(), int(QDialog::Accepted));
+        QTimer::singleShot(0, &question, [&question] {
+            QTest::mouseClick(question.findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+        });
+        QCOMPARE(question.exec(), int(QDialog::Rejected));
+    }
+
     void onlyTheUsersChoiceOfDhcpChangesTheFields()
     {
         Start();
@@ -591,6 +610,27 @@ private slots:
         emit window->dhcpChoice->activated(1);  // as the user's choice arrives
         QVERIFY(!window->addressField->isEnabled() && !window->netmaskField->isEnabled() &&
                 !window->gatewayField->isEnabled());
+    }
+
+    // The focused part loses the focus while the field is torn down, and
+    // finishes its editing then; the field must be past answering it.
+    void aFieldDestroyedInTheMiddleOfAnEditLeavesItsPartsAlone()
+    {
+        auto* field = new Ipv4AddressField;
+        field->show();
+        QApplication::setActiveWindow(field);
+        QVERIFY(QTest::qWaitForWindowActive(field));
+        field->FocusPart(1);
+        Type("99");
+        QTest::keyClick(field->Part(1), Qt::Key_Home);
+        Type("9"); // not at the end: "999" waits for the editing to finish
+        QCOMPARE(field->Part(1)->text(), QString("999"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field->Part(1)));
+
+        QStringList changes;
+        connect(field->Part(1), &QLineEdit::textChanged, [&changes](const QString& text) { changes << text; });
+        delete field;
+        QCOMPARE(changes, QStringList());
     }
 
     void theAboutBoxNamesTheProgramAndItsVersion()

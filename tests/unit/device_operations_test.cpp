@@ -104,10 +104,17 @@ TEST_F(DeviceOperationsTest, NothingIsSentForADeviceThatIsNotListed)
     for (const char* address : {"", "192.168.0.33", "192.168.000.32"}) {
         CopyTextField(selectionContext.deviceAddress, address);
         AddVolumesFromAnswer("stale");
+        lan->Deliver(0, QueryReply(kDevice, "queued"));
+        const int64_t start = lan->nowMicroseconds;
         for (const Operation& op : kOperations) EXPECT_EQ(op.run(), 0) << op.name << " " << address;
         EXPECT_TRUE(lan->sent.empty());
         EXPECT_EQ(volumeList.count, 0) << "QueryVolumes empties the list all the same";
-        EXPECT_EQ(lan->nowMicroseconds % 1000, 0);
+        // No wait, no pause and no read: the queued datagram is still there.
+        EXPECT_EQ(lan->nowMicroseconds, start);
+        EXPECT_EQ(lan->waitsPerEndpoint[0], 0);
+        EXPECT_TRUE(lan->sleeps.empty());
+        EXPECT_EQ(lan->Queued(0), 1u);
+        Open();
     }
 }
 
@@ -130,6 +137,9 @@ TEST_F(DeviceOperationsTest, AnswersAreCutToTheirFieldsAndTracedWithoutControlCh
     EXPECT_EQ(std::string(selectionContext.domain), std::string(127, 'd'));
     ASSERT_EQ(QuerySsl(), 1);
     EXPECT_STREQ(selectionContext.ssl, "enabled");
+    // The trace shows the answer as it came, before the field cut it.
+    EXPECT_EQ(lan->traceLines, (std::vector<std::string>{"domain=" + std::string(200, 'd') + "\n",
+                                                         "ssl=enabled-by-default\n"}));
 
     devices[0].answers[18] = "WORK\x1b]2;owned\x07GROUP\r";
     lan->traceLines.clear();
@@ -152,9 +162,12 @@ TEST_F(DeviceOperationsTest, AnEmptyAnswerIsAnAnswer)
 TEST_F(DeviceOperationsTest, AQuestionThatTimesOutLeavesItsFieldAsTheCallerLeftIt)
 {
     lan->onSend = nullptr;
-    selectionContext.domain[0] = '\0';
+    CopyTextField(selectionContext.domain, "EARLIER");
+    CopyTextField(selectionContext.ssl, "0");
     EXPECT_EQ(QueryDomain(), 0);
-    EXPECT_STREQ(selectionContext.domain, "");
+    EXPECT_EQ(QuerySsl(), 0);
+    EXPECT_STREQ(selectionContext.domain, "EARLIER");
+    EXPECT_STREQ(selectionContext.ssl, "0");
     EXPECT_TRUE(lan->traceLines.empty());
 }
 

@@ -46,6 +46,14 @@ Ipv4AddressField::Ipv4AddressField(QWidget* parent) : QFrame(parent)
     setFocusProxy(parts_[0]);
 }
 
+// The parts are destroyed by ~QWidget, after this object: a focused part
+// then loses the focus and signals the end of its editing to a field that
+// is already gone.
+Ipv4AddressField::~Ipv4AddressField()
+{
+    for (QLineEdit* part : parts_) part->disconnect(this);
+}
+
 bool Ipv4AddressField::IsBlank() const
 {
     for (const QLineEdit* part : parts_) {

@@ -14,6 +14,7 @@ class Ipv4AddressField : public QFrame {
     Q_OBJECT
 public:
     explicit Ipv4AddressField(QWidget* parent = nullptr);
+    ~Ipv4AddressField() override;
 
     // Blank when all four parts are empty.
     bool IsBlank() const;

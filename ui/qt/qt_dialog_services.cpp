@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "ui/qt/about_dialog.h"
+#include "ui/qt/drive_in_use_dialog.h"
 #include "ui/qt/login_dialog.h"
 
 void QtDialogServices::ShowMessage(const char* text, const char* caption, MessageIcon icon)
@@ -30,4 +31,10 @@ int QtDialogServices::RunLoginDialog(const LoginRequest& request, LoginAnswer& a
     if (dialog.exec() != QDialog::Accepted) return 0;
     dialog.Read(answer);
     return 1;
+}
+
+int QtDialogServices::RunDriveInUseDialog()
+{
+    DriveInUseDialog dialog(parent_);
+    return dialog.exec() == QDialog::Accepted ? 1 : 0;
 }

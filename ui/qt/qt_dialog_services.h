@@ -11,6 +11,7 @@ public:
     void ShowMessage(const char* text, const char* caption, MessageIcon icon) override;
     void ShowAbout() override;
     int RunLoginDialog(const LoginRequest& request, LoginAnswer& answer) override;
+    int RunDriveInUseDialog() override;
 
 private:
     QWidget* parent_;

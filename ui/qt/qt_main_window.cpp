@@ -12,6 +12,8 @@
 
 #include "app/device_table.h"
 #include "app/main_dialog.h"
+#include "drives/connect_volume.h"
+#include "drives/disconnect_drive.h"
 #include "lan/apply_lan_settings.h"
 #include "ui/qt/dialog_builder.h"
 #include "ui/qt/ipv4_address_field.h"
@@ -105,6 +107,12 @@ void QtMainWindow::RouteEvents()
     connect(exitButton, &QPushButton::clicked, this, [this] {
         if (dialog_ != nullptr) dialog_->Exit();
     });
+    connect(connectButton, &QPushButton::clicked, this, [this] {
+        if (dialog_ != nullptr) ConnectSelectedVolume(*dialog_);
+    });
+    connect(disconnectButton, &QPushButton::clicked, this, [this] {
+        if (dialog_ != nullptr) DisconnectDrive(*dialog_);
+    });
     connect(applyButton, &QPushButton::clicked, this, [this] {
         if (dialog_ != nullptr) ApplyLanSettings(*dialog_);
     });
@@ -173,6 +181,11 @@ int QtMainWindow::SelectedRow(int table) const
 {
     const QList<QTableWidgetItem*> selected = Table(table)->selectedItems();
     return selected.isEmpty() ? kNoRow : selected.first()->row();
+}
+
+void QtMainWindow::SetCellTip(int table, int row, int column, const std::string& tip)
+{
+    if (QTableWidgetItem* item = Table(table)->item(row, column)) item->setToolTip(QString::fromUtf8(tip.c_str()));
 }
 
 void QtMainWindow::SetAddress(int field, uint32_t address)

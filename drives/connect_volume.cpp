@@ -1,0 +1,160 @@
+#include "drives/connect_volume.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/main_dialog.h"
+#include "drives/drive_inventory.h"
+#include "drives/drive_mapping_box.h"
+#include "lan/login_dialog.h"
+#include "lan/windows_version_name.h"
+#include "protocol/bounded_text.h"
+#include "protocol/device_operations.h"
+#include "protocol/selection_context.h"
+
+int32_t driveInUseAnswer = 0;
+
+namespace {
+
+constexpr int kNameColumn = 0;
+constexpr int kIpColumn = 1;
+constexpr int kVolumeNameColumn = 0;
+constexpr int kOldNtAttempts = 6;
+// What the names may hold: the device's name, a volume name and the remote
+// name composed of them, and a user name with its domain.
+constexpr size_t kDeviceNameLimit = 63;
+constexpr size_t kVolumeNameLimit = 255;
+constexpr size_t kRemoteNameLimit = 255;
+constexpr size_t kUserNameLimit = 259;
+constexpr size_t kNetworkUserSize = 260;
+
+const char* const kFailedText = "Failed to map drive.";
+
+// One connection attempt, with the busy indication while it runs.
+struct Attempt {
+    MainDialog& window;
+    char letter;
+    const std::string& remoteName;
+
+    bool Run(const std::string& userName, const char* password, int flags) const
+    {
+        if (userName.size() > kUserNameLimit) return false;
+        BusyIndication busy(window.view);
+        return window.drives.Connect(letter, remoteName.c_str(), {userName.c_str(), password}, flags).succeeded != 0;
+    }
+};
+
+void AskForShareLogin(MainDialog& window)
+{
+    ShowLoginDialog(window.dialogs, window.services.facts, AdminCredentials{});
+}
+
+// "DOMAIN\user", or the user alone without a domain.
+std::string WithDomain(const char* domain, const std::string& user)
+{
+    return domain[0] != '\0' ? std::string(domain) + "\\" + user : user;
+}
+
+std::string NetworkUserName(NetworkDrives& drives)
+{
+    char name[kNetworkUserSize] = {};
+    return drives.CurrentUserName(name, sizeof name) ? std::string(name) : std::string();
+}
+
+// The old NT systems: the dialog first, then a few attempts with what was typed.
+bool ConnectOldNt(const Attempt& attempt)
+{
+    AskForShareLogin(attempt.window);
+    for (int i = 0; i < kOldNtAttempts; ++i) {
+        if (attempt.Run(selectionContext.userName, selectionContext.password, kConnectRemember)) return true;
+    }
+    return false;
+}
+
+// Every other system: the domain's user with the user's own default password
+// (or a guest without a domain), then once more as the system or the user says.
+bool ConnectWithDomain(const Attempt& attempt, const char* versionName)
+{
+    MainDialog& window = attempt.window;
+    CopyTextField(selectionContext.domain, "");
+    {
+        BusyIndication busy(window.view);
+        QueryDomain();
+    }
+    const char* domain = selectionContext.domain;
+    const bool first = domain[0] != '\0'
+                           ? attempt.Run(WithDomain(domain, NetworkUserName(window.drives)), nullptr, kConnectRemember)
+                           : attempt.Run("", "", kConnectRemember);
+    if (first) return true;
+    if (std::strstr(versionName, "Vista") != nullptr) {
+        return attempt.Run("", "", kConnectRemember | kConnectInteractive);
+    }
+    AskForShareLogin(window);
+    return attempt.Run(WithDomain(domain, selectionContext.userName), selectionContext.password, kConnectRemember);
+}
+
+void ShowMapped(MainDialog& window, int deviceRow)
+{
+    MainView& view = window.view;
+    window.dialogs.ShowMessage("Successfully mapped drive.", "Confirm", MessageIcon::Information);
+    RefreshDriveInventory(window.drives);
+    FillDriveLetterList(view, window.drives);
+    ShowDeviceVolumes(view, window.drives, view.CellText(kDeviceTable, deviceRow, kNameColumn).c_str(),
+                      view.CellText(kDeviceTable, deviceRow, kIpColumn).c_str(), true);
+}
+
+} // namespace
+
+void ConnectSelectedVolume(MainDialog& window)
+{
+    MainView& view = window.view;
+    adminLogin = 0;
+    CopyTextField(selectionContext.userName, "");
+    CopyTextField(selectionContext.password, "");
+    const char* versionName = GetWindowsVersionName(window.services.facts);
+
+    const int deviceRow = view.SelectedRow(kDeviceTable);
+    std::string deviceName;
+    if (deviceRow != kNoRow) {
+        CopyTextField(selectionContext.shareHost, view.CellText(kDeviceTable, deviceRow, kIpColumn).c_str());
+        deviceName = view.CellText(kDeviceTable, deviceRow, kNameColumn);
+    }
+    const int volumeRow = view.SelectedRow(kVolumeTable);
+    if (volumeRow == kNoRow || deviceRow == kNoRow) {
+        window.dialogs.ShowMessage("Please select a device in the above section.", "Warning",
+                                   MessageIcon::Exclamation);
+        return;
+    }
+    const std::string volumeName = view.CellText(kVolumeTable, volumeRow, kVolumeNameColumn);
+    const int chosen = view.ChosenItem(kDriveLetterChoice);
+    if (chosen == kNoItem) return;
+    const std::string item = view.ItemText(kDriveLetterChoice, chosen);
+    // An item longer than the bare drive name carries the share connected there.
+    if (item.size() > 2) {
+        driveInUseAnswer = window.dialogs.RunDriveInUseDialog();
+        if (driveInUseAnswer == 0) return;
+    }
+
+    const std::string remoteName = "\\\\" + deviceName + "\\" + volumeName;
+    if (item.empty() || deviceName.size() > kDeviceNameLimit || volumeName.size() > kVolumeNameLimit ||
+        remoteName.size() > kRemoteNameLimit) {
+        window.dialogs.ShowMessage(kFailedText, "Error", MessageIcon::Stop);
+        return;
+    }
+    const char letter = item[0];
+    {
+        // Whatever the letter carries goes first, remembered or connected,
+        // with open files or not; the result does not matter.
+        BusyIndication busy(view);
+        window.drives.Disconnect(letter, true, true);
+    }
+    const Attempt attempt{window, letter, remoteName};
+    const bool connected = std::strstr(versionName, "NT") != nullptr ? ConnectOldNt(attempt)
+                                                                      : ConnectWithDomain(attempt, versionName);
+    if (!connected) {
+        window.dialogs.ShowMessage(kFailedText, "Error", MessageIcon::Stop);
+        return;
+    }
+    ShowMapped(window, deviceRow);
+}

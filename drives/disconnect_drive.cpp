@@ -1,0 +1,58 @@
+#include "drives/disconnect_drive.h"
+
+#include <string>
+
+#include "app/main_dialog.h"
+#include "drives/drive_inventory.h"
+#include "drives/drive_mapping_box.h"
+
+namespace {
+
+constexpr int kNameColumn = 0;
+constexpr int kIpColumn = 1;
+constexpr int kLocationColumn = 1;
+
+// The letter of a drive name ("Y:"), or 0 for any other text.
+char LetterOf(const std::string& text)
+{
+    if (text.size() < 2 || text[1] != ':') return 0;
+    const char letter = text[0];
+    return letter >= 'A' && letter <= 'Z' ? letter : 0;
+}
+
+} // namespace
+
+void DisconnectDrive(MainDialog& window)
+{
+    MainView& view = window.view;
+    std::string text;
+    const int volumeRow = view.SelectedRow(kVolumeTable);
+    if (volumeRow != kNoRow) {
+        text = view.CellText(kVolumeTable, volumeRow, kLocationColumn);
+    } else {
+        const int chosen = view.ChosenItem(kDriveLetterChoice);
+        if (chosen == kNoItem) return;
+        text = view.ItemText(kDriveLetterChoice, chosen);
+    }
+
+    const char letter = LetterOf(text);
+    int dropped = 0;
+    if (letter != 0) {
+        BusyIndication busy(view);
+        dropped = window.drives.Disconnect(letter, true, true).succeeded;
+    }
+    if (dropped == 0) {
+        window.dialogs.ShowMessage("Unable to disconnect this drive.\nPlease select a drive to disconnect and verify "
+                                   "that the drive is not being accessed.",
+                                   "Error", MessageIcon::Stop);
+        return;
+    }
+    window.dialogs.ShowMessage("Successfully unmapped drive.", "Confirm", MessageIcon::Information);
+    RefreshDriveInventory(window.drives);
+    FillDriveLetterList(view, window.drives);
+    const int deviceRow = view.SelectedRow(kDeviceTable);
+    if (deviceRow != kNoRow) {
+        ShowDeviceVolumes(view, window.drives, view.CellText(kDeviceTable, deviceRow, kNameColumn).c_str(),
+                          view.CellText(kDeviceTable, deviceRow, kIpColumn).c_str());
+    }
+}

@@ -1,0 +1,343 @@
+// Connect and Disconnect over a recording view and the network-drive fake.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/device_table.h"
+#include "app/main_dialog.h"
+#include "drives/connect_volume.h"
+#include "drives/disconnect_drive.h"
+#include "drives/drive_inventory.h"
+#include "drives/drive_mapping_box.h"
+#include "lan/login_dialog.h"
+#include "tests/fakes/fake_desktop.h"
+#include "tests/fakes/fake_network_drives.h"
+#include "tests/fakes/recording_view.h"
+#include "tests/unit/protocol_fixture.h"
+
+namespace {
+
+constexpr uint8_t kDomainQuestion = 18;
+
+WindowsVersionNumbers Version(uint32_t platform, uint32_t major, uint32_t minor, uint32_t build = 0)
+{
+    return {platform, major, minor, build};
+}
+
+class DriveMappingTest : public ProtocolTest {
+protected:
+    void SetUp() override
+    {
+        Open({"192.168.0.10"});
+        devices.assign(1, ScriptedDevice{});
+        devices[0].profile.name = "NAS-OFFICE";
+        devices[0].answers = {{3, "public:media:backup"}};
+        Attach(*lan, devices);
+        drives.letters['C'] = {kDriveFixed, "", true};
+        drives.Map('Y', "\\\\NAS-OFFICE\\backup");
+        drives.Map('X', "\\\\192.168.0.99\\other");
+        drives.Map('M', "\\\\nas-office\\media"); // another case of the host's name
+        window.Initialise();
+        ClickDevice();
+    }
+
+    void TearDown() override
+    {
+        std::memset(&driveInventory, 0, sizeof driveInventory);
+        adminLogin = 0;
+        driveInUseAnswer = 0;
+        ProtocolTest::TearDown();
+    }
+
+    void ClickDevice()
+    {
+        view.selectedRow[kDeviceTable] = 0;
+        OnDeviceTableClick(window);
+        drives.calls.clear();
+        drives.attempts.clear();
+        ForgetRecorded();
+    }
+
+    // Chooses the drive-list item that starts with `letter`.
+    void ChooseLetter(char letter)
+    {
+        const auto& items = view.lists[kDriveLetterChoice].items;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i][0] == letter) view.lists[kDriveLetterChoice].chosen = static_cast<int>(i);
+        }
+    }
+
+    void Typed(const char* user, const char* password)
+    {
+        LoginAnswer answer{};
+        CopyTextField(answer.userName, user);
+        CopyTextField(answer.password, password);
+        dialogs.loginAnswers.push_back(answer);
+    }
+
+    bool AskedForDomain() const
+    {
+        for (const auto& datagram : lan->sent) {
+            if (datagram.bytes[0] == 3 && datagram.bytes[21] == kDomainQuestion) return true;
+        }
+        return false;
+    }
+
+    // What was asked of the service that changes a letter, in order.
+    std::vector<std::string> Changes() const
+    {
+        std::vector<std::string> changes;
+        for (const auto& call : drives.calls) {
+            if (call.rfind("connect ", 0) == 0 || call.rfind("disconnect ", 0) == 0) changes.push_back(call);
+        }
+        return changes;
+    }
+
+    std::string LastBox() const { return dialogs.boxes.empty() ? "" : dialogs.boxes.back().text; }
+
+    std::vector<ScriptedDevice> devices;
+    FakeNetworkDrives drives;
+    FakeSystemFacts facts;
+    MemorySettings settings;
+    MemorySecrets secrets;
+    RecordingView view;
+    RecordingDialogs dialogs;
+    MainDialog window{view, dialogs, {drives, facts, settings, secrets}};
+};
+
+TEST_F(DriveMappingTest, MissingSelectionsAreWarnedOrIgnored)
+{
+    ConnectSelectedVolume(window); // a device row, no volume row
+    EXPECT_EQ(LastBox(), "Please select a device in the above section.");
+    EXPECT_EQ(dialogs.boxes.back().caption, "Warning");
+    EXPECT_EQ(dialogs.boxes.back().icon, MessageIcon::Exclamation);
+
+    view.selectedRow.erase(kDeviceTable);
+    view.selectedRow[kVolumeTable] = 0;
+    ConnectSelectedVolume(window);
+    EXPECT_EQ(dialogs.boxes.size(), 2u);
+
+    view.selectedRow[kDeviceTable] = 0;
+    view.lists[kDriveLetterChoice].chosen = kNoItem;
+    ConnectSelectedVolume(window);
+    EXPECT_EQ(dialogs.boxes.size(), 2u) << "no letter chosen: nothing said";
+    EXPECT_TRUE(Changes().empty());
+    EXPECT_EQ(adminLogin, 0);
+}
+
+TEST_F(DriveMappingTest, ALetterInUseIsAskedAboutFirst)
+{
+    view.selectedRow[kVolumeTable] = 0;
+    ChooseLetter('Y');
+    ConnectSelectedVolume(window);
+    EXPECT_EQ(dialogs.driveInUseQuestions, 1);
+    EXPECT_TRUE(Changes().empty()) << "Cancel leaves the connection alone";
+    EXPECT_EQ(driveInUseAnswer, 0);
+
+    dialogs.driveInUseAnswers = {0, 1};
+    ConnectSelectedVolume(window);
+    EXPECT_EQ(Changes(), (std::vector<std::string>{"disconnect Y forget force", "connect Y \\\\NAS-OFFICE\\public"}));
+    EXPECT_EQ(LastBox(), "Successfully mapped drive.");
+
+    // A bare drive name is never asked about, and is still dropped first.
+    drives.calls.clear();
+    view.selectedRow[kVolumeTable] = 1;
+    ChooseLetter('Z');
+    ConnectSelectedVolume(window);
+    EXPECT_EQ(dialogs.driveInUseQuestions, 2);
+    EXPECT_EQ(Changes().at(0), "disconnect Z forget force");
+}
+
+TEST_F(DriveMappingTest, EachVersionTriesItsCredentialsInItsOrder)
+{
+    struct PathCase {
+        const char* title;
+        bool hasVersion;
+        WindowsVersionNumbers version;
+        const char* domain;       // the device's answer, or nullptr for none
+        int acceptedAttempt;      // 1-based; 0: none accepted
+        std::vector<std::string> users;
+        std::vector<bool> passwordGiven;
+        int logins;
+        bool interactiveLast;
+        bool domainAsked;
+    };
+    const PathCase cases[] = {
+        {"XP, no domain, taken at once", true, Version(2, 5, 1), nullptr, 1, {""}, {true}, 0, false, true},
+        {"XP, no domain, refused first", true, Version(2, 5, 1), nullptr, 2, {"", "alice"}, {true, true}, 1, false,
+         true},
+        {"XP, domain OFFICE", true, Version(2, 5, 1), "OFFICE", 2, {"OFFICE\\tester", "OFFICE\\alice"},
+         {false, true}, 1, false, true},
+        {"no Windows at all", false, {}, "OFFICE", 2, {"OFFICE\\tester", "OFFICE\\alice"}, {false, true}, 1, false,
+         true},
+        {"Vista: the system asks", true, Version(2, 6, 1), nullptr, 0, {"", ""}, {true, true}, 0, true, true},
+        {"NT 4: the dialog first, six tries", true, Version(2, 4, 0), "OFFICE", 0,
+         {"alice", "alice", "alice", "alice", "alice", "alice"}, {true, true, true, true, true, true}, 1, false,
+         false},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        facts.hasWindowsVersion = c.hasVersion;
+        facts.version = c.version;
+        devices[0].answers.erase(kDomainQuestion);
+        if (c.domain != nullptr) devices[0].answers[kDomainQuestion] = c.domain;
+        drives.attempts.clear();
+        dialogs.logins.clear();
+        dialogs.loginAnswers.clear();
+        dialogs.order.clear();
+        ForgetRecorded();
+        Typed("alice", "pw");
+        const int accepted = c.acceptedAttempt;
+        drives.accepts = [this, accepted](const FakeNetworkDrives::Attempt&) {
+            return static_cast<int>(drives.attempts.size()) == accepted;
+        };
+        drives.letters.erase('Z');
+        RefreshDriveInventory(drives);
+        FillDriveLetterList(view, drives);
+        view.selectedRow[kVolumeTable] = 0;
+        ChooseLetter('Z');
+        ConnectSelectedVolume(window);
+
+        std::vector<std::string> users;
+        std::vector<bool> given;
+        for (const auto& attempt : drives.attempts) {
+            users.push_back(attempt.userName);
+            given.push_back(attempt.passwordGiven);
+            EXPECT_EQ(attempt.remotePath, "\\\\NAS-OFFICE\\public");
+            EXPECT_NE(attempt.flags & kConnectRemember, 0);
+        }
+        EXPECT_EQ(users, c.users);
+        EXPECT_EQ(given, c.passwordGiven);
+        EXPECT_EQ(static_cast<int>(dialogs.logins.size()), c.logins);
+        EXPECT_EQ((drives.attempts.back().flags & kConnectInteractive) != 0, c.interactiveLast);
+        EXPECT_EQ(AskedForDomain(), c.domainAsked);
+        EXPECT_EQ(LastBox(), accepted != 0 ? "Successfully mapped drive." : "Failed to map drive.");
+        if (c.logins > 0 && std::string(c.title).rfind("NT 4", 0) == 0) {
+            EXPECT_EQ(dialogs.order.front(), "login") << "the dialog comes before any attempt";
+        }
+        if (c.logins > 0) {
+            EXPECT_TRUE(dialogs.logins[0].userNameEnabled);
+        }
+    }
+}
+
+TEST_F(DriveMappingTest, NamesTooLongForTheirFieldsRefuseTheConnection)
+{
+    devices[0].profile.name = std::string(64, 'N');
+    RefreshDeviceTable(window);
+    ClickDevice();
+    view.selectedRow[kVolumeTable] = 0;
+    ChooseLetter('Z');
+    ConnectSelectedVolume(window);
+    EXPECT_EQ(LastBox(), "Failed to map drive.");
+    EXPECT_TRUE(drives.attempts.empty());
+
+    // A domain and a user name that together pass 259 characters: that
+    // attempt is not made; the typed name after the dialog is.
+    devices[0].profile.name = "NAS-OFFICE";
+    devices[0].answers[kDomainQuestion] = std::string(120, 'D');
+    drives.userName = std::string(200, 'u');
+    RefreshDeviceTable(window);
+    ClickDevice();
+    Typed("alice", "pw");
+    view.selectedRow[kVolumeTable] = 0;
+    ChooseLetter('Z');
+    ConnectSelectedVolume(window);
+    ASSERT_EQ(drives.attempts.size(), 1u);
+    EXPECT_EQ(drives.attempts[0].userName, std::string(120, 'D') + "\\alice");
+    EXPECT_EQ(LastBox(), "Successfully mapped drive.");
+}
+
+TEST_F(DriveMappingTest, AfterSuccessTheListsShowTheNewLetterAndAfterFailureNothingChanges)
+{
+    drives.accepts = [](const FakeNetworkDrives::Attempt&) { return false; };
+    view.selectedRow[kVolumeTable] = 1; // media
+    ChooseLetter('Z');
+    const auto listBefore = view.lists[kDriveLetterChoice].items;
+    const auto rowsBefore = view.rows[kVolumeTable];
+    ConnectSelectedVolume(window);
+    EXPECT_EQ(LastBox(), "Failed to map drive.");
+    EXPECT_EQ(view.lists[kDriveLetterChoice].items, listBefore);
+    EXPECT_EQ(view.rows[kVolumeTable], rowsBefore);
+
+    drives.accepts = nullptr;
+    ConnectSelectedVolume(window);
+    EXPECT_EQ(LastBox(), "Successfully mapped drive.");
+    EXPECT_EQ(dialogs.boxes.back().caption, "Confirm");
+    EXPECT_EQ(view.lists[kDriveLetterChoice].items[0], "Z: \\\\NAS-OFFICE\\media");
+    // Hosts compare exactly here: M's "nas-office" no longer counts, Z does.
+    EXPECT_EQ(view.rows[kVolumeTable],
+              (std::vector<std::vector<std::string>>{{"public", ""}, {"media", "Z:"}, {"backup", "Y:"}}));
+    EXPECT_EQ(view.tips["1001 1 1"], "Files in ~/Network Drives/Z");
+    EXPECT_EQ(view.tips.count("1001 0 1"), 0u);
+    for (const auto& datagram : lan->sent) EXPECT_NE(datagram.bytes[21], 3) << "the volumes are not asked again";
+}
+
+TEST_F(DriveMappingTest, ARememberedLetterThatIsNotConnectedIsFreeAndConnects)
+{
+    drives.letters['W'] = {kDriveRemote, "\\\\gone\\share", false};
+    RefreshDriveInventory(drives);
+    view.selectedRow[kVolumeTable] = 0;
+    ChooseLetter('W');
+    EXPECT_EQ(view.ItemText(kDriveLetterChoice, view.lists[kDriveLetterChoice].chosen), "W:");
+    ConnectSelectedVolume(window);
+    EXPECT_EQ(dialogs.driveInUseQuestions, 0);
+    EXPECT_EQ(LastBox(), "Successfully mapped drive.");
+    EXPECT_EQ(drives.letters['W'].remotePath, "\\\\NAS-OFFICE\\public");
+}
+
+TEST_F(DriveMappingTest, DisconnectTakesTheVolumesLetterElseTheListsAndSaysWhatHappened)
+{
+    const std::string refused = "Unable to disconnect this drive.\nPlease select a drive to disconnect and verify "
+                                "that the drive is not being accessed.";
+    // The selected volume's letter wins over the list's choice.
+    view.selectedRow[kVolumeTable] = 2; // backup on Y:
+    ChooseLetter('X');
+    DisconnectDrive(window);
+    EXPECT_EQ(Changes(), std::vector<std::string>{"disconnect Y forget force"});
+    EXPECT_EQ(LastBox(), "Successfully unmapped drive.");
+    EXPECT_EQ(view.rows[kVolumeTable][2], (std::vector<std::string>{"backup", ""}));
+    EXPECT_EQ(view.lists[kDriveLetterChoice].items[1], "Y:");
+
+    // A volume without a letter: refused, nothing asked of the service.
+    drives.calls.clear();
+    view.selectedRow[kVolumeTable] = 0;
+    DisconnectDrive(window);
+    EXPECT_EQ(LastBox(), refused);
+    EXPECT_EQ(dialogs.boxes.back().caption, "Error");
+    EXPECT_TRUE(drives.calls.empty());
+
+    // No volume row: the list's choice, another server's share included.
+    EXPECT_TRUE(Changes().empty());
+    view.selectedRow.erase(kVolumeTable);
+    ChooseLetter('X');
+    DisconnectDrive(window);
+    EXPECT_EQ(Changes(), std::vector<std::string>{"disconnect X forget force"});
+    EXPECT_EQ(LastBox(), "Successfully unmapped drive.");
+
+    // The preselected free letter has nothing to drop.
+    ChooseLetter('Z');
+    DisconnectDrive(window);
+    EXPECT_EQ(LastBox(), refused);
+
+    view.lists[kDriveLetterChoice].chosen = kNoItem;
+    const size_t boxes = dialogs.boxes.size();
+    DisconnectDrive(window);
+    EXPECT_EQ(dialogs.boxes.size(), boxes) << "nothing chosen: nothing said";
+}
+
+TEST_F(DriveMappingTest, WithoutASelectedDeviceTheVolumeTableIsLeftAsItWas)
+{
+    view.selectedRow.erase(kDeviceTable);
+    view.selectedRow.erase(kVolumeTable);
+    ChooseLetter('M');
+    const auto rowsBefore = view.rows[kVolumeTable];
+    DisconnectDrive(window);
+    EXPECT_EQ(LastBox(), "Successfully unmapped drive.");
+    EXPECT_EQ(view.rows[kVolumeTable], rowsBefore);
+    EXPECT_EQ(view.rows[kVolumeTable][1], (std::vector<std::string>{"media", "M:"})) << "the old location stays";
+}
+
+} // namespace
