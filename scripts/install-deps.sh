@@ -15,6 +15,8 @@ packages=(
   # a keyring for the default administrator password in the lab (it also adds
   # itself to the PAM password stack, which the tests never use)
   gnome-keyring
+  # the system's URL opener, where the web interface goes without a default browser
+  xdg-utils
 )
 
 missing=()

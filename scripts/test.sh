@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test ring: all of them on
 # the normal build, the unit and ui rings again under the address and
-# undefined-behaviour sanitizers, and the fuzz targets for a few seconds each.
+# undefined-behaviour sanitizers, the unit ring once under the thread
+# sanitizer, and the fuzz targets for a few seconds each.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMORA_BUILD_DIR:-$top/build}
@@ -13,6 +14,15 @@ ctest --test-dir "$build-sanitize" -L '^(unit|ui)$' --output-on-failure --timeou
   --output-junit sanitize-junit.xml >"$build-sanitize/ctest.log" 2>&1 ||
   { cat "$build-sanitize/ctest.log"; echo "unit or ui ring failed under the sanitizers" >&2; exit 1; }
 echo "unit and ui rings under the sanitizers: $(grep 'tests passed' "$build-sanitize/ctest.log")"
+
+# The unit ring's threads (the web probe's worker, the drives' mount lookup)
+# under ThreadSanitizer: only the unit tests are built for it.
+cmake -S "$top" -B "$build-tsan" -G Ninja -DLUMORA_WERROR=ON -DLUMORA_BUILD_BENCHMARKS=OFF \
+  -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
+cmake --build "$build-tsan" --parallel --target lumora_unit_tests lumora_launch_helper >/dev/null
+TSAN_OPTIONS=halt_on_error=1 "$build-tsan/tests/unit/lumora_unit_tests" >"$build-tsan/unit.log" 2>&1 ||
+  { tail -n 60 "$build-tsan/unit.log"; echo "unit ring failed under the thread sanitizer" >&2; exit 1; }
+echo "unit ring under the thread sanitizer: $(grep -o '[0-9]* tests from [0-9]* test suites ran' "$build-tsan/unit.log"), no report"
 
 LUMORA_BUILD_DIR="$build" bash "$top/scripts/fuzz.sh" 10s
 

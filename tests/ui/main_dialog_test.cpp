@@ -281,6 +281,24 @@ private slots:
         QCOMPARE(int(asked[3][21]), 19);
     }
 
+    void configurationGoesToTheWebInterface()
+    {
+        // No probe is given to this window: every device's web server counts as gone.
+        Start();
+        ClickRow(0);
+        QTest::mouseClick(window->configButton, Qt::LeftButton);
+        QCOMPARE(int(messages.boxes.size()), 1);
+        QCOMPARE(messages.boxes[0].text, QString("Device is no longer available."));
+        QCOMPARE(messages.boxes[0].caption, QString("Warning"));
+        QCOMPARE(dialog->deviceSelected, 0);
+        QCOMPARE(window->deviceTable->rowCount(), 2);
+        QVERIFY(window->deviceTable->selectedItems().isEmpty());
+
+        QTest::mouseClick(window->configButton, Qt::LeftButton);
+        QCOMPARE(int(messages.boxes.size()), 2);
+        QCOMPARE(messages.boxes[1].text, QString("Please select a device to configure."));
+    }
+
     void aDeviceOutsideTheSubnetIsShownButCannotBeUsed()
     {
         Start();

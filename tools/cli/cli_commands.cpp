@@ -25,6 +25,7 @@
 #include "tools/cli/command_help.h"
 #include "tools/cli/device_output.h"
 #include "tools/cli/drive_commands.h"
+#include "tools/cli/open_command.h"
 #include "tools/cli/password_input.h"
 #include "tools/cli/utf8_text.h"
 
@@ -127,6 +128,7 @@ struct Invocation {
     bool json = false;
     bool help = false;
     bool inTurn = false; // discover: one endpoint after another
+    bool print = false;  // open: the address instead of a browser
     StaticConfiguration configuration{}; // set-ip's, once its checks passed
 };
 
@@ -223,11 +225,16 @@ int Dhcp(const Invocation&)
     return kSuccess;
 }
 
+int Open(const Invocation& invocation)
+{
+    return OpenWebInterfaceCommand(invocation.print);
+}
+
 const Command kCommands[] = {
     {"discover", 0, 0, true, Discover}, {"volumes", 1, 1, true, Volumes},
     {"domain", 1, 1, true, Domain},     {"ssl", 1, 1, true, Ssl},
     {"login", 1, 2, false, Login},      {"set-ip", 3, 4, false, SetIp},
-    {"dhcp", 1, 1, false, Dhcp},
+    {"dhcp", 1, 1, false, Dhcp},        {"open", 1, 1, false, Open},
 };
 
 const Command* FindCommand(const std::string& name)
@@ -254,6 +261,8 @@ int ReadInvocation(const Command& command, const std::vector<std::string>& words
             invocation.json = true;
         } else if (word == "--in-turn" && command.run == Discover) {
             invocation.inTurn = true;
+        } else if (word == "--print" && command.run == Open) {
+            invocation.print = true;
         } else if (word.compare(0, 2, "--") == 0) {
             return Usage(std::string(command.name) + " has no option " + word);
         } else {

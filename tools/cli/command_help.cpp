@@ -35,6 +35,11 @@ const HelpEntry kEntries[] = {
      "credentials, and only when the device refuses them\n"
      "the password from standard input or a prompt.\n"},
     {"dhcp", "dhcp IP", "Make the device take its address by DHCP (same login).\n"},
+    {"open", "open IP [--print]",
+     "Open the device's web interface in the default\n"
+     "browser (or xdg-open), over https when its ssl\n"
+     "answer asks for it, after its web server answered\n"
+     "a connection; --print writes the address instead.\n"},
     {"admin-password set", "admin-password set",
      "Keep the default administrator password, tried\n"
      "before any is asked, in the desktop's keyring. It\n"

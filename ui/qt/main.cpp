@@ -1,6 +1,8 @@
 #include <QApplication>
 
 #include "app/lumora_app.h"
+#include "platform/connection_check.h"
+#include "platform/program_launcher.h"
 #include "platform/secret_store.h"
 #include "platform/settings_store.h"
 #include "platform/system_facts.h"
@@ -17,6 +19,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(LUMORA_VERSION);
     QtFrontEnd frontEnd(application);
     const DesktopServices services{SystemNetworkDrives(), SystemFactsOfThisSystem(), SystemSettingsStore(),
-                                   SystemSecretStore()};
+                                   SystemSecretStore(), SystemConnectionCheck(), &SystemProgramLauncher()};
     return LumoraApp().Run(frontEnd, services);
 }

@@ -22,6 +22,7 @@
 #include "lan/apply_lan_settings.h"
 #include "ui/qt/dialog_builder.h"
 #include "ui/qt/ipv4_address_field.h"
+#include "webui/web_interface.h"
 
 namespace {
 
@@ -129,6 +130,9 @@ void QtMainWindow::RouteEvents()
     });
     connect(applyButton, &QPushButton::clicked, this, [this] {
         if (dialog_ != nullptr) ApplyLanSettings(*dialog_);
+    });
+    connect(configButton, &QPushButton::clicked, this, [this] {
+        if (dialog_ != nullptr) OpenWebInterface(*dialog_);
     });
     // A choice of the user's only: the click chooses from code, and the
     // classic list sends no change notice then.

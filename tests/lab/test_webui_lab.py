@@ -1,0 +1,164 @@
+"""The web interface in the lab: the real probe against the simulated
+devices' web pages on port 80, a device without a web server reported gone,
+and the browser that a test mimeapps.list names started with the device's
+address, from the companion and from the window's "Configuration"."""
+
+import os
+import subprocess
+import sys
+import time
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import lab as lablib  # noqa: E402
+import xdisplay  # noqa: E402
+
+BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build")).resolve()
+PROGRAM = BUILD_DIR / "ui" / "qt" / "lumora"
+TITLE = "Varnel Lumora Utility"
+
+# Places in the window's pixels, from its template (6 x 12 pixel dialog units).
+FIRST_DEVICE_ROW = (60, 48)
+CONFIG_BUTTON = (377, 112)
+
+RECORDER = """#!/bin/sh
+{{ echo "$#"; for a in "$@"; do echo "$a"; done; }} > '{out}.tmp'
+mv '{out}.tmp' '{out}'
+"""
+
+
+def wait_for(condition, timeout=10, step=0.05):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(step)
+    return False
+
+
+class Desktop:
+    """Private XDG folders: a recording browser named by mimeapps.list (when
+    `default_browser`), and a recording xdg-open first in PATH."""
+
+    def __init__(self, lab, name, default_browser=True):
+        self.top = lab.workdir / name
+        self.out = self.top / "out"
+        for folder in ("home", "config", "config-dirs", "data/applications", "bin", "out"):
+            (self.top / folder).mkdir(parents=True)
+        for program in ("record-browser", "xdg-open"):
+            path = self.top / "bin" / program
+            path.write_text(RECORDER.format(out=self.out / program))
+            path.chmod(0o755)
+        if default_browser:
+            (self.top / "config" / "mimeapps.list").write_text(
+                "[Default Applications]\nx-scheme-handler/http=recorder.desktop\n")
+            (self.top / "data" / "applications" / "recorder.desktop").write_text(
+                "[Desktop Entry]\nType=Application\nName=Recorder\n"
+                f"Exec={self.top / 'bin' / 'record-browser'} %u\n")
+
+    def env(self, base=None):
+        env = dict(base or {})
+        env.update(HOME=str(self.top / "home"), XDG_CONFIG_HOME=str(self.top / "config"),
+                   XDG_CONFIG_DIRS=str(self.top / "config-dirs"), XDG_DATA_HOME=str(self.top / "data"),
+                   XDG_DATA_DIRS=str(self.top / "data"), PATH=f"{self.top / 'bin'}:/usr/bin:/bin")
+        return env
+
+    def recorded(self, program, timeout=10):
+        path = self.out / program
+        return path.read_text() if wait_for(path.exists, timeout) else None
+
+
+def open_command(lab, *args, env=None):
+    """lumora-cli open in the lab's program namespace: (status, stdout, stderr, seconds)."""
+    prefix = ["env", "-i", *[f"{k}={v}" for k, v in (env or {"PATH": "/usr/bin:/bin"}).items()]]
+    start = time.monotonic()
+    result = subprocess.run(lab.host_exec(*prefix, str(lab.cli_path), "open", *args), capture_output=True,
+                            text=True, timeout=60)
+    return result.returncode, result.stdout, result.stderr, time.monotonic() - start
+
+
+class WebInterfaceLabTest(unittest.TestCase):
+    def lab(self):
+        lab = lablib.Lab(BUILD_DIR)
+        lab.__enter__()
+        self.addCleanup(lab.close)
+        return lab
+
+    def test_the_probe_reaches_the_web_page_and_the_address_follows_the_ssl_answer(self):
+        lab = self.lab()
+        lab.add_device("NAS-HTTPS", 1, 20, "--http-port", "80", "--ssl", "1")
+        lab.add_device("NAS-HTTP", 1, 21, "--http-port", "80", "--ssl", "0")
+        lab.add_device("NAS-TEN", 1, 22, "--http-port", "80", "--ssl", "10")
+        for address, url in (("10.77.1.20", "https://10.77.1.20"), ("10.77.1.21", "http://10.77.1.21"),
+                             ("10.77.1.22", "https://10.77.1.22")):
+            status, out, err, _ = open_command(lab, address, "--print")
+            self.assertEqual((status, out), (0, url + "\n"), err)
+
+    def test_a_device_without_a_web_server_is_reported_gone_within_the_wait(self):
+        lab = self.lab()
+        lab.add_device("NAS-NOWEB", 1, 20, "--ssl", "0")
+        # Answers the discovery for an address nobody holds: the probe's
+        # connect never completes, and the wait ends it.
+        lab.add_device("NAS-ELSEWHERE", 1, 21, "--ssl", "0", "--ip", "10.77.1.99")
+        status, out, err, refused_seconds = open_command(lab, "10.77.1.20", "--print")
+        self.assertEqual((status, out), (1, ""))
+        self.assertIn("Device is no longer available.", err)
+
+        status, out, err, silent_seconds = open_command(lab, "10.77.1.99", "--print")
+        self.assertEqual((status, out), (1, ""), err)
+        self.assertIn("Device is no longer available.", err)
+        # The refused connect is seen at the look after one second, the
+        # silent one ends with the third look, after two: about a second more.
+        self.assertGreater(silent_seconds, refused_seconds + 0.6, (refused_seconds, silent_seconds))
+        self.assertLess(silent_seconds, refused_seconds + 1.8, (refused_seconds, silent_seconds))
+
+    def test_the_default_browser_of_mimeapps_list_gets_the_address_and_without_one_xdg_open(self):
+        lab = self.lab()
+        lab.add_device("NAS-HTTPS", 1, 20, "--http-port", "80", "--ssl", "1")
+        desktop = Desktop(lab, "desktop")
+        status, _, err, _ = open_command(lab, "10.77.1.20", env=desktop.env())
+        self.assertEqual(status, 0, err)
+        self.assertEqual(desktop.recorded("record-browser"), "1\nhttps://10.77.1.20\n")
+        self.assertFalse((desktop.out / "xdg-open").exists())
+
+        bare = Desktop(lab, "bare", default_browser=False)
+        status, _, err, _ = open_command(lab, "10.77.1.20", env=bare.env())
+        self.assertEqual(status, 0, err)
+        self.assertEqual(bare.recorded("xdg-open"), "1\nhttps://10.77.1.20\n")
+        self.assertFalse((bare.out / "record-browser").exists())
+
+    def test_configuration_in_the_window_opens_the_page_in_the_default_browser(self):
+        with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:
+            lab.add_device("NAS-OFFICE", 1, 20, "--http-port", "80", "--ssl", "1")
+            desktop = Desktop(lab, "desktop")
+            with open(lab.workdir / "lumora.stderr", "w") as stderr:
+                program = subprocess.Popen(lab.host_exec(str(PROGRAM)), env=desktop.env(display.env()),
+                                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=stderr)
+            try:
+                window = display.find_window(TITLE)
+                self.assertIsNotNone(window, "the window did not appear")
+                time.sleep(0.5)
+                display.click(window, *FIRST_DEVICE_ROW)
+                device = lab.devices[0]
+                self.assertTrue(wait_for(lambda: any(d[:1] == b"\x03" and d[21] == 19 for d in device.received())),
+                                "the click asks for the ssl answer")
+                time.sleep(0.5)
+                display.click(window, *CONFIG_BUTTON)
+                self.assertEqual(desktop.recorded("record-browser"), "1\nhttps://10.77.1.20\n")
+                self.assertIsNone(program.poll(), "the window still runs")
+            finally:
+                program.terminate()
+                try:
+                    program.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    program.kill()
+                    program.wait()
+
+
+def main():
+    return lablib.run_tests(__name__)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,56 @@
+#include "webui/web_interface.h"
+
+#include <string>
+
+#include "app/device_table.h"
+#include "app/main_dialog.h"
+#include "drives/drive_inventory.h"
+#include "drives/drive_mapping_box.h"
+#include "protocol/bounded_text.h"
+#include "protocol/protocol_services.h"
+#include "protocol/selection_context.h"
+#include "webui/web_address.h"
+#include "webui/web_probe.h"
+
+namespace {
+
+constexpr int kIpColumn = 1;
+
+// 1 when the device's web server was reached; otherwise says the device is
+// gone and rebuilds the drive box and the device table.
+int WaitForWebProbe(MainDialog& window, WebProbe& probe)
+{
+    int reached = 0;
+    {
+        BusyIndication busy(window.view);
+        reached = WaitForWebProbeResult(probe, *protocolServices.clock);
+    }
+    if (reached != 0) return 1;
+    window.dialogs.ShowMessage("Device is no longer available.", "Warning", MessageIcon::Exclamation);
+    RefreshDriveInventory(window.drives);
+    FillDriveLetterList(window.view, window.drives);
+    RefreshDeviceTable(window);
+    window.deviceSelected = 0;
+    return 0;
+}
+
+} // namespace
+
+void OpenWebInterface(MainDialog& window)
+{
+    MainView& view = window.view;
+    const int row = view.SelectedRow(kDeviceTable);
+    if (row == kNoRow) {
+        window.dialogs.ShowMessage("Please select a device to configure.", "Warning", MessageIcon::Exclamation);
+        return;
+    }
+    const std::string ip = view.CellText(kDeviceTable, row, kIpColumn);
+    CopyTextField(selectionContext.shareHost, ip.c_str());
+
+    const std::shared_ptr<WebProbe> probe = StartWebProbe(selectionContext.shareHost, window.services.connections);
+    if (WaitForWebProbe(window, *probe) == 0) return;
+
+    char url[kWebAddressSize];
+    if (FormatWebAddress(selectionContext.ssl, ip.c_str(), url, sizeof url) == 0) return;
+    if (window.services.launcher != nullptr) StartBrowserAt(*window.services.launcher, url);
+}
