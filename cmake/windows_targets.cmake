@@ -11,7 +11,7 @@ add_subdirectory(protocol)
 add_subdirectory(lan)
 add_subdirectory(drives)
 add_subdirectory(app)
-# add_subdirectory(tools/cli)
+add_subdirectory(tools/cli)
 
 if(LUMORA_BUILD_TESTS)
   enable_testing()
