@@ -29,6 +29,7 @@ trap cleanup EXIT
 
 # wine's service processes hold the standard streams they inherit: started
 # detached first, they keep no test's output open after it ends.
+ip link set lo up
 wineserver -p </dev/null >/dev/null 2>&1
 wine wineboot -i </dev/null >/dev/null 2>&1 || true # a 32-bit helper is missing; harmless
 wine cmd /c exit </dev/null >/dev/null 2>&1
