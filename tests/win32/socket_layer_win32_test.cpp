@@ -85,7 +85,28 @@ TEST_F(Win32SocketLayerTest, AClosedOrUnknownHandleIsNeitherReadableNorRead)
     EXPECT_EQ(sockets.ReceiveFrom(send, buffer, sizeof buffer), -1);
     EXPECT_EQ(sockets.WaitReadable(12345, 1000), 0);
     EXPECT_EQ(sockets.ReceiveFrom(kNoSocket, buffer, sizeof buffer), -1);
-    sockets.Close(send); // a second close does nothing
+}
+
+// Winsock hands out the number of a closed socket again; a handle closed
+// twice must not close the socket that got its number.
+TEST_F(Win32SocketLayerTest, ClosingAClosedHandleAgainLeavesLaterSocketsAlone)
+{
+    const SocketHandle first = sockets.OpenSendSocket();
+    ASSERT_NE(first, kNoSocket);
+    sockets.Close(first);
+    SocketFault fault{};
+    const SocketHandle receive = sockets.OpenReceiveSocket("127.0.0.1", group, kTestPort, fault);
+    if (std::strncmp(fault.call, "bind", 4) == 0) GTEST_SKIP() << "no loopback here: " << fault.reason;
+    const SocketHandle send = sockets.OpenSendSocket();
+    sockets.Close(first);
+
+    const uint8_t datagram[] = {0x42};
+    sockets.SendTo(send, datagram, sizeof datagram, Address("127.0.0.1"), kTestPort);
+    EXPECT_EQ(sockets.WaitReadable(receive, 2000000), 1);
+    uint8_t buffer[16] = {};
+    EXPECT_EQ(sockets.ReceiveFrom(receive, buffer, sizeof buffer), 1L);
+    sockets.Close(send);
+    sockets.Close(receive);
 }
 
 TEST_F(Win32SocketLayerTest, LocalAddressesAreDistinctDottedTextsWithinTheBound)
