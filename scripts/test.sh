@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test ring: all of them on
 # the normal build, the unit ring again under the address and
-# undefined-behaviour sanitizers, and the fuzz targets for a few seconds each.
+# undefined-behaviour sanitizers, the fuzz targets for a few seconds each, and
+# the Windows edition's unit ring through wine.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMORA_BUILD_DIR:-$top/build}
@@ -23,6 +24,14 @@ for target in reply_intake request_handling; do
     { tail -n 40 "$build-fuzz/$target.log"; echo "fuzz target $target failed" >&2; exit 1; }
   echo "fuzzing $target: $(grep -o 'Done [0-9]* runs' "$build-fuzz/$target.log"), no fault"
 done
+
+# The Windows edition: cross-built, and its unit ring run through wine in an
+# empty network namespace of its own.
+LUMORA_BUILD_DIR="$build-windows" bash "$top/scripts/build.sh" --windows
+LUMORA_BUILD_DIR="$build-windows" bash "$top/scripts/test-windows.sh" --timeout 300 -j "$(nproc)" \
+  >"$build-windows/ctest.log" 2>&1 ||
+  { cat "$build-windows/ctest.log"; echo "unit ring failed under wine" >&2; exit 1; }
+echo "Windows unit ring under wine: $(grep 'tests passed' "$build-windows/ctest.log")"
 
 bash "$top/scripts/build.sh"
 ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)"
