@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "platform/linux/share_names.h"
-#include "tools/cli/drive_restore.h"
 #include "tools/cli/cli_status.h"
 #include "tools/cli/command_help.h"
+#include "tools/cli/drive_restore.h"
 #include "tools/cli/json_text.h"
 #include "tools/cli/password_input.h"
 #include "tools/cli/utf8_text.h"
