@@ -10,6 +10,8 @@ packages=(
   fonts-liberation xvfb xauth xdotool x11-utils imagemagick
   # tests, fuzzing and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3 iproute2 clang libclang-rt-14-dev
+  # the Windows edition: its cross-compiler, and wine for its unit ring
+  g++-mingw-w64-x86-64-posix wine wine64
   # network drives: GVfs on a session bus, and a Samba server for the lab
   gvfs gvfs-backends gvfs-fuse gvfs-daemons dbus fuse3 samba smbclient
   # a keyring for the default administrator password in the lab (it also adds

@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test ring: all of them on
 # the normal build, the unit and ui rings again under the address and
 # undefined-behaviour sanitizers, the unit ring once under the thread
-# sanitizer, and the fuzz targets for a few seconds each.
+# sanitizer, the fuzz targets for a few seconds each, and the Windows
+# edition's unit ring through wine.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMORA_BUILD_DIR:-$top/build}
@@ -25,6 +26,14 @@ TSAN_OPTIONS=halt_on_error=1 "$build-tsan/tests/unit/lumora_unit_tests" >"$build
 echo "unit ring under the thread sanitizer: $(grep -o '[0-9]* tests from [0-9]* test suites ran' "$build-tsan/unit.log"), no report"
 
 LUMORA_BUILD_DIR="$build" bash "$top/scripts/fuzz.sh" 10s
+
+# The Windows edition: cross-built, and its unit ring run through wine in an
+# empty network namespace of its own.
+LUMORA_BUILD_DIR="$build-windows" bash "$top/scripts/build.sh" --windows
+LUMORA_BUILD_DIR="$build-windows" bash "$top/scripts/test-windows.sh" --timeout 300 -j "$(nproc)" \
+  >"$build-windows/ctest.log" 2>&1 ||
+  { cat "$build-windows/ctest.log"; echo "unit ring failed under wine" >&2; exit 1; }
+echo "Windows unit ring under wine: $(grep 'tests passed' "$build-windows/ctest.log")"
 
 bash "$top/scripts/build.sh"
 ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)"

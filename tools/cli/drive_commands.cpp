@@ -3,10 +3,10 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/linux/linux_network_drives.h"
 #include "platform/linux/share_names.h"
 #include "tools/cli/cli_status.h"
 #include "tools/cli/command_help.h"
+#include "tools/cli/drive_restore.h"
 #include "tools/cli/json_text.h"
 #include "tools/cli/password_input.h"
 #include "tools/cli/utf8_text.h"
@@ -113,9 +113,9 @@ int Connect(NetworkDrives& drives, const DriveCommand& command)
     return Report(result, "Successfully mapped drive.");
 }
 
-int Restore(LinuxNetworkDrives& drives)
+int Restore()
 {
-    const int failed = drives.RestoreRemembered(kRestoreAttempts, kRestorePauseMilliseconds);
+    const int failed = RestoreRememberedDrives(kRestoreAttempts, kRestorePauseMilliseconds);
     if (failed > 0) {
         std::fprintf(stderr, "%d remembered drive letter(s) could not be connected.\n", failed);
         return kFailure;
@@ -193,7 +193,7 @@ int RunDriveCommand(const std::vector<std::string>& words)
         PrintCommandHelp(stdout, kTopics[command.verb]);
         return kSuccess;
     }
-    LinuxNetworkDrives& drives = SystemLinuxNetworkDrives();
+    NetworkDrives& drives = SystemNetworkDrives();
     switch (command.verb) {
     case DriveCommand::kList:
         PrintDriveList(stdout, drives, command.json);
@@ -204,7 +204,7 @@ int RunDriveCommand(const std::vector<std::string>& words)
         return Report(drives.Disconnect(command.letter, true, command.force),
                       "Successfully unmapped drive.");
     case DriveCommand::kRestore:
-        return Restore(drives);
+        return Restore();
     }
     return kFailure;
 }

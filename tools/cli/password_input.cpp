@@ -1,8 +1,5 @@
 #include "tools/cli/password_input.h"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <cstdio>
 
 // One line, without its "\r\n" or "\n"; characters past a '\r' are dropped.
@@ -25,23 +22,4 @@ PasswordRead ReadPasswordLine(FILE* from, char* text, size_t size)
     if (size > 0) text[kept] = '\0';
     if (!sawAny && std::feof(from)) return PasswordRead::kMissing;
     return tooLong ? PasswordRead::kTooLong : PasswordRead::kRead;
-}
-
-PasswordRead ReadPassword(const char* prompt, char* password, size_t size)
-{
-    if (!isatty(STDIN_FILENO)) return ReadPasswordLine(stdin, password, size);
-
-    std::fputs(prompt, stderr);
-    std::fflush(stderr);
-    termios saved{};
-    const bool canHide = tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (canHide) {
-        termios hidden = saved;
-        hidden.c_lflag &= static_cast<tcflag_t>(~ECHO);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
-    }
-    const PasswordRead read = ReadPasswordLine(stdin, password, size);
-    if (canHide) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-    std::fputc('\n', stderr);
-    return read;
 }

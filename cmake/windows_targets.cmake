@@ -1,0 +1,20 @@
+# Included by the top-level CMakeLists for Windows. The Qt front-end and the
+# GVfs, libsmbclient and libsecret parts are Linux's; platform/ brings the
+# Win32 services under the same target names.
+
+# Talks to Windows in UTF-16; one static program, no runtime DLLs to ship.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+add_link_options(-static)
+
+add_subdirectory(platform)
+add_subdirectory(protocol)
+add_subdirectory(lan)
+add_subdirectory(drives)
+add_subdirectory(app)
+add_subdirectory(webui)
+add_subdirectory(tools/cli)
+
+if(LUMORA_BUILD_TESTS)
+  enable_testing()
+  add_subdirectory(tests)
+endif()

@@ -1,0 +1,137 @@
+#include "platform/win32/wnet_network_drives.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/win32/wide_text.h"
+
+namespace {
+
+// Room for any remote path WNet hands out.
+constexpr DWORD kRemoteNameCapacity = 1024;
+
+bool IsLetter(char letter)
+{
+    return letter >= 'A' && letter <= 'Z';
+}
+
+// "X:", the local name WNet takes.
+std::wstring LocalName(char letter)
+{
+    return std::wstring{static_cast<wchar_t>(letter), L':'};
+}
+
+// Our own words for the refusals a user meets; the system's text otherwise.
+const char* KnownReason(DWORD error)
+{
+    switch (error) {
+    case ERROR_ACCESS_DENIED: return "Access to the share was denied.";
+    case ERROR_ALREADY_ASSIGNED: return "The drive letter is already in use.";
+    case ERROR_BAD_DEV_TYPE: return "The share is not a disk share.";
+    case ERROR_BAD_NET_NAME: return "The share was not found on that computer.";
+    case ERROR_BAD_NETPATH: return "The computer was not found on the network.";
+    case ERROR_INVALID_PASSWORD: return "The password is wrong.";
+    case ERROR_LOGON_FAILURE: return "The user name or password is wrong.";
+    case ERROR_NO_NET_OR_BAD_PATH: return "The share cannot be reached: no network, or no such path.";
+    case ERROR_NO_NETWORK: return "The network is not present or not started.";
+    case ERROR_SESSION_CREDENTIAL_CONFLICT:
+        return "This computer is already connected to that server under another user name.";
+    case ERROR_CANCELLED: return "The connection was cancelled.";
+    case ERROR_NOT_CONNECTED: return "The drive letter has no network connection.";
+    case ERROR_OPEN_FILES: return "Files are open on the drive.";
+    case ERROR_DEVICE_IN_USE: return "The drive is in use.";
+    case ERROR_BAD_DEVICE: return "That is not a drive letter Windows knows.";
+    case ERROR_DEVICE_ALREADY_REMEMBERED: return "Another share is remembered for that drive letter.";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+DriveResult WNetNetworkDrives::Failure(DWORD error) const
+{
+    if (const char* known = KnownReason(error)) return DriveFailure(known);
+    char reason[kDriveReasonSize];
+    if (error == ERROR_EXTENDED_ERROR) {
+        DWORD providerError = 0;
+        wchar_t text[256] = {};
+        wchar_t provider[128] = {};
+        if (calls_.getLastError(&providerError, text, 256, provider, 128) == NO_ERROR && text[0] != L'\0' &&
+            WideToUtf8Cut(text, reason, sizeof reason) == 1) {
+            return DriveFailure(reason);
+        }
+    }
+    SystemErrorText(error, reason, sizeof reason);
+    return DriveFailure(reason);
+}
+
+int WNetNetworkDrives::GetConnection(char letter, char* remotePath, size_t size)
+{
+    if (size > 0) remotePath[0] = '\0';
+    if (!IsLetter(letter) || size == 0) return 0;
+    wchar_t remote[kRemoteNameCapacity] = {};
+    DWORD length = kRemoteNameCapacity;
+    // ERROR_CONNECTION_UNAVAIL (remembered, not connected now), ERROR_NOT_CONNECTED,
+    // ERROR_MORE_DATA and the rest all count as no connection.
+    if (calls_.getConnection(LocalName(letter).c_str(), remote, &length) != NO_ERROR) return 0;
+    remote[kRemoteNameCapacity - 1] = L'\0';
+    return WideToUtf8(remote, remotePath, size);
+}
+
+DriveResult WNetNetworkDrives::Connect(char letter, const char* remotePath, const ShareCredentials& credentials,
+                                       int flags)
+{
+    if (!IsLetter(letter)) return DriveFailure("Not a drive letter.");
+    std::wstring remote;
+    std::wstring user;
+    std::wstring password;
+    const bool hasUser = credentials.userName != nullptr;
+    const bool hasPassword = credentials.password != nullptr;
+    if (!Utf8ToWide(remotePath, remote) || (hasUser && !Utf8ToWide(credentials.userName, user)) ||
+        (hasPassword && !Utf8ToWide(credentials.password, password))) {
+        return DriveFailure("The share path or the credentials are not UTF-8 text.");
+    }
+    std::wstring local = LocalName(letter);
+    NETRESOURCEW resource{};
+    resource.dwType = RESOURCETYPE_DISK;
+    resource.lpLocalName = &local[0];
+    resource.lpRemoteName = &remote[0];
+    resource.lpProvider = nullptr;
+    DWORD wnetFlags = 0;
+    if ((flags & kConnectRemember) != 0) wnetFlags |= CONNECT_UPDATE_PROFILE;
+    if ((flags & kConnectInteractive) != 0) wnetFlags |= CONNECT_INTERACTIVE;
+    // A null password means the user's default; an empty one means none.
+    const DWORD error = calls_.addConnection2(&resource, hasPassword ? password.c_str() : nullptr,
+                                              hasUser ? user.c_str() : nullptr, wnetFlags);
+    if (!password.empty()) SecureZeroMemory(&password[0], password.size() * sizeof(wchar_t));
+    return error == NO_ERROR ? DriveSuccess() : Failure(error);
+}
+
+DriveResult WNetNetworkDrives::Disconnect(char letter, bool forget, bool force)
+{
+    if (!IsLetter(letter)) return DriveFailure("Not a drive letter.");
+    const DWORD error = calls_.cancelConnection2(LocalName(letter).c_str(), forget ? CONNECT_UPDATE_PROFILE : 0,
+                                                 force ? TRUE : FALSE);
+    return error == NO_ERROR ? DriveSuccess() : Failure(error);
+}
+
+int WNetNetworkDrives::DriveType(char letter)
+{
+    if (!IsLetter(letter)) return kDriveNoRootDirectory;
+    // A letter without a drive is not asked about: it has no root directory.
+    if ((calls_.getLogicalDrives() & (1u << (letter - 'A'))) == 0) return kDriveNoRootDirectory;
+    // The root directory with its backslash, as the query wants it.
+    const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', L'\0'};
+    const UINT kind = calls_.getDriveType(root);
+    return kind <= DRIVE_RAMDISK ? static_cast<int>(kind) : kDriveUnknown;
+}
+
+int WNetNetworkDrives::CurrentUserName(char* name, size_t size)
+{
+    if (size > 0) name[0] = '\0';
+    wchar_t user[260] = {};
+    DWORD length = 260;
+    if (calls_.getUser(nullptr, user, &length) != NO_ERROR) return 0;
+    user[259] = L'\0';
+    return WideToUtf8(user, name, size);
+}

@@ -1,0 +1,33 @@
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/cli/cli_commands.h"
+
+namespace {
+
+std::string Utf8Of(const wchar_t* wide)
+{
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 1) return {};
+    std::string text(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, &text[0], bytes, nullptr, nullptr);
+    text.resize(static_cast<size_t>(bytes) - 1);
+    return text;
+}
+
+} // namespace
+
+// The command line arrives in UTF-16, whatever the ANSI code page; the
+// commands take UTF-8, and the console shows what they print as UTF-8.
+int wmain(int argc, wchar_t** argv)
+{
+    SetConsoleOutputCP(CP_UTF8);
+    std::vector<std::string> words;
+    for (int i = 0; i < argc; ++i) words.push_back(Utf8Of(argv[i]));
+    std::vector<char*> pointers;
+    for (std::string& word : words) pointers.push_back(&word[0]);
+    pointers.push_back(nullptr);
+    return RunCli(argc, pointers.data());
+}
