@@ -5,11 +5,10 @@
 
 namespace {
 
+// The folder of an absolute path, without its closing slash ("" for "/").
 std::string FolderOf(const std::string& path)
 {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    return path.substr(0, path.rfind('/'));
 }
 
 bool IsInside(const std::string& path, const std::string& folder)
