@@ -3,6 +3,8 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 namespace {
 
 // The folder of an absolute path, without its closing slash ("" for "/").
@@ -25,7 +27,10 @@ std::vector<std::string> SmbCheckModuleCandidates(const std::string& executable,
 {
     std::vector<std::string> candidates;
     if (executable.empty() || executable[0] != '/') return candidates;
-    candidates.push_back(FolderOf(executable) + "/" + places.installRelative + "/" + kSmbCheckModuleName);
+    // The executable's links are resolved already, so ".." can be folded by the letters.
+    const std::filesystem::path installed =
+        std::filesystem::path(FolderOf(executable) + "/" + places.installRelative + "/" + kSmbCheckModuleName);
+    candidates.push_back(installed.lexically_normal().string());
     // Only an executable of this build tree takes the tree's module: an
     // installed one never loads a module from a build folder left behind.
     if (IsInside(executable, places.buildTree) && !places.buildModuleDir.empty())

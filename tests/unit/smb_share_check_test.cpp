@@ -26,13 +26,13 @@ TEST(SmbCheckModulePlaces, InstalledBesideTheExecutablesAndTheBuildTreeOnlyForIt
         const char* executable;
         std::vector<std::string> expected;
     } cases[] = {
-        {"/usr/bin/lumora", {"/usr/bin/../lib/x86_64-linux-gnu/varnel-lumora/" + kModule}},
+        {"/usr/bin/lumora", {"/usr/lib/x86_64-linux-gnu/varnel-lumora/" + kModule}},
         {"/work/b/ui/qt/lumora",
-         {"/work/b/ui/qt/../lib/x86_64-linux-gnu/varnel-lumora/" + kModule, "/work/b/platform/modules/" + kModule}},
+         {"/work/b/ui/lib/x86_64-linux-gnu/varnel-lumora/" + kModule, "/work/b/platform/modules/" + kModule}},
         // A folder whose name only begins like the build tree's is not in it.
-        {"/work/b2/ui/qt/lumora", {"/work/b2/ui/qt/../lib/x86_64-linux-gnu/varnel-lumora/" + kModule}},
-        {"/work/b", {"/work/../lib/x86_64-linux-gnu/varnel-lumora/" + kModule}},
-        {"/lumora", {"/../lib/x86_64-linux-gnu/varnel-lumora/" + kModule}},
+        {"/work/b2/ui/qt/lumora", {"/work/b2/ui/lib/x86_64-linux-gnu/varnel-lumora/" + kModule}},
+        {"/work/b", {"/lib/x86_64-linux-gnu/varnel-lumora/" + kModule}},
+        {"/lumora", {"/lib/x86_64-linux-gnu/varnel-lumora/" + kModule}},
         {"", {}},
         {"relative/lumora", {}},
     };
@@ -41,7 +41,7 @@ TEST(SmbCheckModulePlaces, InstalledBesideTheExecutablesAndTheBuildTreeOnlyForIt
 
     const SmbCheckModulePlaces noTree{"../lib/varnel-lumora", "", ""};
     EXPECT_EQ(SmbCheckModuleCandidates("/work/b/ui/qt/lumora", noTree),
-              std::vector<std::string>{"/work/b/ui/qt/../lib/varnel-lumora/" + kModule});
+              std::vector<std::string>{"/work/b/ui/lib/varnel-lumora/" + kModule});
 }
 
 TEST(SmbCheckModulePlaces, AProgramOfThisBuildTreeFindsTheModuleTheBuildMade)
