@@ -71,14 +71,18 @@ def window_visible(display, title):
     return bool(found)
 
 
-def measure_window(lab, display, program, title, home):
-    """Starts `program` in the lab, waits until it is shown; returns
-    (seconds until shown, VmRSS kB when shown, VmRSS kB settled, mapped files)."""
+def measure_window(lab, display, program, title, home, preload=()):
+    """Starts `program` in the lab (with the libraries of `preload` loaded
+    first), waits until it is shown; returns (seconds until shown, VmRSS kB
+    when shown, VmRSS kB settled, mapped files)."""
     env = display.env()
     env.update(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"), XDG_RUNTIME_DIR=str(home / "run"))
     env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+    command = [str(program)]
+    if preload:
+        command = ["env", "LD_PRELOAD=" + " ".join(preload)] + command
     started = time.monotonic()
-    process = subprocess.Popen(lab.host_exec(str(program)), env=env, stdin=subprocess.DEVNULL,
+    process = subprocess.Popen(lab.host_exec(*command), env=env, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         deadline = started + SHOW_TIMEOUT
@@ -96,25 +100,63 @@ def measure_window(lab, display, program, title, home):
         lablib.stop_process(process)
 
 
-def window_runs(program, title, runs):
+def window_runs(program, title, runs, preload=()):
     results = []
     for _ in range(runs):
         with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:
             home = lab.workdir / "home"
             (home / "run").mkdir(parents=True)
             os.chmod(home / "run", 0o700)
-            results.append(measure_window(lab, display, program, title, home))
+            results.append(measure_window(lab, display, program, title, home, preload))
     return results
 
 
-def run_counted(command, env=None):
-    """Runs a command to its end; returns (wall seconds, peak RSS kB)."""
+def wall_time(command, env):
     started = time.monotonic()
-    process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL, env=env)
-    _, _, usage = os.wait4(process.pid, 0)
-    process.returncode = 0
-    return time.monotonic() - started, usage.ru_maxrss
+    subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   env=env, timeout=60)
+    return time.monotonic() - started
+
+
+def writing(pid):
+    """Whether the process waits in a write: the full pipe holds it there."""
+    try:
+        syscall = Path(f"/proc/{pid}/syscall").read_text().split()
+        wchan = Path(f"/proc/{pid}/wchan").read_text()
+    except OSError:
+        return False
+    return wchan == "pipe_write" or (syscall and syscall[0] == "1")
+
+
+def memory_at_output(command, env, timeout=60):
+    """Runs `command` with its standard output on a full pipe, so that it
+    stops at its first write, when its work is done, and reads its VmHWM and
+    VmRSS there. (A peak read from wait4 would include the memory of the
+    Python process it was forked from.) Returns (VmHWM kB, VmRSS kB)."""
+    read_end, write_end = os.pipe()
+    os.set_blocking(write_end, False)
+    try:
+        while True:
+            os.write(write_end, b"." * 65536)
+    except BlockingIOError:
+        pass
+    os.set_blocking(write_end, True)
+    process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=write_end, stderr=subprocess.DEVNULL,
+                               env=env)
+    os.close(write_end)
+    try:
+        deadline = time.monotonic() + timeout
+        while not writing(process.pid):
+            if process.poll() is not None or time.monotonic() > deadline:
+                raise RuntimeError(f"{command} wrote nothing")
+            time.sleep(0.001)
+        fields = dict(line.split(":", 1) for line in Path(f"/proc/{process.pid}/status").read_text().splitlines())
+        return int(fields["VmHWM"].split()[0]), int(fields["VmRSS"].split()[0])
+    finally:
+        while os.read(read_end, 65536):
+            pass
+        os.close(read_end)
+        process.wait(timeout=timeout)
 
 
 def loaded_libraries(command, env):
@@ -135,13 +177,26 @@ def mb(kb):
 
 
 def report_window(program, runs):
+    bare_program = BUILD_DIR / "bench" / "lumora-bare-table-dialog"
+    if not bare_program.exists():
+        raise SystemExit(f"{bare_program} is missing: build first (LUMORA_BUILD_DIR={BUILD_DIR})")
     window = window_runs(program, WINDOW_TITLE, runs)
-    bare = window_runs(BUILD_DIR / "bench" / "lumora-bare-table-dialog", BARE_TITLE, runs)
+    bare = window_runs(bare_program, BARE_TITLE, runs)
+    # What loading GIO and the keyring client costs by itself: the bare
+    # dialog with the window's copies of them loaded first.
+    preload = sorted(p for p in window[-1][3] if Path(p).name.startswith(("libgio-2.0.so", "libsecret-1.so")))
+    bare_gio = window_runs(bare_program, BARE_TITLE, runs, preload) if preload else None
     print(f"window: {program}")
-    print(f"{'':24} {'shown ms':>9} {'RSS shown MB':>13} {'RSS settled MB':>15}")
-    for name, results in (("the window", window), ("bare dialog with table", bare)):
-        print(f"{name:24} {median([r[0] for r in results]) * 1000:>9.0f} {mb(median([r[1] for r in results])):>13.1f}"
+    print(f"{'':32} {'shown ms':>9} {'RSS shown MB':>13} {'RSS settled MB':>15}")
+    rows = [("the window", window), ("bare dialog with table", bare)]
+    if bare_gio:
+        rows.append(("bare dialog, GIO+libsecret loaded", bare_gio))
+    for name, results in rows:
+        print(f"{name:32} {median([r[0] for r in results]) * 1000:>9.0f} {mb(median([r[1] for r in results])):>13.1f}"
               f" {mb(median([r[2] for r in results])):>15.1f}")
+    if bare_gio:
+        cost = median([r[2] for r in bare_gio]) - median([r[2] for r in bare])
+        print(f"loading GIO and libsecret costs {mb(cost):.1f} MB settled")
     ratio_shown = median([r[1] for r in window]) / median([r[1] for r in bare])
     ratio_settled = median([r[2] for r in window]) / median([r[2] for r in bare])
     print(f"ratio window / bare dialog: {ratio_shown:.2f} shown, {ratio_settled:.2f} settled (target <= 1.15)")
@@ -164,18 +219,19 @@ def report_window(program, runs):
 def report_cli(cli, runs):
     print(f"companion: {cli}")
     env = dict(os.environ)
-    help_runs = [run_counted([str(cli), "--help"], env) for _ in range(max(runs, 21))]
-    print(f"lumora-cli --help: {median([r[0] for r in help_runs]) * 1000:.1f} ms, "
-          f"peak RSS {mb(median([r[1] for r in help_runs])):.1f} MB (median of {len(help_runs)})")
+    count = max(runs, 21)
+    times = [wall_time([str(cli), "--help"], env) for _ in range(count)]
+    memory = [memory_at_output([str(cli), "--help"], env) for _ in range(runs)]
     help_smb = sorted(p for p in loaded_libraries([str(cli), "--help"], env) if "libsmbclient" in p)
-    print(f"lumora-cli --help opens libsmbclient: {'yes' if help_smb else 'no'}")
+    print(f"lumora-cli --help: {median(times) * 1000:.1f} ms (median of {count}), peak RSS "
+          f"{mb(median([m[0] for m in memory])):.1f} MB (median of {runs}); opens libsmbclient: "
+          f"{'yes' if help_smb else 'no'}")
     with lablib.Lab(BUILD_DIR) as lab, tempfile.TemporaryDirectory() as home:
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=f"{home}/.config")
-        discover = [run_counted(lab.host_exec(str(cli), "discover"), env) for _ in range(3)]
+        memory = [memory_at_output(lab.host_exec(str(cli), "discover"), env) for _ in range(3)]
         libraries = loaded_libraries(lab.host_exec(str(cli), "discover"), env)
-    print(f"lumora-cli discover (no devices): {median([r[0] for r in discover]) * 1000:.0f} ms, "
-          f"peak RSS {mb(median([r[1] for r in discover])):.1f} MB (median of {len(discover)})")
-    print(f"lumora-cli discover opens libsmbclient: {'yes' if any('libsmbclient' in p for p in libraries) else 'no'}, "
+    print(f"lumora-cli discover (no devices): peak RSS {mb(median([m[0] for m in memory])):.1f} MB (median of 3); "
+          f"opens libsmbclient: {'yes' if any('libsmbclient' in p for p in libraries) else 'no'}, "
           f"libgio: {'yes' if any('libgio-' in p for p in libraries) else 'no'}")
 
 
