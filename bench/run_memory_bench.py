@@ -164,8 +164,7 @@ def loaded_libraries(command, env):
     env = dict(env, LD_DEBUG="libs")
     output = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, text=True, env=env,
                             timeout=60).stderr
-    return {line.split("file=", 1)[1].split()[0] for line in output.splitlines()
-            if "file=" in line and "[0];  needed by" not in line and "generating link map" not in line}
+    return {line.split("calling init:", 1)[1].strip() for line in output.splitlines() if "calling init:" in line}
 
 
 def median(values):
