@@ -1,0 +1,4 @@
+# The bare Qt dialog the memory benchmark measures the window against
+# (bench/run_memory_bench.py).
+add_executable(lumora-bare-table-dialog ${CMAKE_CURRENT_LIST_DIR}/bare_table_dialog.cpp)
+target_link_libraries(lumora-bare-table-dialog PRIVATE Qt6::Widgets lumora_warnings)
