@@ -22,7 +22,7 @@ test_packages=(
   # unit and ui rings, fuzzing and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3 clang libclang-rt-14-dev
   # the lab: namespaces, a display, screenshots
-  iproute2 xvfb xauth xdotool x11-utils imagemagick
+  iproute2 xvfb xauth xdotool x11-utils imagemagick strace
   # network drives in the lab: GVfs on a session bus and a Samba server
   gvfs-daemons dbus fuse3 samba smbclient
   # a keyring for the default administrator password in the lab (it also adds

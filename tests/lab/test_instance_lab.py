@@ -55,9 +55,13 @@ class InstanceLabTest(unittest.TestCase):
         for process in self.started:
             lablib.stop_process(process)
 
-    def start(self, name):
+    def start(self, name, traced=None):
+        """Starts a copy; with `traced`, a file for the sockets it binds."""
+        command = [str(PROGRAM)]
+        if traced is not None:
+            command = ["strace", "-f", "-qq", "-e", "trace=bind", "-o", str(traced), *command]
         with open(self.lab.workdir / f"{name}.stderr", "w") as stderr:
-            process = subprocess.Popen(self.lab.host_exec(str(PROGRAM)), env=self.env, stdin=subprocess.DEVNULL,
+            process = subprocess.Popen(self.lab.host_exec(*command), env=self.env, stdin=subprocess.DEVNULL,
                                        stdout=subprocess.DEVNULL, stderr=stderr)
         self.started.append(process)
         return process
@@ -91,8 +95,11 @@ class InstanceLabTest(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.stacking().index(cover_window) > self.stacking().index(window)))
         heard = discoveries(self.device)
 
-        second = self.start("second")
+        binds = self.lab.workdir / "second.binds"
+        second = self.start("second", traced=binds)
         self.assertEqual(second.wait(timeout=15), 0)
+        # It ended before its endpoints opened: the port is the first's alone.
+        self.assertNotIn("htons(13579)", binds.read_text())
         self.assertTrue(wait_for(lambda: self.stacking().index(window) > self.stacking().index(cover_window)),
                         "the first window was not raised")
         focus = subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True, text=True).stdout
@@ -140,7 +147,7 @@ class InstanceLabTest(unittest.TestCase):
 
 
 def main():
-    needed = ("Xvfb", "xdotool", "xdpyinfo", "xwininfo", "xmessage")
+    needed = ("Xvfb", "xdotool", "xdpyinfo", "xwininfo", "xmessage", "strace")
     missing = [tool for tool in needed if shutil.which(tool) is None]
     if not lablib.is_root() or missing:
         print(f"instance lab test skipped: it needs root and {', '.join(needed)} (missing: {missing})")
