@@ -168,9 +168,9 @@ class PackageLabTest(unittest.TestCase):
         self.assertGreater(len(synopses), 10)
         flat = re.sub(r"\s+", " ", page_text)
         for synopsis in synopses:
-            self.assertIn(synopsis, flat, "the manual page lacks a command")
+            self.assertTrue(synopsis in flat, f"the manual page lacks the command {synopsis}")
         for option in ("--json", "--trace", "--help", "--version", "--force", "--session", "--user"):
-            self.assertIn(option, flat)
+            self.assertTrue(option in flat, f"the manual page lacks the option {option}")
 
     def test_the_package_installs_runs_and_goes_away_again(self):
         with ThrowAwayRoot() as root:
