@@ -25,8 +25,9 @@ bash "$top/scripts/build.sh"
 if [[ ${1:-} == --lab ]]; then
   shift
   bash "$top/scripts/install-deps.sh" test 2>/dev/null || as_root bash "$top/scripts/install-deps.sh" test
-  # The lab's namespaces need root; sudo keeps DISPLAY and XAUTHORITY.
-  as_root env LUMORA_BUILD_DIR="$build" python3 "$top/tests/lab/lab_session.py" "$@"
+  # The lab's namespaces need root; the window shows on your display.
+  as_root env LUMORA_BUILD_DIR="$build" DISPLAY="${DISPLAY:-}" XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}" \
+    python3 "$top/tests/lab/lab_session.py" "$@"
   exit
 fi
 exec "$build/ui/qt/lumora" "$@"
