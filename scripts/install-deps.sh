@@ -3,7 +3,9 @@
 #   bash scripts/install-deps.sh run     what the program needs to run
 #   bash scripts/install-deps.sh build   that, and what building it needs
 #   bash scripts/install-deps.sh test    that, and what the test rings need
-# Only installing needs root; with nothing missing it does nothing.
+#   bash scripts/install-deps.sh lab     what building and a lab session need
+# Without an argument it is `test`. Only installing needs root; with nothing
+# missing it does nothing.
 set -euo pipefail
 
 run_packages=(
@@ -18,11 +20,14 @@ build_packages=(
   # the icons from their SVG, the manual pages from their sources, the package
   librsvg2-bin scdoc dpkg-dev file
 )
-test_packages=(
-  # unit and ui rings, fuzzing and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev python3 clang libclang-rt-14-dev
+lab_packages=(
   # the lab: namespaces, a display, screenshots
-  iproute2 xvfb xauth xdotool x11-utils imagemagick strace
+  python3 iproute2 xvfb xauth xdotool x11-utils imagemagick strace
+)
+test_packages=(
+  "${lab_packages[@]}"
+  # unit and ui rings, fuzzing and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # network drives in the lab: GVfs on a session bus and a Samba server
   gvfs-daemons dbus fuse3 samba smbclient
   # a keyring for the default administrator password in the lab (it also adds
@@ -32,12 +37,14 @@ test_packages=(
   desktop-file-utils appstream lintian
 )
 
-case ${1:-} in
+use=${1:-test}
+case $use in
   run) packages=("${run_packages[@]}") ;;
   build) packages=("${run_packages[@]}" "${build_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${build_packages[@]}" "${test_packages[@]}") ;;
+  lab) packages=("${run_packages[@]}" "${build_packages[@]}" "${lab_packages[@]}") ;;
   *)
-    echo "usage: bash scripts/install-deps.sh run|build|test" >&2
+    echo "usage: bash scripts/install-deps.sh run|build|test|lab" >&2
     exit 2
     ;;
 esac
@@ -50,7 +57,7 @@ done
 
 if [[ $(id -u) -ne 0 ]]; then
   echo "missing packages: ${missing[*]}" >&2
-  echo "install them as root: sudo bash $0 $1" >&2
+  echo "install them as root: sudo bash $0 $use" >&2
   exit 1
 fi
 

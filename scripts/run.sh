@@ -24,7 +24,7 @@ bash "$top/scripts/install-deps.sh" build 2>/dev/null || as_root bash "$top/scri
 bash "$top/scripts/build.sh"
 if [[ ${1:-} == --lab ]]; then
   shift
-  bash "$top/scripts/install-deps.sh" test 2>/dev/null || as_root bash "$top/scripts/install-deps.sh" test
+  bash "$top/scripts/install-deps.sh" lab 2>/dev/null || as_root bash "$top/scripts/install-deps.sh" lab
   # The lab's namespaces need root; the window shows on your display.
   as_root env LUMORA_BUILD_DIR="$build" DISPLAY="${DISPLAY:-}" XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}" \
     python3 "$top/tests/lab/lab_session.py" "$@"
