@@ -21,6 +21,15 @@ void Raise(QWidget* window)
     window->activateWindow();
 }
 
+// The program's windows to the front, the modal one on top.
+void RaiseProgramWindows()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window != QApplication::activeModalWidget()) Raise(window);
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) Raise(modal);
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(QString socketPath, QObject* parent)
@@ -91,12 +100,4 @@ void SingleInstance::Answer()
             socket->disconnectFromServer();
         });
     }
-}
-
-void RaiseProgramWindows()
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window != QApplication::activeModalWidget()) Raise(window);
-    }
-    if (QWidget* modal = QApplication::activeModalWidget()) Raise(modal);
 }

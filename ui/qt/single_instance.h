@@ -28,6 +28,3 @@ private:
     QString socketPath_;
     QLocalServer* server_ = nullptr;
 };
-
-// Brings the program's windows to the front, the modal one on top.
-void RaiseProgramWindows();
