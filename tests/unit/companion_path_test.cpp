@@ -11,16 +11,17 @@
 
 namespace {
 
-// A folder tree with executables where the table of cases puts them.
+// A folder tree with executables where the table of cases puts them, one
+// fresh tree per case.
 class CompanionPathTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void MakeTree()
     {
         char pattern[] = "/tmp/lumora-companion-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         top = pattern;
     }
-    void TearDown() override { std::system(("rm -rf '" + top + "'").c_str()); }
+    void RemoveTree() { std::system(("rm -rf '" + top + "'").c_str()); }
 
     void Executable(const std::string& path)
     {
@@ -52,11 +53,11 @@ TEST_F(CompanionPathTest, TheCompanionBesideTheProgramInstalledOrInTheBuildTree)
         {"/opt/other/lumora", nullptr, nullptr},
     };
     for (const Case& c : cases) {
-        SetUp();
+        MakeTree();
         Executable(c.program);
         if (c.companion != nullptr) Executable(c.companion);
         const std::string expected = c.expected != nullptr ? top + c.expected : "lumora-cli";
         EXPECT_EQ(CompanionPathFor(top + c.program), expected) << c.program;
-        TearDown();
+        RemoveTree();
     }
 }
