@@ -1,25 +1,55 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the test rings need, when any is
-# missing. Run as root on Debian 12.
+# Installs the Debian packages that are missing for one use, on Debian 12:
+#   bash scripts/install-deps.sh run     what the program needs to run
+#   bash scripts/install-deps.sh build   that, and what building it needs
+#   bash scripts/install-deps.sh test    that, and what the test rings need
+#   bash scripts/install-deps.sh lab     what building and a lab session need
+# Without an argument it is `test`. Only installing needs root; with nothing
+# missing it does nothing.
 set -euo pipefail
 
-packages=(
-  # build
+run_packages=(
+  # the window and its X platform plugin, GLib/GIO, SMB, the keyring client
+  libqt6widgets6 qt6-qpa-plugins libglib2.0-0 libsmbclient libsecret-1-0
+  # network drives are GVfs mounts; the dialog font has Arial's metrics;
+  # the web interface opens in the default browser
+  gvfs gvfs-backends gvfs-fuse fonts-liberation xdg-utils
+)
+build_packages=(
   cmake ninja-build g++ pkg-config libglib2.0-dev libsmbclient-dev libsecret-1-dev qt6-base-dev libgl-dev
-  # the window's dialog font (Arial's metrics) and a display for the lab
-  fonts-liberation xvfb xauth xdotool x11-utils imagemagick
-  # tests, fuzzing and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev python3 iproute2 clang libclang-rt-14-dev
-  # the Windows edition: its cross-compiler, and wine for its unit ring
-  g++-mingw-w64-x86-64-posix wine wine64
-  # network drives: GVfs on a session bus, and a Samba server for the lab
-  gvfs gvfs-backends gvfs-fuse gvfs-daemons dbus fuse3 samba smbclient
+  # the icons from their SVG, the manual pages from their sources, the package
+  librsvg2-bin scdoc dpkg-dev file
+)
+lab_packages=(
+  # the lab: namespaces, a display, screenshots
+  python3 iproute2 xvfb xauth xdotool x11-utils imagemagick strace
+)
+test_packages=(
+  "${lab_packages[@]}"
+  # unit and ui rings, fuzzing and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  # network drives in the lab: GVfs on a session bus and a Samba server
+  gvfs-daemons dbus fuse3 samba smbclient
   # a keyring for the default administrator password in the lab (it also adds
   # itself to the PAM password stack, which the tests never use)
   gnome-keyring
-  # the system's URL opener, where the web interface goes without a default browser
-  xdg-utils
+  # the validators of the desktop entry, the metadata and the package
+  desktop-file-utils appstream lintian
+  # the Windows edition: its cross-compiler, and wine for its unit ring
+  g++-mingw-w64-x86-64-posix wine wine64
 )
+
+use=${1:-test}
+case $use in
+  run) packages=("${run_packages[@]}") ;;
+  build) packages=("${run_packages[@]}" "${build_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${build_packages[@]}" "${test_packages[@]}") ;;
+  lab) packages=("${run_packages[@]}" "${build_packages[@]}" "${lab_packages[@]}") ;;
+  *)
+    echo "usage: bash scripts/install-deps.sh run|build|test|lab" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,7 +58,8 @@ done
 ((${#missing[@]})) || exit 0
 
 if [[ $(id -u) -ne 0 ]]; then
-  echo "missing packages: ${missing[*]} (run as root to install them)" >&2
+  echo "missing packages: ${missing[*]}" >&2
+  echo "install them as root: sudo bash $0 $use" >&2
   exit 1
 fi
 

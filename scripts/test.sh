@@ -7,7 +7,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMORA_BUILD_DIR:-$top/build}
-bash "$top/scripts/install-deps.sh"
+bash "$top/scripts/install-deps.sh" test
 
 LUMORA_BUILD_DIR="$build-sanitize" bash "$top/scripts/build.sh" -DLUMORA_SANITIZE=ON \
   -DLUMORA_BUILD_BENCHMARKS=OFF

@@ -39,14 +39,19 @@ std::string CompanionPath()
 {
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) {
-        self[n] = '\0';
-        std::string folder(self);
-        folder = folder.substr(0, folder.rfind('/'));
-        for (const char* candidate : {"/lumora-cli", "/../tools/cli/lumora-cli"}) {
-            const std::string path = folder + candidate;
-            if (access(path.c_str(), X_OK) == 0) return path;
-        }
+    if (n <= 0) return "lumora-cli";
+    self[n] = '\0';
+    return CompanionPathFor(self);
+}
+
+// Installed, both programs share the binary folder, and the entry names the
+// installed companion; in a build tree it sits in tools/cli beside ui/qt.
+std::string CompanionPathFor(const std::string& programPath)
+{
+    const std::string folder = programPath.substr(0, programPath.rfind('/'));
+    for (const char* candidate : {"/lumora-cli", "/../../tools/cli/lumora-cli"}) {
+        const std::string path = folder + candidate;
+        if (access(path.c_str(), X_OK) == 0) return path;
     }
     return "lumora-cli";
 }

@@ -19,5 +19,6 @@ private:
 
 // The companion program next to the running one, or its bare name.
 std::string CompanionPath();
+std::string CompanionPathFor(const std::string& programPath);
 // A path as one argument of a desktop entry's Exec line.
 std::string QuotedExecArgument(const std::string& argument);

@@ -2,7 +2,9 @@
 things the tests do with it: find a window, click in it, take a screenshot."""
 
 import os
+import shutil
 import subprocess
+import tempfile
 import time
 from pathlib import Path
 
@@ -14,8 +16,12 @@ class XDisplay:
         self.size = f"{width}x{height}x24"
         self.number = None
         self.process = None
+        # A session's runtime folder of its own: one window runs per user and
+        # runtime folder, and other runs on this machine have theirs.
+        self.runtime = None
 
     def __enter__(self):
+        self.runtime = tempfile.mkdtemp(prefix="lumora-xdisplay-runtime-")
         for number in range(90, 140):
             if Path(f"/tmp/.X11-unix/X{number}").exists() or Path(f"/tmp/.X{number}-lock").exists():
                 continue
@@ -44,7 +50,7 @@ class XDisplay:
         return f":{self.number}"
 
     def env(self):
-        return dict(os.environ, DISPLAY=self.name, QT_QPA_PLATFORM="xcb")
+        return dict(os.environ, DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.runtime)
 
     def _wait_ready(self, timeout=10):
         deadline = time.monotonic() + timeout
@@ -94,3 +100,6 @@ class XDisplay:
     def close(self):
         if self.process is not None:
             stop_process(self.process)
+        if self.runtime is not None:
+            shutil.rmtree(self.runtime, ignore_errors=True)
+            self.runtime = None

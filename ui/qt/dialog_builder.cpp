@@ -174,7 +174,13 @@ static void RegisterResources()
 QIcon ProgramIcon()
 {
     RegisterResources();
-    return QIcon(":/icons/lumora.png");
+    // The classic 32 x 32 image for that size, the ones made from the SVG
+    // for every other scale.
+    QIcon icon(":/icons/lumora.png");
+    for (int size : {16, 24, 48, 64, 128, 256}) {
+        icon.addFile(QString(":/icons/%1/" LUMORA_APP_ID ".png").arg(size), QSize(size, size));
+    }
+    return icon;
 }
 
 DialogTemplate LoadDialogTemplate(const QString& name)

@@ -8,6 +8,7 @@
 #include "platform/system_facts.h"
 #include "ui/qt/command_line.h"
 #include "ui/qt/qt_front_end.h"
+#include "ui/qt/single_instance.h"
 
 int main(int argc, char** argv)
 {
@@ -17,6 +18,10 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName("Varnel Lumora Utility");
     QApplication::setApplicationVersion(LUMORA_VERSION);
+    QGuiApplication::setDesktopFileName(LUMORA_APP_ID);
+    // Before the endpoints open: a second copy must not take the port.
+    SingleInstance instance(SingleInstance::SocketPathForUser());
+    if (instance.HandOver()) return 0;
     QtFrontEnd frontEnd(application);
     const DesktopServices services{SystemNetworkDrives(), SystemFactsOfThisSystem(), SystemSettingsStore(),
                                    SystemSecretStore(), SystemConnectionCheck(), &SystemProgramLauncher()};

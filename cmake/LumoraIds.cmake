@@ -1,0 +1,7 @@
+# The names the desktop knows the program by: the application id names the
+# desktop entry, the icon, the metadata and the Wayland app id alike.
+set(LUMORA_APP_ID "net.varnel.LumoraUtility")
+set(LUMORA_PACKAGE_NAME "varnel-lumora")
+# The X11 window class is the application name, which the desktop entry's
+# StartupWMClass must match.
+set(LUMORA_APP_NAME "Varnel Lumora Utility")

@@ -1,0 +1,159 @@
+"""One window per user: a second start of the window raises the first and ends
+without opening its endpoints; the companion runs beside it. Under a private X
+display with no window manager, so the stacking order is the X server's own."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import lab as lablib  # noqa: E402
+import xdisplay  # noqa: E402
+
+BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build")).resolve()
+PROGRAM = BUILD_DIR / "ui" / "qt" / "lumora"
+TITLE = "Varnel Lumora Utility"
+SKIP_CODE = 77
+
+
+def discoveries(device):
+    return sum(1 for d in device.received() if d[:1] == b"\x01")
+
+
+def wait_for(condition, timeout=10, step=0.1):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(step)
+    return condition()
+
+
+class InstanceLabTest(unittest.TestCase):
+    def setUp(self):
+        self.lab = lablib.Lab(BUILD_DIR).__enter__()
+        self.addCleanup(self.lab.close)
+        self.display = xdisplay.XDisplay().__enter__()
+        self.addCleanup(self.display.close)
+        self.device = self.lab.add_device("NAS-ONE", 1, 20, "--volumes", "public")
+        home = Path(tempfile.mkdtemp(prefix="lumora-home-"))
+        self.addCleanup(shutil.rmtree, home, True)
+        runtime = home / "runtime"
+        runtime.mkdir(mode=0o700)
+        # Both copies: the same user, the same session environment.
+        self.env = self.display.env()
+        self.env.update(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"), XDG_RUNTIME_DIR=str(runtime))
+        self.runtime = runtime
+        self.started = []
+
+    def tearDown(self):
+        for process in self.started:
+            lablib.stop_process(process)
+
+    def start(self, name, traced=None):
+        """Starts a copy; with `traced`, a file for the sockets it binds."""
+        command = [str(PROGRAM)]
+        if traced is not None:
+            command = ["strace", "-f", "-qq", "-e", "trace=bind", "-o", str(traced), *command]
+        with open(self.lab.workdir / f"{name}.stderr", "w") as stderr:
+            process = subprocess.Popen(self.lab.host_exec(*command), env=self.env, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.DEVNULL, stderr=stderr)
+        self.started.append(process)
+        return process
+
+    def windows(self):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$"], env=self.env,
+                               capture_output=True, text=True).stdout.split()
+        return found
+
+    def stacking(self):
+        """The root's children, bottom first, as decimal window ids."""
+        tree = subprocess.run(["xwininfo", "-root", "-children"], env=self.env, capture_output=True, text=True,
+                              check=True).stdout
+        ids = [line.split()[0] for line in tree.splitlines() if line.strip().startswith("0x")]
+        # xwininfo lists the top first.
+        return [str(int(i, 16)) for i in reversed(ids)]
+
+    def test_a_second_start_raises_the_first_window_and_ends_without_discovering(self):
+        first = self.start("first")
+        window = self.display.find_window(TITLE)
+        self.assertIsNotNone(window, "the first window did not appear")
+        self.assertTrue(wait_for(lambda: discoveries(self.device) >= 1))
+        time.sleep(1.5)  # the start-up discovery is over
+
+        # Another client's window over it, and the keyboard focus there.
+        cover = subprocess.Popen(["xmessage", "-geometry", "800x600+0+0", "cover"], env=self.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.started.append(cover)
+        self.assertTrue(wait_for(lambda: self.display.find_window("xmessage", timeout=1) is not None))
+        cover_window = self.display.find_window("xmessage")
+        self.assertTrue(wait_for(lambda: self.stacking().index(cover_window) > self.stacking().index(window)))
+        heard = discoveries(self.device)
+
+        binds = self.lab.workdir / "second.binds"
+        second = self.start("second", traced=binds)
+        self.assertEqual(second.wait(timeout=15), 0)
+        # It ended before its endpoints opened: the port is the first's alone.
+        self.assertNotIn("htons(13579)", binds.read_text())
+        self.assertTrue(wait_for(lambda: self.stacking().index(window) > self.stacking().index(cover_window)),
+                        "the first window was not raised")
+        focus = subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True, text=True).stdout
+        self.assertEqual(focus.strip(), window, "the raised window does not have the keyboard focus")
+        self.assertEqual(self.windows(), [window], "a second window appeared")
+        time.sleep(1.0)
+        self.assertEqual(discoveries(self.device), heard, "the second start opened its endpoints and discovered")
+        self.assertIsNone(first.poll())
+
+        # The companion is not one of the windows: it runs beside them.
+        status, out, err, _ = self.lab.cli("discover")
+        self.assertEqual(status, 0, err)
+        self.assertIn("NAS-ONE", out)
+
+        self.display.key(window, "Escape")
+        self.assertEqual(first.wait(timeout=10), 0)
+
+    def test_after_the_first_is_gone_or_killed_a_start_opens_its_own_window(self):
+        for ending in ("closed", "killed"):
+            with self.subTest(ending=ending):
+                first = self.start(f"first-{ending}")
+                window = self.display.find_window(TITLE)
+                self.assertIsNotNone(window)
+                if ending == "closed":
+                    self.display.key(window, "Escape")
+                    self.assertEqual(first.wait(timeout=10), 0)
+                else:
+                    # Its socket stays behind, with no one listening.
+                    first.kill()
+                    first.wait(timeout=5)
+                    self.assertTrue(any(self.runtime.glob("*.instance")))
+                self.assertTrue(wait_for(lambda: self.windows() == []))
+
+                heard = discoveries(self.device)
+                again = self.start(f"again-{ending}")
+                window = self.display.find_window(TITLE)
+                self.assertIsNotNone(window, f"no window after the first was {ending}")
+                self.assertTrue(wait_for(lambda: discoveries(self.device) > heard))
+                self.assertIsNone(again.poll())
+                # And it took the place of the one before: a further start hands over to it.
+                self.assertEqual(self.start(f"third-{ending}").wait(timeout=15), 0)
+                self.assertEqual(self.windows(), [window])
+                self.display.key(window, "Escape")
+                self.assertEqual(again.wait(timeout=10), 0)
+
+
+def main():
+    needed = ("Xvfb", "xdotool", "xdpyinfo", "xwininfo", "xmessage", "strace")
+    missing = [tool for tool in needed if shutil.which(tool) is None]
+    if not lablib.is_root() or missing:
+        print(f"instance lab test skipped: it needs root and {', '.join(needed)} (missing: {missing})")
+        return SKIP_CODE
+    return lablib.run_tests(__name__)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

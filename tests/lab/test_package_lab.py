@@ -1,0 +1,262 @@
+"""The Debian package as a user gets it: built with cpack from the build tree,
+checked by the validators, installed with dpkg into a throw-away root (a mount
+namespace with an overlay over /, so nothing is left on this machine), run
+there, the window in a lab, and removed again."""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import lab as lablib  # noqa: E402
+import xdisplay  # noqa: E402
+
+BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build")).resolve()
+SOURCE_DIR = Path(__file__).resolve().parents[2]
+APP_ID = "net.varnel.LumoraUtility"
+PACKAGE = "varnel-lumora"
+TITLE = "Varnel Lumora Utility"
+SKIP_CODE = 77
+TOOLS = ("cpack", "dpkg-deb", "lintian", "desktop-file-validate", "appstreamcli", "man", "unshare", "nsenter",
+         "Xvfb", "xdotool", "xprop", "xdpyinfo")
+
+# A user's plain environment: nothing of the build tree on the PATH.
+PLAIN_ENV = {"PATH": "/usr/sbin:/usr/bin:/sbin:/bin"}
+
+INSTALLED = [
+    "usr/bin/lumora",
+    "usr/bin/lumora-cli",
+    # The share check, loaded on first use, found beside the programs.
+    "usr/lib/x86_64-linux-gnu/varnel-lumora/lumora-smb-check.so",
+    f"usr/share/applications/{APP_ID}.desktop",
+    f"usr/share/metainfo/{APP_ID}.metainfo.xml",
+    f"usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
+    *[f"usr/share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in (16, 24, 32, 48, 64, 128, 256)],
+    "usr/share/man/man1/lumora.1.gz",
+    "usr/share/man/man1/lumora-cli.1.gz",
+    f"usr/share/doc/{PACKAGE}/copyright",
+    f"usr/share/doc/{PACKAGE}/changelog.gz",
+]
+
+
+def project_version():
+    cache = (BUILD_DIR / "CMakeCache.txt").read_text()
+    return re.search(r"^CMAKE_PROJECT_VERSION:STATIC=(.*)$", cache, re.M).group(1)
+
+
+def build_package():
+    """cpack -G DEB in the build tree, as the README says; returns the .deb."""
+    for old in BUILD_DIR.glob(f"{PACKAGE}_*.deb"):
+        old.unlink()
+    result = subprocess.run(["cpack", "-G", "DEB"], cwd=BUILD_DIR, capture_output=True, text=True, timeout=240)
+    if result.returncode != 0:
+        raise RuntimeError("cpack failed:\n" + result.stdout + result.stderr)
+    return next(BUILD_DIR.glob(f"{PACKAGE}_*.deb"))
+
+
+class ThrowAwayRoot:
+    """A root file system that is this machine's own under an overlay whose
+    changes live in memory, inside a mount namespace of its own: what dpkg
+    installs there is gone when the namespace's last process ends."""
+
+    def __init__(self):
+        self.folder = Path(tempfile.mkdtemp(prefix="lumora-root-"))
+        self.merged = self.folder / "merged"
+        self.holder = None
+
+    def __enter__(self):
+        d = self.folder
+        script = (f"set -e; mount -t tmpfs tmpfs {d}; mkdir {d}/upper {d}/work {d}/merged; "
+                  f"mount -t overlay overlay -o lowerdir=/,upperdir={d}/upper,workdir={d}/work {d}/merged; "
+                  f"mount --bind /proc {d}/merged/proc; mount --rbind /dev {d}/merged/dev; "
+                  f"mount --rbind /sys {d}/merged/sys; mount --bind /tmp {d}/merged/tmp; "
+                  "echo ready; exec sleep 900")
+        self.holder = subprocess.Popen(["unshare", "--mount", "--propagation", "private", "sh", "-c", script],
+                                       stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True)
+        if self.holder.stdout.readline().strip() != "ready":
+            self.close()
+            raise RuntimeError("the throw-away root could not be made")
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def command(self, *args):
+        """A command line that runs `args` inside the throw-away root."""
+        return ["nsenter", "-t", str(self.holder.pid), "-m", "chroot", str(self.merged), *args]
+
+    def run(self, *args, **kwargs):
+        kwargs.setdefault("timeout", 120)
+        return subprocess.run(self.command(*args), capture_output=True, text=True, **kwargs)
+
+    def exists(self, path):
+        return self.run("test", "-e", "/" + path).returncode == 0
+
+    def close(self):
+        if self.holder is not None:
+            lablib.stop_process(self.holder)
+            self.holder.stdout.close()
+            self.holder = None
+        # The tmpfs went with the namespace; only the empty mount point is left.
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+class PackageLabTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.deb = build_package()
+        cls.version = project_version()
+
+    def test_the_package_its_desktop_entry_metadata_and_manual_pages_validate(self):
+        fields = subprocess.run(["dpkg-deb", "-f", str(self.deb)], capture_output=True, text=True,
+                                check=True).stdout
+        print(fields)
+        self.assertIn(f"Version: {self.version}\n", fields)
+        self.assertIn("Section: net\n", fields)
+        self.assertRegex(fields, r"Maintainer: .+ <.+@.+>\n")
+        depends = re.search(r"^Depends: (.*)$", fields, re.M).group(1).split(", ")
+        names = {d.split(" ")[0] for d in depends}
+        # Computed from the binaries, and the ones no binary shows.
+        for needed in ("libqt6widgets6", "libsmbclient", "libsecret-1-0", "libglib2.0-0",
+                       "gvfs-backends", "gvfs-fuse", "fonts-liberation"):
+            self.assertIn(needed, names)
+
+        contents = subprocess.run(["dpkg-deb", "-c", str(self.deb)], capture_output=True, text=True,
+                                  check=True).stdout
+        listed = {line.split()[-1].lstrip("./") for line in contents.splitlines()}
+        for path in INSTALLED:
+            self.assertIn(path, listed)
+        self.assertFalse(any("devsim" in path for path in listed), "the simulator is a test tool")
+
+        lintian = subprocess.run(["lintian", "--tag-display-limit", "0", str(self.deb)], capture_output=True,
+                                 text=True, timeout=240)
+        print("lintian:\n" + lintian.stdout)
+        self.assertEqual([l for l in lintian.stdout.splitlines() if l.startswith(("E:", "W:"))], [])
+
+        desktop = SOURCE_DIR / "resources" / f"{APP_ID}.desktop"
+        validated = subprocess.run(["desktop-file-validate", str(desktop)], capture_output=True, text=True)
+        print("desktop-file-validate:\n" + validated.stdout + validated.stderr)
+        self.assertEqual(validated.returncode, 0)
+        self.assertNotRegex(validated.stdout, r"error|warning")
+
+        metainfo = SOURCE_DIR / "resources" / f"{APP_ID}.metainfo.xml"
+        validated = subprocess.run(["appstreamcli", "validate", "--no-net", "--pedantic", str(metainfo)],
+                                   capture_output=True, text=True)
+        print("appstreamcli validate --no-net --pedantic:\n" + validated.stdout + validated.stderr)
+        self.assertEqual(validated.returncode, 0)
+        self.assertIn(f'<release version="{self.version}"', metainfo.read_text(), "the metadata names this release")
+
+        for page in ("lumora.1", "lumora-cli.1"):
+            rendered = subprocess.run(["man", "--warnings", "-l", str(BUILD_DIR / "packaging" / "man" / page)],
+                                      capture_output=True, text=True, env=dict(os.environ, MANWIDTH="80"))
+            self.assertEqual(rendered.returncode, 0, rendered.stderr)
+            self.assertEqual(rendered.stderr, "", f"troff warnings in {page}")
+            if page == "lumora-cli.1":
+                self.assert_every_command_has_its_part(rendered.stdout)
+
+    def assert_every_command_has_its_part(self, page_text):
+        """Each command of the companion's own usage has its entry in the page."""
+        usage = subprocess.run([str(BUILD_DIR / "tools" / "cli" / "lumora-cli"), "--help"], capture_output=True,
+                               text=True, check=True).stdout
+        commands = usage.split("Commands:\n", 1)[1].split("\n\n", 1)[0]
+        synopses = [line.strip().split("  ")[0] for line in commands.splitlines() if re.match(r"^  [a-z]", line)]
+        self.assertGreater(len(synopses), 10)
+        flat = re.sub(r"\s+", " ", page_text)
+        for synopsis in synopses:
+            self.assertTrue(synopsis in flat, f"the manual page lacks the command {synopsis}")
+        for option in ("--json", "--trace", "--help", "--version", "--force", "--session", "--user"):
+            self.assertTrue(option in flat, f"the manual page lacks the option {option}")
+
+    def test_the_package_installs_runs_and_goes_away_again(self):
+        with ThrowAwayRoot() as root:
+            self.assertFalse(root.exists("usr/bin/lumora"), "installed before the test began")
+            installed = root.run("dpkg", "-i", str(self.deb), timeout=240)
+            self.assertEqual(installed.returncode, 0, installed.stdout + installed.stderr)
+            for path in INSTALLED:
+                self.assertTrue(root.exists(path), path)
+
+            version = root.run("lumora", "--version", env=PLAIN_ENV)
+            self.assertEqual((version.returncode, version.stdout), (0, f"lumora {self.version}\n"))
+            usage = root.run("lumora-cli", "--help", env=PLAIN_ENV)
+            self.assertEqual(usage.returncode, 0, usage.stderr)
+            self.assertIn("drives restore", usage.stdout)
+            self.assertEqual(root.run("man", "-w", "lumora-cli").stdout.strip(),
+                             "/usr/share/man/man1/lumora-cli.1.gz")
+
+            self.run_installed_window(root)
+
+            removed = root.run("dpkg", "-r", PACKAGE, timeout=240)
+            self.assertEqual(removed.returncode, 0, removed.stdout + removed.stderr)
+            for path in INSTALLED:
+                self.assertFalse(root.exists(path), path)
+        # Nothing of it reached this machine.
+        self.assertFalse(Path("/usr/bin/lumora").exists())
+        self.assertNotEqual(subprocess.run(["dpkg", "-s", PACKAGE], capture_output=True).returncode, 0)
+
+    def run_installed_window(self, root):
+        """The installed window in a lab: it finds the device, and its X class is
+        the one the desktop entry names."""
+        with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:
+            device = lab.add_device("NAS-PACKAGED", 1, 20, "--volumes", "public")
+            home = Path(tempfile.mkdtemp(prefix="lumora-home-"))
+            try:
+                runtime = home / "runtime"
+                runtime.mkdir(mode=0o700)
+                env = {"PATH": PLAIN_ENV["PATH"], "DISPLAY": display.name, "QT_QPA_PLATFORM": "xcb",
+                       "HOME": str(home), "XDG_RUNTIME_DIR": str(runtime)}
+                with open(lab.workdir / "lumora.stderr", "w") as stderr:
+                    program = subprocess.Popen(lab.host_exec(*root.command("/usr/bin/lumora")), env=env,
+                                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=stderr)
+                try:
+                    window = display.find_window(TITLE)
+                    self.assertIsNotNone(window, "the installed window did not appear")
+                    deadline = time.monotonic() + 10
+                    while time.monotonic() < deadline and not any(d[:1] == b"\x01" for d in device.received()):
+                        time.sleep(0.1)
+                    self.assertTrue(any(d[:1] == b"\x01" for d in device.received()), "no discovery reached the device")
+                    wm_class = subprocess.run(["xprop", "-id", window, "WM_CLASS"], env=display.env(),
+                                              capture_output=True, text=True, check=True).stdout
+                    entry = root.run("cat", f"/usr/share/applications/{APP_ID}.desktop").stdout
+                    startup_class = re.search(r"^StartupWMClass=(.*)$", entry, re.M).group(1)
+                    self.assertTrue(wm_class.rstrip().endswith(f'"{startup_class}"'), wm_class)
+                    display.key(window, "Escape")
+                    self.assertEqual(program.wait(timeout=10), 0)
+                finally:
+                    if program.poll() is None:
+                        program.kill()
+                        program.wait(timeout=5)
+            finally:
+                shutil.rmtree(home, ignore_errors=True)
+
+
+class InstallRulesTest(unittest.TestCase):
+    def test_cmake_install_leaves_the_simulator_out_unless_asked(self):
+        with tempfile.TemporaryDirectory(prefix="lumora-install-") as destination:
+            env = dict(os.environ, DESTDIR=destination)
+            subprocess.run(["cmake", "--install", str(BUILD_DIR), "--prefix", "/usr"], env=env, check=True,
+                           capture_output=True, timeout=120)
+            for path in INSTALLED:
+                self.assertTrue((Path(destination) / path).exists(), path)
+            self.assertFalse((Path(destination) / "usr/bin/lumora-devsim").exists())
+            subprocess.run(["cmake", "--install", str(BUILD_DIR), "--prefix", "/usr", "--component", "simulator"],
+                           env=env, check=True, capture_output=True, timeout=120)
+            self.assertTrue((Path(destination) / "usr/bin/lumora-devsim").exists())
+
+
+def main():
+    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+    if not lablib.is_root() or missing:
+        print(f"package lab test skipped: it needs root and {', '.join(TOOLS)} (missing: {missing})")
+        return SKIP_CODE
+    return lablib.run_tests(__name__)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
