@@ -50,7 +50,9 @@ class XDisplay:
         return f":{self.number}"
 
     def env(self):
-        return dict(os.environ, DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.runtime)
+        # An attached display runs in its caller's session and runtime folder.
+        runtime = self.runtime if self.runtime is not None else os.environ.get("XDG_RUNTIME_DIR", "")
+        return dict(os.environ, DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
 
     def _wait_ready(self, timeout=10):
         deadline = time.monotonic() + timeout
