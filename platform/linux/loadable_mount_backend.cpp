@@ -36,7 +36,15 @@ public:
     {
         std::string why;
         MountBackend* backend = Loaded(why);
-        return backend != nullptr ? backend->FindMount(path, localPath) : kNoAnswer;
+        if (backend != nullptr) return backend->FindMount(path, localPath);
+        lastWhy_ = why;
+        return kNoAnswer;
+    }
+
+    DriveResult NoAnswer() override
+    {
+        if (lastWhy_.empty()) return MountBackend::NoAnswer();
+        return NotLoaded(lastWhy_);
     }
 
     DriveResult Unmount(const SharePath& path, bool force) override
@@ -56,11 +64,13 @@ public:
 private:
     MountBackend* Loaded(std::string& why)
     {
+        lastWhy_.clear();
         const auto entry = reinterpret_cast<LumoraGioMountsFunction>(module_.Get(why));
         return entry != nullptr ? entry() : nullptr;
     }
 
     ModuleEntry module_;
+    std::string lastWhy_; // why the module could not be opened for the last call
 };
 
 } // namespace

@@ -82,6 +82,9 @@ TEST_F(ModuleStandIns, MountsFailWithTheReasonLookupsGetNoAnswerAndTheNextCallTr
             EXPECT_FALSE(unmounted.succeeded);
             EXPECT_TRUE(StartsWith(unmounted.reason, prefix)) << unmounted.reason;
             EXPECT_EQ(mounts->FindMount(request.path, localPath), MountBackend::kNoAnswer);
+            const DriveResult noAnswer = mounts->NoAnswer();
+            EXPECT_TRUE(StartsWith(noAnswer.reason, prefix)) << noAnswer.reason;
+            EXPECT_NE(std::string(noAnswer.reason).find(c.reasonHas), std::string::npos) << noAnswer.reason;
             EXPECT_EQ(mounts->SessionId(), "");
         }
     }
