@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -171,10 +172,22 @@ static void RegisterResources()
     (void)registered;
 }
 
+// A PNG of our own resources, read as PNG alone: a reader left to find the
+// format asks (and loads) every image format plugin, which the window
+// would then keep mapped for nothing.
+static QPixmap PngResource(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 QIcon ProgramIcon()
 {
     RegisterResources();
-    return QIcon(":/icons/lumora.png");
+    QIcon icon;
+    icon.addPixmap(PngResource(":/icons/lumora.png"));
+    return icon;
 }
 
 DialogTemplate LoadDialogTemplate(const QString& name)
