@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/linux/smb_check_module.h"
 #include "platform/linux/module_loader.h"
 #include "platform/linux/module_path.h"
+#include "platform/linux/smb_check_module.h"
 
 namespace {
 
