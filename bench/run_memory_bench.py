@@ -175,6 +175,19 @@ def mb(kb):
     return kb / 1024
 
 
+def gio_and_keyring_libraries(window_files):
+    """libgio and libsecret as the window mapped them, or, when it opened
+    neither, as the keyring module would load them."""
+    names = ("libgio-2.0.so", "libsecret-1.so")
+    mapped = sorted(p for p in window_files if Path(p).name.startswith(names))
+    if mapped:
+        return mapped
+    module = BUILD_DIR / "platform" / "modules" / "lumora-keyring.so"
+    listed = subprocess.run(["ldd", str(module)], capture_output=True, text=True, timeout=30).stdout
+    found = (line.split("=>", 1)[1].split()[0] for line in listed.splitlines() if "=>" in line)
+    return sorted(os.path.realpath(p) for p in found if Path(p).name.startswith(names))
+
+
 def report_window(program, runs):
     bare_program = BUILD_DIR / "bench" / "lumora-bare-table-dialog"
     if not bare_program.exists():
@@ -183,7 +196,7 @@ def report_window(program, runs):
     bare = window_runs(bare_program, BARE_TITLE, runs)
     # What loading GIO and the keyring client costs by itself: the bare
     # dialog with the window's copies of them loaded first.
-    preload = sorted(p for p in window[-1][3] if Path(p).name.startswith(("libgio-2.0.so", "libsecret-1.so")))
+    preload = gio_and_keyring_libraries(window[-1][3])
     bare_gio = window_runs(bare_program, BARE_TITLE, runs, preload) if preload else None
     print(f"window: {program}")
     print(f"{'':32} {'shown ms':>9} {'RSS shown MB':>13} {'RSS settled MB':>15}")

@@ -1,14 +1,17 @@
-#include "platform/program_launcher.h"
+// The desktop's default browser through GIO. Built as a module, opened when
+// a web interface is first opened.
 
 #include <gio/gio.h>
+
+#include "platform/linux/browser_module.h"
+#include "platform/program_launcher.h"
 
 namespace {
 
 // The default browser is the desktop's handler of http addresses, as GIO
 // finds it in the XDG mimeapps.list files; GIO also fills in the entry's
-// field codes and starts it without a shell. The system's opener is
-// xdg-open. GLib reaps both children itself.
-class GioProgramLauncher final : public ProgramLauncher {
+// field codes and starts it without a shell, and GLib reaps the child.
+class GioBrowser final : public ProgramLauncher {
 public:
     int StartDefaultBrowser(const char* url) override
     {
@@ -23,22 +26,14 @@ public:
         return started ? 1 : 0;
     }
 
-    int StartUrlOpener(const char* url) override
-    {
-        char opener[] = "xdg-open";
-        char* argv[] = {opener, const_cast<char*>(url), nullptr};
-        GError* error = nullptr;
-        const gboolean started = g_spawn_async(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
-                                               nullptr, &error);
-        if (error != nullptr) g_error_free(error);
-        return started ? 1 : 0;
-    }
+    // The program's own launcher starts the opener; this one is not asked.
+    int StartUrlOpener(const char*) override { return 0; }
 };
 
 } // namespace
 
-ProgramLauncher& SystemProgramLauncher()
+extern "C" __attribute__((visibility("default"))) ProgramLauncher* lumora_browser_v1()
 {
-    static GioProgramLauncher launcher;
-    return launcher;
+    static GioBrowser browser;
+    return &browser;
 }

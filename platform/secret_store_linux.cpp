@@ -1,3 +1,6 @@
+// The desktop's keyring through libsecret. Built as a module, opened on the
+// first secret asked for.
+
 #include "platform/secret_store.h"
 
 #include <libsecret/secret.h>
@@ -8,6 +11,8 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+
+#include "platform/linux/keyring_module.h"
 
 namespace {
 
@@ -137,8 +142,8 @@ public:
 
 } // namespace
 
-SecretStore& SystemSecretStore()
+extern "C" __attribute__((visibility("default"))) SecretStore* lumora_keyring_v1()
 {
     static KeyringSecrets secrets;
-    return secrets;
+    return &secrets;
 }

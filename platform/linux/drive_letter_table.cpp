@@ -137,13 +137,16 @@ std::vector<LetterEntry> DriveLetterTable::Read(const std::string& file, bool re
     std::string line;
     // The session file opens with the session it belongs to; another's
     // letters went with it.
-    if (!remembered) {
-        const std::string session = CurrentSession();
-        if (session.empty() || !std::getline(in, line) || line != kSessionMark + session) return entries;
-    }
+    std::string sessionLine;
+    if (!remembered && !std::getline(in, sessionLine)) return entries;
     while (std::getline(in, line)) {
         LetterEntry entry{};
         if (ParseLine(line, remembered, entry)) entries.push_back(entry);
+    }
+    // Asked only when there are letters: finding the session loads GIO.
+    if (!remembered && !entries.empty()) {
+        const std::string session = CurrentSession();
+        if (session.empty() || sessionLine != kSessionMark + session) entries.clear();
     }
     return entries;
 }

@@ -1,5 +1,5 @@
 // Shares mounted through GIO and GVfs: the mount is the session's, and GVfs's
-// FUSE daemon gives it a local path.
+// FUSE daemon gives it a local path. Built as a module, opened on first use.
 
 #include <dirent.h>
 #include <gio/gio.h>
@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/linux/bounded_calls.h"
+#include "platform/linux/gio_mount_module.h"
 #include "platform/linux/mount_backend.h"
 
 namespace {
@@ -292,8 +293,8 @@ private:
 
 } // namespace
 
-MountBackend& GioMountBackend()
+extern "C" __attribute__((visibility("default"))) MountBackend* lumora_gio_mounts_v1()
 {
     static GioBackend backend;
-    return backend;
+    return &backend;
 }

@@ -139,7 +139,7 @@ DriveResult LinuxNetworkDrives::Disconnect(char letter, bool forget, bool force)
     std::string localPath;
     const MountBackend::Lookup mounted = mounts_.FindMount(entry.path, localPath);
     // Unknown is not unmounted: forgetting the letter now could strand its mount.
-    if (mounted == MountBackend::kNoAnswer) return DriveFailure(kNoAnswerReason);
+    if (mounted == MountBackend::kNoAnswer) return mounts_.NoAnswer();
     // Another letter on the same share keeps the mount.
     if (mounted == MountBackend::kMounted && !ShareUsedByOtherLetter(letter, entry.path)) {
         // GVfs drops a share with idle files open on it without a word.

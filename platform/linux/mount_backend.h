@@ -29,6 +29,8 @@ public:
     // lookup has a time limit of its own; past it the answer is kNoAnswer.
     enum Lookup { kNotMounted, kMounted, kNoAnswer };
     virtual Lookup FindMount(const SharePath& path, std::string& localPath) = 0;
+    // Why the last lookup got no answer, for the user.
+    virtual DriveResult NoAnswer() { return DriveFailure(kNoAnswerReason); }
     virtual DriveResult Unmount(const SharePath& path, bool force) = 0;
     // The session the mounts belong to, and that ends them: the session
     // bus GVfs runs on. Empty when there is none, or it does not answer.

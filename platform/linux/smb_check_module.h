@@ -22,3 +22,4 @@ typedef int (*LumoraSmbCheckFunction)(const LumoraSmbCheckRequest* request, int*
 // The entry point's name carries the border's version: a module of another
 // version is refused by name rather than called with the wrong layout.
 constexpr const char* kSmbCheckEntryPoint = "lumora_smb_check_v1";
+constexpr const char* kSmbCheckModuleName = "lumora-smb-check.so";

@@ -3,16 +3,13 @@
 
 #include "platform/linux/smb_share_check.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
+#include "platform/linux/module_loader.h"
+#include "platform/linux/module_path.h"
 #include "platform/linux/smb_check_module.h"
-#include "platform/linux/smb_check_module_path.h"
 
 namespace {
 
@@ -49,12 +46,15 @@ DriveResult NotLoaded(const char* why)
 
 class ModuleSmbCheck final : public ShareCheck {
 public:
-    explicit ModuleSmbCheck(std::vector<std::string> candidates) : candidates_(std::move(candidates)) {}
+    explicit ModuleSmbCheck(std::vector<std::string> candidates)
+        : module_(std::move(candidates), kSmbCheckModuleName, kSmbCheckEntryPoint)
+    {
+    }
 
     DriveResult Check(const MountRequest& request) override
     {
         std::string why;
-        const LumoraSmbCheckFunction check = Entry(why);
+        const auto check = reinterpret_cast<LumoraSmbCheckFunction>(module_.Get(why));
         if (check == nullptr) return NotLoaded(why.c_str());
         const std::string uri = ShareUri(request.path);
         const LumoraSmbCheckRequest asked{uri.c_str(), request.domain.c_str(), request.user.c_str(),
@@ -64,43 +64,7 @@ public:
     }
 
 private:
-    // The module stays open once opened: libsmbclient keeps process-wide
-    // state that does not survive being unloaded.
-    LumoraSmbCheckFunction Entry(std::string& why)
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (entry_ != nullptr) return entry_;
-        const std::string* found = nullptr;
-        for (const std::string& candidate : candidates_) {
-            if (access(candidate.c_str(), F_OK) == 0) {
-                found = &candidate;
-                break;
-            }
-        }
-        if (found == nullptr) {
-            why = candidates_.empty() ? std::string(kSmbCheckModuleName) + " has no known place"
-                                      : candidates_.front() + " is missing";
-            return nullptr;
-        }
-        void* module = dlopen(found->c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (module == nullptr) {
-            const char* error = dlerror();
-            why = error != nullptr ? error : *found + " cannot be opened";
-            return nullptr;
-        }
-        void* symbol = dlsym(module, kSmbCheckEntryPoint);
-        if (symbol == nullptr) {
-            dlclose(module);
-            why = *found + " is not a module of this version";
-            return nullptr;
-        }
-        entry_ = reinterpret_cast<LumoraSmbCheckFunction>(symbol);
-        return entry_;
-    }
-
-    const std::vector<std::string> candidates_;
-    std::mutex mutex_;
-    LumoraSmbCheckFunction entry_ = nullptr;
+    ModuleEntry module_;
 };
 
 } // namespace
@@ -113,6 +77,6 @@ std::unique_ptr<ShareCheck> LoadableSmbCheck(std::vector<std::string> candidates
 ShareCheck& SmbShareCheck()
 {
     static const std::unique_ptr<ShareCheck> check =
-        LoadableSmbCheck(SmbCheckModuleCandidates(RunningExecutable(), BuiltSmbCheckModulePlaces()));
+        LoadableSmbCheck(ModuleCandidatesOfThisProgram(kSmbCheckModuleName));
     return *check;
 }

@@ -32,8 +32,9 @@ PLAIN_ENV = {"PATH": "/usr/sbin:/usr/bin:/sbin:/bin"}
 INSTALLED = [
     "usr/bin/lumora",
     "usr/bin/lumora-cli",
-    # The share check, loaded on first use, found beside the programs.
-    "usr/lib/x86_64-linux-gnu/varnel-lumora/lumora-smb-check.so",
+    # The modules loaded on first use, found beside the programs.
+    *[f"usr/lib/x86_64-linux-gnu/varnel-lumora/lumora-{m}.so" for m in ("smb-check", "gio-mounts", "keyring",
+                                                                       "browser")],
     f"usr/share/applications/{APP_ID}.desktop",
     f"usr/share/metainfo/{APP_ID}.metainfo.xml",
     f"usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",

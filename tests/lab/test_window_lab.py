@@ -50,6 +50,12 @@ class WindowLabTest(unittest.TestCase):
             add_demo_devices(lab)
             with window_session.running_window(lab, display, PROGRAM) as (program, window):
                 display.screenshot(ARTIFACTS / "main-window.png", window)
+                # With an empty letter table nothing has needed the mounts, the
+                # keyring or the share check: their libraries stay unloaded.
+                mapped = {line.split()[-1] for line in Path(f"/proc/{program.pid}/maps").read_text().splitlines()
+                          if "/" in line}
+                unwanted = ("libgio-2.0.so", "libsecret-1.so", "libsmbclient.so")
+                self.assertEqual(sorted(p for p in mapped if Path(p).name.startswith(unwanted)), [])
 
                 # The first row of the device table (its place in the window's pixels).
                 display.click(window, 60, 48)

@@ -70,7 +70,11 @@ public:
         mounted.erase(ShareUri(path));
         return DriveSuccess();
     }
-    std::string SessionId() override { return sessionId; }
+    std::string SessionId() override
+    {
+        ++sessionAsks;
+        return sessionId;
+    }
     DriveResult Check(const MountRequest& request) override
     {
         checks.push_back(request);
@@ -85,6 +89,7 @@ public:
     int mountFailures = 0;
     bool hung = false; // GVfs answers no lookup
     std::string sessionId = "bus-1";
+    int sessionAsks = 0; // finding the session loads GIO
 };
 
 // Processes as a test lays them out: each holds one path.
@@ -485,6 +490,27 @@ TEST_F(NetworkDrivesTest, SessionLettersOfAnEarlierSessionAreGone)
     EXPECT_EQ(drives->DriveType('T'), kDriveNoRootDirectory);
     mounts.sessionId = "bus-2";
     EXPECT_EQ(drives->DriveType('T'), kDriveRemote);
+}
+
+// Finding the session loads GIO: a table without session letters is read
+// without it, whether its session file is missing or holds no letter.
+TEST_F(NetworkDrivesTest, ATableWithoutSessionLettersIsReadWithoutAskingForTheSession)
+{
+    ASSERT_TRUE(Connect('R', "\\\\NAS\\public").succeeded);
+    ASSERT_TRUE(Connect('S', "\\\\NAS\\scratch", "", "", 0).succeeded);
+    ASSERT_TRUE(drives->Disconnect('S', false, true).succeeded);
+    ASSERT_EQ(Slurp(folder + "/run/session-drives"), "session\tbus-1\n");
+    for (bool fileThere : {true, false}) {
+        if (!fileThere) std::filesystem::remove(folder + "/run/session-drives");
+        mounts.sessionAsks = 0;
+        EXPECT_EQ(Table().All().size(), 1u);
+        EXPECT_EQ(drives->DriveType('S'), kDriveNoRootDirectory);
+        EXPECT_EQ(mounts.sessionAsks, 0) << (fileThere ? "no letters in the file" : "no file");
+    }
+    ASSERT_TRUE(Connect('S', "\\\\NAS\\scratch", "", "", 0).succeeded);
+    mounts.sessionAsks = 0;
+    EXPECT_EQ(drives->DriveType('S'), kDriveRemote);
+    EXPECT_GT(mounts.sessionAsks, 0) << "a session letter counts only in its session";
 }
 
 TEST_F(NetworkDrivesTest, RestoreRetriesABoundedNumberOfTimesWithoutAPassword)

@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/smb_check_module_path.h"
+#include "platform/linux/module_path.h"
 #include "platform/linux/smb_share_check.h"
 
 namespace {
 
 const std::string kModule = "lumora-smb-check.so";
 
-TEST(SmbCheckModulePlaces, InstalledBesideTheExecutablesAndTheBuildTreeOnlyForItsOwnPrograms)
+TEST(ModulePlaces, InstalledBesideTheExecutablesAndTheBuildTreeOnlyForItsOwnPrograms)
 {
-    const SmbCheckModulePlaces places{"../lib/x86_64-linux-gnu/varnel-lumora", "/work/b", "/work/b/platform/modules"};
+    const ModulePlaces places{"../lib/x86_64-linux-gnu/varnel-lumora", "/work/b", "/work/b/platform/modules"};
     struct Case {
         const char* executable;
         std::vector<std::string> expected;
@@ -37,18 +37,18 @@ TEST(SmbCheckModulePlaces, InstalledBesideTheExecutablesAndTheBuildTreeOnlyForIt
         {"relative/lumora", {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SmbCheckModuleCandidates(c.executable, places), c.expected) << c.executable;
+        EXPECT_EQ(ModuleCandidates(c.executable, places, kModule), c.expected) << c.executable;
 
-    const SmbCheckModulePlaces noTree{"../lib/varnel-lumora", "", ""};
-    EXPECT_EQ(SmbCheckModuleCandidates("/work/b/ui/qt/lumora", noTree),
+    const ModulePlaces noTree{"../lib/varnel-lumora", "", ""};
+    EXPECT_EQ(ModuleCandidates("/work/b/ui/qt/lumora", noTree, kModule),
               std::vector<std::string>{"/work/b/ui/lib/varnel-lumora/" + kModule});
 }
 
-TEST(SmbCheckModulePlaces, AProgramOfThisBuildTreeFindsTheModuleTheBuildMade)
+TEST(ModulePlaces, AProgramOfThisBuildTreeFindsTheModuleTheBuildMade)
 {
     const std::string executable = RunningExecutable();
     ASSERT_FALSE(executable.empty());
-    const std::vector<std::string> candidates = SmbCheckModuleCandidates(executable, BuiltSmbCheckModulePlaces());
+    const std::vector<std::string> candidates = ModuleCandidates(executable, BuiltModulePlaces(), kModule);
     ASSERT_EQ(candidates.size(), 2u) << executable;
     EXPECT_TRUE(std::filesystem::equivalent(candidates.back(), LUMORA_SMB_CHECK_MODULE)) << candidates.back();
 }

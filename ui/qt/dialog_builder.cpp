@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -171,14 +172,25 @@ static void RegisterResources()
     (void)registered;
 }
 
+// A PNG of our own resources, read as PNG alone: a reader left to find the
+// format asks (and loads) every image format plugin, which the window
+// would then keep mapped for nothing.
+static QPixmap PngResource(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 QIcon ProgramIcon()
 {
     RegisterResources();
     // The classic 32 x 32 image for that size, the ones made from the SVG
     // for every other scale.
-    QIcon icon(":/icons/lumora.png");
+    QIcon icon;
+    icon.addPixmap(PngResource(":/icons/lumora.png"));
     for (int size : {16, 24, 48, 64, 128, 256}) {
-        icon.addFile(QString(":/icons/%1/" LUMORA_APP_ID ".png").arg(size), QSize(size, size));
+        icon.addPixmap(PngResource(QString(":/icons/%1/" LUMORA_APP_ID ".png").arg(size)));
     }
     return icon;
 }

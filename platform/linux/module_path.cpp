@@ -1,4 +1,4 @@
-#include "platform/linux/smb_check_module_path.h"
+#include "platform/linux/module_path.h"
 
 #include <limits.h>
 #include <unistd.h>
@@ -22,25 +22,25 @@ bool IsInside(const std::string& path, const std::string& folder)
 
 } // namespace
 
-std::vector<std::string> SmbCheckModuleCandidates(const std::string& executable,
-                                                  const SmbCheckModulePlaces& places)
+std::vector<std::string> ModuleCandidates(const std::string& executable, const ModulePlaces& places,
+                                          const std::string& moduleName)
 {
     std::vector<std::string> candidates;
     if (executable.empty() || executable[0] != '/') return candidates;
     // The executable's links are resolved already, so ".." can be folded by the letters.
     const std::filesystem::path installed =
-        std::filesystem::path(FolderOf(executable) + "/" + places.installRelative + "/" + kSmbCheckModuleName);
+        std::filesystem::path(FolderOf(executable) + "/" + places.installRelative + "/" + moduleName);
     candidates.push_back(installed.lexically_normal().string());
     // Only an executable of this build tree takes the tree's module: an
     // installed one never loads a module from a build folder left behind.
     if (IsInside(executable, places.buildTree) && !places.buildModuleDir.empty())
-        candidates.push_back(places.buildModuleDir + "/" + kSmbCheckModuleName);
+        candidates.push_back(places.buildModuleDir + "/" + moduleName);
     return candidates;
 }
 
-SmbCheckModulePlaces BuiltSmbCheckModulePlaces()
+ModulePlaces BuiltModulePlaces()
 {
-    return {LUMORA_SMB_MODULE_INSTALL_RELATIVE, LUMORA_BUILD_TREE, LUMORA_SMB_MODULE_BUILD_DIR};
+    return {LUMORA_MODULE_INSTALL_RELATIVE, LUMORA_BUILD_TREE, LUMORA_MODULE_BUILD_DIR};
 }
 
 std::string RunningExecutable()
@@ -50,4 +50,9 @@ std::string RunningExecutable()
     if (length <= 0) return {};
     path[length] = '\0';
     return path;
+}
+
+std::vector<std::string> ModuleCandidatesOfThisProgram(const std::string& moduleName)
+{
+    return ModuleCandidates(RunningExecutable(), BuiltModulePlaces(), moduleName);
 }
