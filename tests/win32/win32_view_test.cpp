@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@
 #include "tests/fakes/fake_network_drives.h"
 #include "tests/fakes/recording_view.h"
 #include "tests/unit/protocol_fixture.h"
+#include "ui/win32/dialog_look.h"
 #include "ui/win32/dialog_memory.h"
+#include "ui/win32/win32_dialogs.h"
 #include "ui/win32/win32_front_end.h"
 #include "ui/win32/win32_main_window.h"
 
@@ -41,6 +44,52 @@ RECT ClientBox(HWND dialog, HWND control)
     GetWindowRect(control, &box);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&box), 2);
     return box;
+}
+
+// A modal dialog of this thread other than `except`, once it is up.
+struct FoundDialog {
+    HWND except;
+    HWND found;
+};
+
+BOOL CALLBACK FindOtherDialog(HWND window, LPARAM data)
+{
+    auto& look = *reinterpret_cast<FoundDialog*>(data);
+    if (window != look.except && IsWindowVisible(window) && ClassOf(window) == L"#32770") {
+        look.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// What a test does to the modal dialog it opens, from inside its modal loop.
+std::function<void(HWND)> actOnDialog;
+HWND dialogOwner = nullptr;
+
+void CALLBACK ActOnDialog(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    FoundDialog look{dialogOwner, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindOtherDialog, reinterpret_cast<LPARAM>(&look));
+    if (look.found == nullptr) return;
+    KillTimer(nullptr, timer);
+    actOnDialog(look.found);
+}
+
+// Runs `open` (which shows a modal dialog) with `act` done to the dialog.
+template <typename Open>
+auto WithDialog(HWND owner, std::function<void(HWND)> act, Open open)
+{
+    actOnDialog = std::move(act);
+    dialogOwner = owner;
+    SetTimer(nullptr, 0, 10, ActOnDialog);
+    return open();
+}
+
+std::wstring TextOf(HWND window)
+{
+    wchar_t text[128] = {};
+    GetWindowTextW(window, text, 128);
+    return text;
 }
 
 class Win32ViewTest : public ProtocolTest {
@@ -353,6 +402,120 @@ TEST_F(Win32ViewTest, ACloseRequestWaitsWhileAnExchangeRunsThenEndsAsCancel)
     Send(WM_CLOSE, 0, 0);
     EXPECT_TRUE(window.Ended());
     EXPECT_FALSE(window.Accepted());
+}
+
+} // namespace
+
+namespace {
+
+constexpr int kUserNameEdit = 1016;
+constexpr int kPasswordEdit = 1017;
+
+TEST_F(Win32ViewTest, TheLoginDialogShowsTheRequestKeepsSixteenCharactersAndAnswersOnlyOnOk)
+{
+    Win32DialogServices boxes(GetModuleHandleW(nullptr));
+    boxes.SetOwner(window.Window());
+    const struct {
+        LoginRequest request;
+        const wchar_t* typedName;
+        int command;
+        int result;
+        const char* userName;
+        const char* password;
+    } cases[] = {
+        {{"admin", false}, nullptr, IDOK, 1, "admin", "0123456789abcdef"},
+        // Sixteen characters read, then cut to the field's bytes, whole characters only.
+        {{"", true}, L"ex\u00e4mple-user-name-long", IDOK, 1, "ex\xc3\xa4mple-user-na", "0123456789abcdef"},
+        {{"", true}, L"someone", IDCANCEL, 0, "before", "before"},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.command == IDOK ? "OK" : "Cancel");
+        LoginAnswer answer{};
+        std::strcpy(answer.userName, "before");
+        std::strcpy(answer.password, "before");
+        std::wstring shownName;
+        bool nameEnabled = true;
+        const int result = WithDialog(
+            window.Window(),
+            [&](HWND box) {
+                EXPECT_EQ(TextOf(box), L"Login");
+                shownName = TextOf(GetDlgItem(box, kUserNameEdit));
+                nameEnabled = IsWindowEnabled(GetDlgItem(box, kUserNameEdit)) != FALSE;
+                EXPECT_TRUE(GetWindowLongPtrW(GetDlgItem(box, kPasswordEdit), GWL_STYLE) & ES_PASSWORD);
+                if (item.typedName != nullptr) SetDlgItemTextW(box, kUserNameEdit, item.typedName);
+                // The edits take 16 characters; what is set past that is cut when typed.
+                SendDlgItemMessageW(box, kPasswordEdit, EM_REPLACESEL, FALSE,
+                                    reinterpret_cast<LPARAM>(L"0123456789abcdefXYZ"));
+                PostMessageW(box, WM_COMMAND, MAKEWPARAM(item.command, BN_CLICKED), 0);
+            },
+            [&] { return boxes.RunLoginDialog(item.request, answer); });
+        EXPECT_EQ(result, item.result);
+        EXPECT_EQ(nameEnabled, item.request.userNameEnabled);
+        EXPECT_EQ(shownName, item.request.userName[0] == 'a' ? L"admin" : L"");
+        EXPECT_STREQ(answer.userName, item.userName);
+        EXPECT_STREQ(answer.password, item.password);
+    }
+}
+
+TEST_F(Win32ViewTest, TheDriveInUseQuestionAndTheAboutBoxComeFromTheirTemplates)
+{
+    Win32DialogServices boxes(GetModuleHandleW(nullptr));
+    boxes.SetOwner(window.Window());
+    for (int command : {IDOK, IDCANCEL}) {
+        bool hasMenu = true;
+        std::wstring first;
+        const int answer = WithDialog(
+            window.Window(),
+            [&](HWND box) {
+                hasMenu = (GetWindowLongPtrW(box, GWL_STYLE) & WS_SYSMENU) != 0;
+                first = TextOf(GetWindow(box, GW_CHILD));
+                PostMessageW(box, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
+            },
+            [&] { return boxes.RunDriveInUseDialog(); });
+        EXPECT_EQ(answer, command == IDOK ? 1 : 0);
+        EXPECT_FALSE(hasMenu);
+        EXPECT_EQ(first, L"The drive letter has been used.");
+    }
+    std::wstring title;
+    HICON icon = nullptr;
+    WithDialog(
+        window.Window(),
+        [&](HWND box) {
+            title = TextOf(box);
+            icon = reinterpret_cast<HICON>(SendMessageW(GetWindow(box, GW_CHILD), STM_GETICON, 0, 0));
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        },
+        [&] {
+            boxes.ShowAbout();
+            return 0;
+        });
+    EXPECT_EQ(title, L"Varnel Lumora Utility");
+    EXPECT_NE(icon, nullptr) << "the program icon";
+}
+
+TEST_F(Win32ViewTest, DialogsAnswerTheProgramsColoursAndLeaveEditsTheirOwn)
+{
+    const HDC dc = GetDC(window.Window());
+    for (UINT message : {WM_CTLCOLORDLG, WM_CTLCOLORSTATIC, WM_CTLCOLORBTN}) {
+        const HWND control = message == WM_CTLCOLORDLG ? window.Window() : Item(kAboutButton);
+        const auto brush = reinterpret_cast<HBRUSH>(
+            SendMessageW(window.Window(), message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+        LOGBRUSH colour{};
+        ASSERT_TRUE(GetObjectW(brush, sizeof colour, &colour));
+        EXPECT_EQ(colour.lbColor, kDialogBackground);
+        EXPECT_EQ(GetTextColor(dc), kDialogText);
+        SetTextColor(dc, RGB(0, 0, 0));
+    }
+    // A disabled edit asks as a static text does, and keeps the system's look.
+    const HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_DISABLED, 0, 0, 10, 10, window.Window(),
+                                      nullptr, nullptr, nullptr);
+    const auto editBrush = reinterpret_cast<HBRUSH>(SendMessageW(
+        window.Window(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)));
+    LOGBRUSH editColour{};
+    GetObjectW(editBrush, sizeof editColour, &editColour);
+    EXPECT_NE(editColour.lbColor, kDialogBackground);
+    DestroyWindow(edit);
+    ReleaseDC(window.Window(), dc);
 }
 
 } // namespace
