@@ -21,6 +21,7 @@
 #include "tests/unit/protocol_fixture.h"
 #include "ui/win32/dialog_look.h"
 #include "ui/win32/dialog_memory.h"
+#include "ui/win32/painting_waits_win32.h"
 #include "ui/win32/win32_dialogs.h"
 #include "ui/win32/win32_front_end.h"
 #include "ui/win32/win32_main_window.h"
@@ -516,6 +517,38 @@ TEST_F(Win32ViewTest, DialogsAnswerTheProgramsColoursAndLeaveEditsTheirOwn)
     EXPECT_NE(editColour.lbColor, kDialogBackground);
     DestroyWindow(edit);
     ReleaseDC(window.Window(), dc);
+}
+
+} // namespace
+
+namespace {
+
+bool Queued(HWND window, UINT message)
+{
+    MSG found;
+    return PeekMessageW(&found, window, message, message, PM_NOREMOVE) != FALSE;
+}
+
+TEST_F(Win32ViewTest, AWaitRunsTheProgressTimerButLeavesInputAndCommandsQueued)
+{
+    window.ShowProgress("Asking NAS-OFFICE for its volumes", 200);
+    const HWND table = Item(kDeviceTable);
+    PostMessageW(table, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 30));
+    PostMessageW(window.Window(), WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageW(window.Window(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+
+    Win32PaintingClock clock;
+    clock.SleepMilliseconds(150);
+    EXPECT_GT(SendMessageW(Item(kProgressBar), PBM_GETPOS, 0, 0), 0) << "the bar moved while the clock waited";
+
+    EXPECT_TRUE(Queued(table, WM_LBUTTONDOWN));
+    EXPECT_TRUE(Queued(window.Window(), WM_KEYDOWN));
+    EXPECT_TRUE(Queued(window.Window(), WM_COMMAND));
+    EXPECT_FALSE(window.Ended());
+    window.EndProgress();
+    MSG left;
+    while (PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) {
+    }
 }
 
 } // namespace
