@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -437,8 +438,8 @@ TEST_F(Win32ViewTest, TheLoginDialogShowsTheRequestKeepsSixteenCharactersAndAnsw
     for (const auto& item : cases) {
         SCOPED_TRACE(item.command == IDOK ? "OK" : "Cancel");
         LoginAnswer answer{};
-        std::strcpy(answer.userName, "before");
-        std::strcpy(answer.password, "before");
+        std::snprintf(answer.userName, sizeof answer.userName, "%s", "before");
+        std::snprintf(answer.password, sizeof answer.password, "%s", "before");
         std::wstring shownName;
         bool nameEnabled = true;
         const int result = WithDialog(
