@@ -2,6 +2,9 @@
 # GVfs, libsmbclient and libsecret parts are Linux's; platform/ brings the
 # Win32 services under the same target names.
 
+# The Win32 window's icon, string table and manifest.
+enable_language(RC)
+
 # Talks to Windows in UTF-16; one static program, no runtime DLLs to ship.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 add_link_options(-static)
@@ -13,6 +16,7 @@ add_subdirectory(drives)
 add_subdirectory(app)
 add_subdirectory(webui)
 add_subdirectory(tools/cli)
+add_subdirectory(ui/win32)
 
 if(LUMORA_BUILD_TESTS)
   enable_testing()

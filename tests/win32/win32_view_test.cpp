@@ -1,0 +1,560 @@
+// The Win32 main window, made for real but never shown: its controls as the
+// template places them, the view's methods over the native controls, and
+// the window's events reaching the handlers. Runs under wine or on Windows.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/main_dialog.h"
+#include "protocol/device_list.h"
+#include "tests/fakes/fake_desktop.h"
+#include "tests/fakes/fake_network_drives.h"
+#include "tests/fakes/recording_view.h"
+#include "tests/unit/protocol_fixture.h"
+#include "ui/win32/dialog_look.h"
+#include "ui/win32/dialog_memory.h"
+#include "ui/win32/painting_waits_win32.h"
+#include "ui/win32/win32_dialogs.h"
+#include "ui/win32/win32_front_end.h"
+#include "ui/win32/win32_main_window.h"
+
+namespace {
+
+constexpr uint8_t kVolumeQuestion = 3;
+constexpr uint8_t kSslQuestion = 19;
+
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+// The box of a control in its dialog's client area, in pixels.
+RECT ClientBox(HWND dialog, HWND control)
+{
+    RECT box;
+    GetWindowRect(control, &box);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&box), 2);
+    return box;
+}
+
+// A modal dialog of this thread other than `except`, once it is up.
+struct FoundDialog {
+    HWND except;
+    HWND found;
+};
+
+BOOL CALLBACK FindOtherDialog(HWND window, LPARAM data)
+{
+    auto& look = *reinterpret_cast<FoundDialog*>(data);
+    if (window != look.except && IsWindowVisible(window) && ClassOf(window) == L"#32770") {
+        look.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// What a test does to the modal dialog it opens, from inside its modal loop.
+std::function<void(HWND)> actOnDialog;
+HWND dialogOwner = nullptr;
+
+void CALLBACK ActOnDialog(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    FoundDialog look{dialogOwner, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindOtherDialog, reinterpret_cast<LPARAM>(&look));
+    if (look.found == nullptr) return;
+    KillTimer(nullptr, timer);
+    actOnDialog(look.found);
+}
+
+// Runs `open` (which shows a modal dialog) with `act` done to the dialog.
+template <typename Open>
+auto WithDialog(HWND owner, std::function<void(HWND)> act, Open open)
+{
+    actOnDialog = std::move(act);
+    dialogOwner = owner;
+    SetTimer(nullptr, 0, 10, ActOnDialog);
+    return open();
+}
+
+std::wstring TextOf(HWND window)
+{
+    wchar_t text[128] = {};
+    GetWindowTextW(window, text, 128);
+    return text;
+}
+
+class Win32ViewTest : public ProtocolTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(StartCommonControls());
+        Open();
+        devices.assign(1, ScriptedDevice{});
+        devices[0].profile.name = "NAS-OFFICE";
+        devices[0].answers = {{kVolumeQuestion, "public:Fotos \xc3\x9c" "bersicht"}, {kSslQuestion, "1"}};
+        Attach(*lan, devices);
+        window.SetDialogs(dialogs);
+        window.Attach(dialog);
+    }
+
+    HWND Item(int id) const { return GetDlgItem(window.Window(), id); }
+
+    void Send(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        SendMessageW(window.Window(), message, wParam, lParam);
+    }
+
+    void Press(int button)
+    {
+        Send(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(Item(button)));
+    }
+
+    void SelectRow(int table, int row)
+    {
+        LVITEMW state{};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(Item(table), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+    }
+
+    // What the list sends when the left button comes up over it.
+    void ClickDeviceRow(int row)
+    {
+        SelectRow(kDeviceTable, row);
+        NMITEMACTIVATE click{};
+        click.hdr.hwndFrom = Item(kDeviceTable);
+        click.hdr.idFrom = kDeviceTable;
+        click.hdr.code = NM_CLICK;
+        click.iItem = row;
+        Send(WM_NOTIFY, kDeviceTable, reinterpret_cast<LPARAM>(&click));
+    }
+
+    // The questions sent to the device, by sub-code.
+    std::vector<int> QuestionsAsked() const
+    {
+        std::vector<int> asked;
+        for (const auto& sent : lan->sent) {
+            if (sent.bytes.size() > 21 && sent.bytes[0] == 0x03) asked.push_back(sent.bytes[21]);
+        }
+        return asked;
+    }
+
+    std::vector<ScriptedDevice> devices;
+    FakeNetworkDrives drives;
+    FakeSystemFacts facts;
+    MemorySettings settings;
+    MemorySecrets secrets;
+    RecordingDialogs dialogs;
+    Win32MainWindow window{GetModuleHandleW(nullptr)};
+    MainDialog dialog{window, dialogs, {drives, facts, settings, secrets}};
+};
+
+TEST_F(Win32ViewTest, EveryControlIsWhereTheTemplatePutsItOfItsClassInTabOrder)
+{
+    const DialogTemplate main = ProgramDialogTemplate("main_dialog");
+    const HWND dialogWindow = window.Window();
+    EXPECT_FALSE(IsWindowVisible(dialogWindow)) << "made hidden";
+    RECT client;
+    GetClientRect(dialogWindow, &client);
+    RECT size{0, 0, main.width, main.height};
+    MapDialogRect(dialogWindow, &size);
+    EXPECT_EQ(client.right, size.right);
+    EXPECT_EQ(client.bottom, size.bottom);
+
+    HWND child = GetWindow(dialogWindow, GW_CHILD);
+    for (const ControlTemplate& control : main.controls) {
+        SCOPED_TRACE(control.kind + " " + std::to_string(control.id) + " " + control.text);
+        ASSERT_NE(child, nullptr) << "fewer controls than the template";
+        ControlKindStyle kind{};
+        ASSERT_TRUE(StyleOfKind(control.kind, kind));
+        EXPECT_EQ(lstrcmpiW(ClassOf(child).c_str(), kind.className), 0);
+        if (control.id >= 0) {
+            EXPECT_EQ(GetDlgCtrlID(child), control.id);
+        }
+        // Place and size converted each on its own, as the dialog manager does.
+        RECT expected{control.x, control.y, control.width, control.height};
+        MapDialogRect(dialogWindow, &expected);
+        const RECT box = ClientBox(dialogWindow, child);
+        EXPECT_EQ(box.left, expected.left);
+        EXPECT_EQ(box.top, expected.top);
+        EXPECT_EQ(box.right - box.left, expected.right);
+        // A drop-down list's height in the template includes its open list.
+        if (kind.className != std::wstring(L"COMBOBOX")) {
+            EXPECT_EQ(box.bottom - box.top, expected.bottom);
+        }
+        // The dialog manager draws a child's border as a sunken edge.
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
+        const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_EXSTYLE));
+        // A drop-down list hands its scroll bar to its open list, which shows
+        // it only when the items overflow.
+        DWORD own = kind.style & ~WS_BORDER;
+        if (kind.className == std::wstring(L"COMBOBOX")) own &= ~WS_VSCROLL;
+        EXPECT_EQ(style & own, own);
+        if (kind.style & WS_BORDER) {
+            EXPECT_TRUE((style & WS_BORDER) || (exStyle & WS_EX_CLIENTEDGE));
+        }
+        child = GetWindow(child, GW_HWNDNEXT);
+    }
+    EXPECT_EQ(child, nullptr) << "more controls than the template";
+}
+
+TEST_F(Win32ViewTest, TheWindowHasItsFontIconAboutEntryColumnsAndHiddenProgressLine)
+{
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window.Window(), WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_STREQ(font.lfFaceName, L"Arial");
+    // Caption, system menu and minimise box, no maximise box, a fixed frame, in the task bar.
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window.Window(), GWL_STYLE));
+    EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX), static_cast<DWORD>(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX));
+    EXPECT_FALSE(style & (WS_MAXIMIZEBOX | WS_THICKFRAME));
+    EXPECT_TRUE(GetWindowLongPtrW(window.Window(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    EXPECT_NE(SendMessageW(window.Window(), WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(SendMessageW(window.Window(), WM_GETICON, ICON_SMALL, 0), 0);
+
+    const HMENU menu = GetSystemMenu(window.Window(), FALSE);
+    const int count = GetMenuItemCount(menu);
+    ASSERT_GE(count, 2);
+    EXPECT_EQ(GetMenuItemID(menu, count - 1), 16u);
+    wchar_t entry[64] = {};
+    GetMenuStringW(menu, 16, entry, 64, MF_BYCOMMAND);
+    EXPECT_STREQ(entry, L"About Varnel Lumora Utility(&A)...");
+    EXPECT_EQ(GetMenuState(menu, static_cast<UINT>(count - 2), MF_BYPOSITION) & MF_SEPARATOR,
+              static_cast<UINT>(MF_SEPARATOR));
+
+    const struct {
+        int table;
+        std::vector<std::wstring> titles;
+        std::vector<int> widths;
+    } tables[] = {{kDeviceTable, {L"Name", L"IP", L"Netmask", L"Gateway"}, {94, 81, 81, 81}},
+                  {kVolumeTable, {L"Volume Name", L"Location"}, {120, 100}}};
+    for (const auto& table : tables) {
+        const HWND list = Item(table.table);
+        EXPECT_TRUE(SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT);
+        const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+        ASSERT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), static_cast<LRESULT>(table.titles.size()));
+        for (size_t i = 0; i < table.titles.size(); ++i) {
+            wchar_t title[32] = {};
+            LVCOLUMNW column{};
+            column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+            column.pszText = title;
+            column.cchTextMax = 32;
+            SendMessageW(list, LVM_GETCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+            EXPECT_EQ(title, table.titles[i]);
+            EXPECT_EQ(column.cx, table.widths[i]);
+            EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_LEFT);
+        }
+    }
+    EXPECT_FALSE(GetWindowLongPtrW(Item(kProgressText), GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(GetWindowLongPtrW(Item(kProgressBar), GWL_STYLE) & WS_VISIBLE);
+}
+
+TEST_F(Win32ViewTest, RowsAreAppendedReadCutToTheColumnsSelectedTippedAndDeleted)
+{
+    EXPECT_EQ(window.SelectedRow(kDeviceTable), kNoRow);
+    window.AppendRow(kDeviceTable, {"NAS-OFFICE", "10.77.1.20", "255.255.255.0", "10.77.1.1"});
+    window.AppendRow(kDeviceTable, {"NAS-\xc3\x9c", "10.77.1.21", "255.255.0.0", "0.0.0.0", "a fifth cell"});
+    window.AppendRow(kVolumeTable, {"public", "Y:"});
+    ASSERT_EQ(window.RowCount(kDeviceTable), 2);
+    EXPECT_EQ(window.CellText(kDeviceTable, 0, 0), "NAS-OFFICE");
+    EXPECT_EQ(window.CellText(kDeviceTable, 0, 3), "10.77.1.1");
+    EXPECT_EQ(window.CellText(kDeviceTable, 1, 0), "NAS-\xc3\x9c");
+    EXPECT_EQ(window.CellText(kDeviceTable, 1, 2), "255.255.0.0");
+    EXPECT_EQ(window.CellText(kDeviceTable, 1, 4), "");
+    const std::string longName(700, 'n');
+    window.AppendRow(kVolumeTable, {longName, ""});
+    EXPECT_EQ(window.CellText(kVolumeTable, 1, 0), longName);
+
+    SelectRow(kDeviceTable, 1);
+    EXPECT_EQ(window.SelectedRow(kDeviceTable), 1);
+    EXPECT_EQ(window.SelectedRow(kVolumeTable), kNoRow);
+
+    window.SetCellTip(kVolumeTable, 0, 1, "Files in /home/u/Y");
+    EXPECT_EQ(window.CellTip(kVolumeTable, 0, 1), "Files in /home/u/Y");
+    EXPECT_EQ(window.CellTip(kVolumeTable, 0, 0), "");
+    window.DeleteAllRows(kVolumeTable);
+    EXPECT_EQ(window.RowCount(kVolumeTable), 0);
+    EXPECT_EQ(window.CellTip(kVolumeTable, 0, 1), "") << "a tip goes with its row";
+    EXPECT_EQ(window.RowCount(kDeviceTable), 2);
+}
+
+TEST_F(Win32ViewTest, AddressFieldsHoldTheFirstPartMostSignificantOrBlank)
+{
+    for (int field : {kAddressField, kNetmaskField, kGatewayField}) {
+        SCOPED_TRACE(field);
+        EXPECT_TRUE(window.IsAddressBlank(field));
+        window.SetAddress(field, 0x0A4D0114u);
+        EXPECT_FALSE(window.IsAddressBlank(field));
+        int parts[4] = {};
+        window.AddressParts(field, parts);
+        EXPECT_EQ(std::vector<int>(parts, parts + 4), (std::vector<int>{10, 77, 1, 20}));
+        wchar_t shown[32] = {};
+        GetWindowTextW(Item(field), shown, 32);
+        EXPECT_STREQ(shown, L"10.77.1.20");
+        window.BlankAddress(field);
+        EXPECT_TRUE(window.IsAddressBlank(field));
+        window.AddressParts(field, parts);
+        EXPECT_EQ(std::vector<int>(parts, parts + 4), (std::vector<int>{0, 0, 0, 0}));
+    }
+}
+
+TEST_F(Win32ViewTest, ListsTakeTheirItemsTheDhcpOneFromTheTemplateSortedNoneChosen)
+{
+    ASSERT_EQ(window.ItemCount(kDhcpChoice), 2);
+    EXPECT_EQ(window.ItemText(kDhcpChoice, 0), "Disable");
+    EXPECT_EQ(window.ItemText(kDhcpChoice, 1), "Enable");
+    EXPECT_EQ(window.ChosenItem(kDhcpChoice), kNoItem);
+    EXPECT_EQ(GetWindowLongPtrW(Item(kDhcpChoice), GWL_STYLE) & CBS_DROPDOWNLIST, CBS_DROPDOWNLIST);
+
+    window.SetItems(kDriveLetterChoice, {"Z:", "Y:  \\\\NAS-OFFICE\\public", "M:"});
+    ASSERT_EQ(window.ItemCount(kDriveLetterChoice), 3);
+    EXPECT_EQ(window.ItemText(kDriveLetterChoice, 0), "Z:") << "the drive list keeps its order";
+    EXPECT_EQ(window.ItemText(kDriveLetterChoice, 1), "Y:  \\\\NAS-OFFICE\\public");
+    EXPECT_EQ(window.ChosenItem(kDriveLetterChoice), kNoItem);
+    window.ChooseItem(kDriveLetterChoice, 2);
+    EXPECT_EQ(window.ChosenItem(kDriveLetterChoice), 2);
+    window.SetItems(kDriveLetterChoice, {"Q:"});
+    EXPECT_EQ(window.ItemCount(kDriveLetterChoice), 1);
+    EXPECT_EQ(window.ChosenItem(kDriveLetterChoice), kNoItem);
+}
+
+TEST_F(Win32ViewTest, EnabledStateFocusAndTheProgressLine)
+{
+    for (int control : {kConnectButton, kAddressField, kDhcpChoice, kVolumeTable}) {
+        window.SetEnabled(control, false);
+        EXPECT_FALSE(window.IsEnabled(control));
+        EXPECT_FALSE(IsWindowEnabled(Item(control)));
+        window.SetEnabled(control, true);
+        EXPECT_TRUE(window.IsEnabled(control));
+    }
+    window.ShowProgress("Asking NAS-OFFICE for its volumes", 2300);
+    EXPECT_TRUE(GetWindowLongPtrW(Item(kProgressText), GWL_STYLE) & WS_VISIBLE);
+    EXPECT_TRUE(GetWindowLongPtrW(Item(kProgressBar), GWL_STYLE) & WS_VISIBLE);
+    wchar_t text[64] = {};
+    GetWindowTextW(Item(kProgressText), text, 64);
+    EXPECT_STREQ(text, L"Asking NAS-OFFICE for its volumes");
+    window.EndProgress();
+    EXPECT_FALSE(GetWindowLongPtrW(Item(kProgressText), GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(GetWindowLongPtrW(Item(kProgressBar), GWL_STYLE) & WS_VISIBLE);
+}
+
+TEST_F(Win32ViewTest, RefreshAndAClickOnARowReachTheirHandlersOverTheRealLists)
+{
+    Press(kRefreshButton);
+    ASSERT_EQ(window.RowCount(kDeviceTable), 1);
+    EXPECT_EQ(window.CellText(kDeviceTable, 0, 0), "NAS-OFFICE");
+    EXPECT_TRUE(QuestionsAsked().empty());
+
+    ClickDeviceRow(0);
+    EXPECT_EQ(QuestionsAsked(), (std::vector<int>{kVolumeQuestion, kSslQuestion}));
+    ASSERT_EQ(window.RowCount(kVolumeTable), 2);
+    EXPECT_EQ(window.CellText(kVolumeTable, 1, 0), "Fotos \xc3\x9c" "bersicht");
+    EXPECT_EQ(dialog.deviceSelected, 1);
+    EXPECT_EQ(window.ChosenItem(kDhcpChoice), 0) << "the device's flag chooses an item";
+
+    // A click of the right button is another notice, and asks nothing.
+    ForgetRecorded();
+    NMITEMACTIVATE right{};
+    right.hdr = {Item(kDeviceTable), static_cast<UINT_PTR>(kDeviceTable), static_cast<UINT>(NM_RCLICK)};
+    Send(WM_NOTIFY, kDeviceTable, reinterpret_cast<LPARAM>(&right));
+    EXPECT_TRUE(QuestionsAsked().empty());
+}
+
+TEST_F(Win32ViewTest, TheAboutButtonAndTheSystemMenuEntryShowTheSameBox)
+{
+    Press(kAboutButton);
+    Send(WM_SYSCOMMAND, 16, 0);
+    Send(WM_SYSCOMMAND, 16 | 0x3, 0); // the low four bits are the system's
+    EXPECT_EQ(dialogs.aboutBoxes, 3);
+}
+
+TEST_F(Win32ViewTest, EnterAndEscEndTheWindowWithoutTheExitStepsExitFreesTheList)
+{
+    Press(kRefreshButton);
+    ASSERT_EQ(deviceList.count, 1);
+    const struct {
+        int command;
+        bool accepted;
+    } keys[] = {{IDOK, true}, {IDCANCEL, false}};
+    for (const auto& key : keys) {
+        window.Reopen();
+        Send(WM_COMMAND, MAKEWPARAM(key.command, BN_CLICKED), 0);
+        EXPECT_TRUE(window.Ended());
+        EXPECT_EQ(window.Accepted(), key.accepted);
+        EXPECT_EQ(deviceList.count, 1) << "no Exit steps";
+    }
+    window.Reopen();
+    Press(kExitButton);
+    EXPECT_TRUE(window.Ended());
+    EXPECT_FALSE(window.Accepted());
+    EXPECT_EQ(deviceList.count, 0);
+}
+
+TEST_F(Win32ViewTest, ACloseRequestWaitsWhileAnExchangeRunsThenEndsAsCancel)
+{
+    window.SetBusy(true);
+    Send(WM_CLOSE, 0, 0);
+    EXPECT_FALSE(window.Ended()) << "no close in the middle of an exchange";
+    window.SetBusy(false);
+    Send(WM_CLOSE, 0, 0);
+    EXPECT_TRUE(window.Ended());
+    EXPECT_FALSE(window.Accepted());
+}
+
+} // namespace
+
+namespace {
+
+constexpr int kUserNameEdit = 1016;
+constexpr int kPasswordEdit = 1017;
+
+TEST_F(Win32ViewTest, TheLoginDialogShowsTheRequestKeepsSixteenCharactersAndAnswersOnlyOnOk)
+{
+    Win32DialogServices boxes(GetModuleHandleW(nullptr));
+    boxes.SetOwner(window.Window());
+    const struct {
+        LoginRequest request;
+        const wchar_t* typedName;
+        int command;
+        int result;
+        const char* userName;
+        const char* password;
+    } cases[] = {
+        {{"admin", false}, nullptr, IDOK, 1, "admin", "0123456789abcdef"},
+        // Sixteen characters read, then cut to the field's bytes, whole characters only.
+        {{"", true}, L"ex\u00e4mple-user-name-long", IDOK, 1, "ex\xc3\xa4mple-user-na", "0123456789abcdef"},
+        {{"", true}, L"someone", IDCANCEL, 0, "before", "before"},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.command == IDOK ? "OK" : "Cancel");
+        LoginAnswer answer{};
+        std::snprintf(answer.userName, sizeof answer.userName, "%s", "before");
+        std::snprintf(answer.password, sizeof answer.password, "%s", "before");
+        std::wstring shownName;
+        bool nameEnabled = true;
+        const int result = WithDialog(
+            window.Window(),
+            [&](HWND box) {
+                EXPECT_EQ(TextOf(box), L"Login");
+                shownName = TextOf(GetDlgItem(box, kUserNameEdit));
+                nameEnabled = IsWindowEnabled(GetDlgItem(box, kUserNameEdit)) != FALSE;
+                EXPECT_TRUE(GetWindowLongPtrW(GetDlgItem(box, kPasswordEdit), GWL_STYLE) & ES_PASSWORD);
+                if (item.typedName != nullptr) SetDlgItemTextW(box, kUserNameEdit, item.typedName);
+                // The edits take 16 characters; what is set past that is cut when typed.
+                SendDlgItemMessageW(box, kPasswordEdit, EM_REPLACESEL, FALSE,
+                                    reinterpret_cast<LPARAM>(L"0123456789abcdefXYZ"));
+                PostMessageW(box, WM_COMMAND, MAKEWPARAM(item.command, BN_CLICKED), 0);
+            },
+            [&] { return boxes.RunLoginDialog(item.request, answer); });
+        EXPECT_EQ(result, item.result);
+        EXPECT_EQ(nameEnabled, item.request.userNameEnabled);
+        EXPECT_EQ(shownName, item.request.userName[0] == 'a' ? L"admin" : L"");
+        EXPECT_STREQ(answer.userName, item.userName);
+        EXPECT_STREQ(answer.password, item.password);
+    }
+}
+
+TEST_F(Win32ViewTest, TheDriveInUseQuestionAndTheAboutBoxComeFromTheirTemplates)
+{
+    Win32DialogServices boxes(GetModuleHandleW(nullptr));
+    boxes.SetOwner(window.Window());
+    for (int command : {IDOK, IDCANCEL}) {
+        bool hasMenu = true;
+        std::wstring first;
+        const int answer = WithDialog(
+            window.Window(),
+            [&](HWND box) {
+                hasMenu = (GetWindowLongPtrW(box, GWL_STYLE) & WS_SYSMENU) != 0;
+                first = TextOf(GetWindow(box, GW_CHILD));
+                PostMessageW(box, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
+            },
+            [&] { return boxes.RunDriveInUseDialog(); });
+        EXPECT_EQ(answer, command == IDOK ? 1 : 0);
+        EXPECT_FALSE(hasMenu);
+        EXPECT_EQ(first, L"The drive letter has been used.");
+    }
+    std::wstring title;
+    HICON icon = nullptr;
+    WithDialog(
+        window.Window(),
+        [&](HWND box) {
+            title = TextOf(box);
+            icon = reinterpret_cast<HICON>(SendMessageW(GetWindow(box, GW_CHILD), STM_GETICON, 0, 0));
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        },
+        [&] {
+            boxes.ShowAbout();
+            return 0;
+        });
+    EXPECT_EQ(title, L"Varnel Lumora Utility");
+    EXPECT_NE(icon, nullptr) << "the program icon";
+}
+
+TEST_F(Win32ViewTest, DialogsAnswerTheProgramsColoursAndLeaveEditsTheirOwn)
+{
+    const HDC dc = GetDC(window.Window());
+    for (UINT message : {WM_CTLCOLORDLG, WM_CTLCOLORSTATIC, WM_CTLCOLORBTN}) {
+        const HWND control = message == WM_CTLCOLORDLG ? window.Window() : Item(kAboutButton);
+        const auto brush = reinterpret_cast<HBRUSH>(
+            SendMessageW(window.Window(), message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+        LOGBRUSH colour{};
+        ASSERT_TRUE(GetObjectW(brush, sizeof colour, &colour));
+        EXPECT_EQ(colour.lbColor, kDialogBackground);
+        EXPECT_EQ(GetTextColor(dc), kDialogText);
+        SetTextColor(dc, RGB(0, 0, 0));
+    }
+    // A disabled edit asks as a static text does, and keeps the system's look.
+    const HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_DISABLED, 0, 0, 10, 10, window.Window(),
+                                      nullptr, nullptr, nullptr);
+    const auto editBrush = reinterpret_cast<HBRUSH>(SendMessageW(
+        window.Window(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)));
+    LOGBRUSH editColour{};
+    GetObjectW(editBrush, sizeof editColour, &editColour);
+    EXPECT_NE(editColour.lbColor, kDialogBackground);
+    DestroyWindow(edit);
+    ReleaseDC(window.Window(), dc);
+}
+
+} // namespace
+
+namespace {
+
+bool Queued(HWND window, UINT message)
+{
+    MSG found;
+    return PeekMessageW(&found, window, message, message, PM_NOREMOVE) != FALSE;
+}
+
+TEST_F(Win32ViewTest, AWaitRunsTheProgressTimerButLeavesInputAndCommandsQueued)
+{
+    window.ShowProgress("Asking NAS-OFFICE for its volumes", 200);
+    const HWND table = Item(kDeviceTable);
+    PostMessageW(table, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 30));
+    PostMessageW(window.Window(), WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageW(window.Window(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+
+    Win32PaintingClock clock;
+    clock.SleepMilliseconds(150);
+    EXPECT_GT(SendMessageW(Item(kProgressBar), PBM_GETPOS, 0, 0), 0) << "the bar moved while the clock waited";
+
+    EXPECT_TRUE(Queued(table, WM_LBUTTONDOWN));
+    EXPECT_TRUE(Queued(window.Window(), WM_KEYDOWN));
+    EXPECT_TRUE(Queued(window.Window(), WM_COMMAND));
+    EXPECT_FALSE(window.Ended());
+    window.EndProgress();
+    MSG left;
+    while (PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) {
+    }
+}
+
+} // namespace

@@ -1,0 +1,572 @@
+#include "ui/win32/win32_main_window.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/device_table.h"
+#include "app/main_dialog.h"
+#include "drives/connect_volume.h"
+#include "drives/disconnect_drive.h"
+#include "lan/apply_lan_settings.h"
+#include "platform/win32/wide_text.h"
+#include "ui/win32/dialog_look.h"
+#include "ui/win32/dialog_memory.h"
+#include "webui/web_interface.h"
+
+namespace {
+
+constexpr UINT kAboutCommand = 16;
+constexpr int kAboutEntryString = 101;
+constexpr UINT_PTR kProgressTimer = 1;
+constexpr UINT kProgressStepMilliseconds = 40;
+constexpr int kProgressRange = 1000;
+// Caption, system menu, minimise box, fixed frame; made hidden.
+constexpr DWORD kMainStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME | DS_CENTER;
+
+// The controls the handlers use, and the class each must be.
+struct BoundControl {
+    int id;
+    const wchar_t* className;
+};
+const BoundControl kBound[] = {
+    {kDeviceTable, WC_LISTVIEWW},      {kVolumeTable, WC_LISTVIEWW},      {kRefreshButton, L"Button"},
+    {kConnectButton, L"Button"},       {kDisconnectButton, L"Button"},    {kAddressField, WC_IPADDRESSW},
+    {kApplyButton, L"Button"},         {kConfigButton, L"Button"},        {kExitButton, L"Button"},
+    {kNetmaskField, WC_IPADDRESSW},    {kGatewayField, WC_IPADDRESSW},    {kDriveLetterChoice, L"ComboBox"},
+    {kDhcpChoice, L"ComboBox"},        {kAboutButton, L"Button"},         {kProgressText, L"Static"},
+    {kProgressBar, PROGRESS_CLASSW},
+};
+
+std::wstring Wide(const std::string& text)
+{
+    std::wstring wide;
+    if (!Utf8ToWide(text.c_str(), wide)) wide.clear();
+    return wide;
+}
+
+std::string Utf8(const std::wstring& wide)
+{
+    std::vector<char> text(wide.size() * 3 + 1);
+    if (!WideToUtf8(wide.c_str(), text.data(), text.size())) return {};
+    return text.data();
+}
+
+std::vector<std::wstring> SplitItems(const std::string& text)
+{
+    std::vector<std::wstring> items;
+    size_t start = 0;
+    while (start <= text.size() && !text.empty()) {
+        const size_t bar = std::min(text.find('|', start), text.size());
+        items.push_back(Wide(text.substr(start, bar - start)));
+        start = bar + 1;
+    }
+    return items;
+}
+
+void InsertColumns(HWND table, const std::vector<std::pair<const wchar_t*, int>>& columns)
+{
+    int index = 0;
+    for (const auto& column : columns) {
+        LVCOLUMNW info{};
+        info.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH;
+        info.fmt = LVCFMT_LEFT;
+        info.cx = column.second;
+        info.pszText = const_cast<wchar_t*>(column.first);
+        SendMessageW(table, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&info));
+    }
+}
+
+int ColumnCount(HWND table)
+{
+    const auto header = reinterpret_cast<HWND>(SendMessageW(table, LVM_GETHEADER, 0, 0));
+    return static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+}
+
+INT_PTR CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) SetWindowLongPtrW(window, DWLP_USER, lParam);
+    auto* host = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrW(window, DWLP_USER));
+    return host != nullptr ? host->HandleMessage(window, message, wParam, lParam) : FALSE;
+}
+
+// Messages whose answer is the dialog procedure's own return value.
+bool AnswersDirectly(UINT message)
+{
+    return message == WM_INITDIALOG || message == WM_QUERYDRAGICON ||
+           (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC);
+}
+
+} // namespace
+
+Win32MainWindow::Win32MainWindow(HINSTANCE instance)
+    : instance_(instance), template_(ProgramDialogTemplate("main_dialog")), nativeDialogs_(instance),
+      dialogs_(&nativeDialogs_)
+{
+    std::vector<DWORD> memory;
+    if (!BuildDialogMemory(template_, kMainStyle, WS_EX_APPWINDOW, memory)) {
+        std::fprintf(stderr, "main window template cannot be built\n");
+        std::abort();
+    }
+    const HWND made = CreateDialogIndirectParamW(instance, reinterpret_cast<const DLGTEMPLATE*>(memory.data()),
+                                                 nullptr, MainWindowProc, reinterpret_cast<LPARAM>(this));
+    if (made == nullptr) {
+        std::fprintf(stderr, "main window cannot be created (error %lu)\n", GetLastError());
+        std::abort();
+    }
+}
+
+Win32MainWindow::~Win32MainWindow()
+{
+    while (busyDepth_ > 0) SetBusy(false);
+    if (window_ != nullptr) DestroyWindow(window_);
+    if (volumeFont_ != nullptr) DeleteObject(volumeFont_);
+}
+
+// The template's controls exist (made by the dialog manager), the bound
+// ones of the right class; the rest of the window's initialisation.
+void Win32MainWindow::Start(HWND window)
+{
+    window_ = window;
+    nativeDialogs_.SetOwner(window);
+    CheckControls();
+    FillListsFromTemplate();
+    AddSystemMenuEntry();
+    icon_ = LoadIconW(instance_, MAKEINTRESOURCEW(kProgramIconId));
+    if (icon_ != nullptr) {
+        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+    }
+    SetUpTables();
+    TakeDialogColours(window);
+    ShowWindow(Control(kProgressText), SW_HIDE);
+    ShowWindow(Control(kProgressBar), SW_HIDE);
+    SendMessageW(Control(kProgressBar), PBM_SETRANGE32, 0, kProgressRange);
+}
+
+void Win32MainWindow::CheckControls() const
+{
+    for (const BoundControl& bound : kBound) {
+        wchar_t name[64] = {};
+        const HWND control = GetDlgItem(window_, bound.id);
+        // The template is built into the program: a missing control is a build fault.
+        if (control == nullptr || GetClassNameW(control, name, 64) == 0 || lstrcmpiW(name, bound.className) != 0) {
+            std::fprintf(stderr, "main window template has no control %d of the right kind\n", bound.id);
+            std::abort();
+        }
+    }
+}
+
+// The items a list has from the template ("Disable|Enable"); a sorted list
+// sorts them itself.
+void Win32MainWindow::FillListsFromTemplate()
+{
+    for (const ControlTemplate& control : template_.controls) {
+        if (control.kind != "combo" && control.kind != "sorted") continue;
+        for (const std::wstring& item : SplitItems(control.text)) {
+            SendDlgItemMessageW(window_, control.id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        }
+    }
+}
+
+void Win32MainWindow::AddSystemMenuEntry()
+{
+    const HMENU menu = GetSystemMenu(window_, FALSE);
+    wchar_t text[128] = {};
+    if (menu == nullptr || LoadStringW(instance_, kAboutEntryString, text, 128) <= 0) return;
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, kAboutCommand, text);
+}
+
+void Win32MainWindow::SetUpTables()
+{
+    const HWND devices = Control(kDeviceTable);
+    const HWND volumes = Control(kVolumeTable);
+    SendMessageW(devices, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    InsertColumns(devices, {{L"Name", 94}, {L"IP", 81}, {L"Netmask", 81}, {L"Gateway", 81}});
+    // The volume table has a font of its own; the system falls back to a near
+    // one where this face is missing.
+    const HDC dc = GetDC(window_);
+    const int charset = dc != nullptr ? GetTextCharset(dc) : DEFAULT_CHARSET;
+    if (dc != nullptr) ReleaseDC(window_, dc);
+    volumeFont_ = CreateFontW(12, 0, 0, 0, FW_THIN, FALSE, FALSE, FALSE, static_cast<DWORD>(charset), 0, 0, 0, 0,
+                              L"ITC Officina Sans");
+    const DWORD volumeStyle = LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP;
+    SendMessageW(volumes, LVM_SETEXTENDEDLISTVIEWSTYLE, volumeStyle, volumeStyle);
+    if (volumeFont_ != nullptr) SendMessageW(volumes, WM_SETFONT, reinterpret_cast<WPARAM>(volumeFont_), TRUE);
+    InsertColumns(volumes, {{L"Volume Name", 120}, {L"Location", 100}});
+}
+
+// --- the modal run ----------------------------------------------------------
+
+void Win32MainWindow::RunModal()
+{
+    ShowWindow(window_, SW_SHOW);
+    UpdateWindow(window_);
+    SetForegroundWindow(window_);
+    MSG message;
+    while (!ended_) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) {
+            PostQuitMessage(static_cast<int>(message.wParam)); // for whoever runs the loop outside
+            break;
+        }
+        if (got < 0) break;
+        if (!IsDialogMessageW(window_, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    ShowWindow(window_, SW_HIDE);
+}
+
+void Win32MainWindow::EndWindow(bool accepted)
+{
+    ended_ = true;
+    accepted_ = accepted;
+    PostMessageW(window_, WM_NULL, 0, 0); // the run looks again
+}
+
+// --- the window's events ----------------------------------------------------
+
+INT_PTR Win32MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    INT_PTR colour = 0;
+    if (AnswerColourMessage(message, wParam, lParam, colour)) return colour;
+    LRESULT result = 0;
+    bool handled = true;
+    switch (message) {
+    case WM_INITDIALOG:
+        Start(window);
+        return TRUE;
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam), HIWORD(wParam));
+        break;
+    case WM_NOTIFY:
+        handled = OnNotify(*reinterpret_cast<NMHDR*>(lParam), result);
+        break;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) != kAboutCommand) return FALSE;
+        if (dialog_ != nullptr) dialog_->ShowAbout();
+        break;
+    case WM_CLOSE:
+        // While an exchange runs the window paints but takes no orders, and a
+        // close would pull the endpoints from under it.
+        if (busyDepth_ == 0) {
+            if (dialog_ != nullptr) dialog_->Close();
+            EndWindow(false);
+        }
+        break;
+    case WM_SETCURSOR:
+        if (busyDepth_ == 0) return FALSE;
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        result = TRUE;
+        break;
+    case WM_TIMER:
+        if (wParam != kProgressTimer) return FALSE;
+        StepProgress();
+        break;
+    case WM_PAINT:
+        handled = PaintMinimised();
+        break;
+    case WM_QUERYDRAGICON:
+        return reinterpret_cast<INT_PTR>(icon_);
+    default:
+        return FALSE;
+    }
+    if (!handled) return FALSE;
+    if (!AnswersDirectly(message)) SetWindowLongPtrW(window_, DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
+void Win32MainWindow::OnCommand(int id, int code)
+{
+    // Enter while no push button has the focus is IDOK, Esc is IDCANCEL: the
+    // window ends without the Exit or close steps.
+    if (id == IDOK || id == IDCANCEL) {
+        EndWindow(id == IDOK);
+        return;
+    }
+    if (dialog_ == nullptr) return;
+    if (id == kDhcpChoice) {
+        // Sent for the user's choices only: a choice from code sends none.
+        if (code == CBN_SELCHANGE) OnDhcpChoiceChanged(*dialog_);
+        return;
+    }
+    if (code != BN_CLICKED) return;
+    switch (id) {
+    case kRefreshButton:
+        RefreshDeviceTable(*dialog_);
+        break;
+    case kConfigButton:
+        OpenWebInterface(*dialog_);
+        break;
+    case kApplyButton:
+        ApplyLanSettings(*dialog_);
+        break;
+    case kConnectButton:
+        ConnectSelectedVolume(*dialog_);
+        break;
+    case kDisconnectButton:
+        DisconnectDrive(*dialog_);
+        break;
+    case kAboutButton:
+        dialog_->ShowAbout();
+        break;
+    case kExitButton:
+        dialog_->Exit();
+        break;
+    default:
+        break;
+    }
+}
+
+bool Win32MainWindow::OnNotify(const NMHDR& header, LRESULT& result)
+{
+    result = 0;
+    // The list sends one click notice per click of the left button, when the
+    // button comes up over it; the right button sends another notice.
+    if (header.idFrom == static_cast<UINT_PTR>(kDeviceTable) && header.code == NM_CLICK) {
+        if (dialog_ != nullptr) OnDeviceTableClick(*dialog_);
+        return true;
+    }
+    if (header.idFrom == static_cast<UINT_PTR>(kVolumeTable) && header.code == LVN_GETINFOTIPW) {
+        AnswerTip(const_cast<NMHDR&>(header));
+        return true;
+    }
+    return false;
+}
+
+// The tip of the cell under the mouse, in place of the list's own.
+void Win32MainWindow::AnswerTip(NMHDR& header)
+{
+    auto& tip = reinterpret_cast<NMLVGETINFOTIPW&>(header);
+    LVHITTESTINFO hit{};
+    GetCursorPos(&hit.pt);
+    ScreenToClient(header.hwndFrom, &hit.pt);
+    SendMessageW(header.hwndFrom, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    const int column = hit.iItem == tip.iItem ? hit.iSubItem : tip.iSubItem;
+    const auto found = tips_.find({kVolumeTable, tip.iItem, column});
+    if (found != tips_.end() && tip.pszText != nullptr && tip.cchTextMax > 0) {
+        lstrcpynW(tip.pszText, found->second.c_str(), tip.cchTextMax);
+    }
+}
+
+// Minimised, the window is its icon, drawn in the middle.
+bool Win32MainWindow::PaintMinimised()
+{
+    if (!IsIconic(window_) || icon_ == nullptr) return false;
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(window_, &paint);
+    SendMessageW(window_, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    RECT client;
+    GetClientRect(window_, &client);
+    const int x = (client.right - GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (client.bottom - GetSystemMetrics(SM_CYICON) + 1) / 2;
+    DrawIcon(dc, x, y, icon_);
+    EndPaint(window_, &paint);
+    return true;
+}
+
+// --- the view ---------------------------------------------------------------
+
+HWND Win32MainWindow::Control(int id) const
+{
+    const HWND control = GetDlgItem(window_, id);
+    if (control == nullptr) {
+        std::fprintf(stderr, "the main window has no control %d\n", id);
+        std::abort();
+    }
+    return control;
+}
+
+void Win32MainWindow::DeleteAllRows(int table)
+{
+    SendMessageW(Control(table), LVM_DELETEALLITEMS, 0, 0);
+    for (auto tip = tips_.begin(); tip != tips_.end();) {
+        tip = std::get<0>(tip->first) == table ? tips_.erase(tip) : std::next(tip);
+    }
+}
+
+void Win32MainWindow::AppendRow(int table, const std::vector<std::string>& cells)
+{
+    const HWND list = Control(table);
+    const int columns = std::min(static_cast<int>(cells.size()), ColumnCount(list));
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = RowCount(table);
+    std::wstring text = cells.empty() ? std::wstring() : Wide(cells[0]);
+    item.pszText = &text[0];
+    const auto row = static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    if (row < 0) return;
+    for (int column = 1; column < columns; ++column) {
+        std::wstring cell = Wide(cells[static_cast<size_t>(column)]);
+        LVITEMW sub{};
+        sub.iSubItem = column;
+        sub.pszText = &cell[0];
+        SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&sub));
+    }
+}
+
+int Win32MainWindow::RowCount(int table) const
+{
+    return static_cast<int>(SendMessageW(Control(table), LVM_GETITEMCOUNT, 0, 0));
+}
+
+std::string Win32MainWindow::CellText(int table, int row, int column) const
+{
+    // The list copies at most the buffer's size; a text that fills it may be longer.
+    for (size_t size = 256; size <= 65536; size *= 4) {
+        std::wstring text(size, L'\0');
+        LVITEMW item{};
+        item.iSubItem = column;
+        item.pszText = &text[0];
+        item.cchTextMax = static_cast<int>(size);
+        const auto length = static_cast<size_t>(
+            SendMessageW(Control(table), LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)));
+        if (length + 1 < size) return Utf8(std::wstring(text.c_str(), std::min(length, size)));
+    }
+    return {};
+}
+
+int Win32MainWindow::SelectedRow(int table) const
+{
+    return static_cast<int>(SendMessageW(Control(table), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void Win32MainWindow::SetCellTip(int table, int row, int column, const std::string& tip)
+{
+    if (row < 0 || row >= RowCount(table)) return;
+    if (tip.empty()) {
+        tips_.erase({table, row, column});
+    } else {
+        tips_[{table, row, column}] = Wide(tip);
+    }
+}
+
+std::string Win32MainWindow::CellTip(int table, int row, int column) const
+{
+    const auto found = tips_.find({table, row, column});
+    return found != tips_.end() ? Utf8(found->second) : std::string();
+}
+
+void Win32MainWindow::SetAddress(int field, uint32_t address)
+{
+    SendMessageW(Control(field), IPM_SETADDRESS, 0, static_cast<LPARAM>(address));
+}
+
+void Win32MainWindow::BlankAddress(int field)
+{
+    SendMessageW(Control(field), IPM_CLEARADDRESS, 0, 0);
+}
+
+bool Win32MainWindow::IsAddressBlank(int field) const
+{
+    return SendMessageW(Control(field), IPM_ISBLANK, 0, 0) != 0;
+}
+
+void Win32MainWindow::AddressParts(int field, int (&parts)[4]) const
+{
+    DWORD address = 0;
+    SendMessageW(Control(field), IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&address));
+    parts[0] = FIRST_IPADDRESS(address);
+    parts[1] = SECOND_IPADDRESS(address);
+    parts[2] = THIRD_IPADDRESS(address);
+    parts[3] = FOURTH_IPADDRESS(address);
+}
+
+void Win32MainWindow::FocusAddressPart(int field, int part)
+{
+    Focus(field);
+    SendMessageW(Control(field), IPM_SETFOCUS, static_cast<WPARAM>(part), 0);
+}
+
+void Win32MainWindow::SetItems(int list, const std::vector<std::string>& items)
+{
+    const HWND choice = Control(list);
+    SendMessageW(choice, CB_RESETCONTENT, 0, 0);
+    for (const std::string& item : items) {
+        const std::wstring text = Wide(item);
+        SendMessageW(choice, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    SendMessageW(choice, CB_SETCURSEL, static_cast<WPARAM>(kNoItem), 0);
+}
+
+int Win32MainWindow::ItemCount(int list) const
+{
+    return static_cast<int>(SendMessageW(Control(list), CB_GETCOUNT, 0, 0));
+}
+
+std::string Win32MainWindow::ItemText(int list, int index) const
+{
+    const HWND choice = Control(list);
+    const auto length = SendMessageW(choice, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length < 0) return {};
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(choice, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&text[0]));
+    return Utf8(text.c_str());
+}
+
+int Win32MainWindow::ChosenItem(int list) const
+{
+    return static_cast<int>(SendMessageW(Control(list), CB_GETCURSEL, 0, 0));
+}
+
+void Win32MainWindow::ChooseItem(int list, int index)
+{
+    SendMessageW(Control(list), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void Win32MainWindow::SetEnabled(int control, bool enabled)
+{
+    EnableWindow(Control(control), enabled ? TRUE : FALSE);
+}
+
+bool Win32MainWindow::IsEnabled(int control) const
+{
+    return IsWindowEnabled(Control(control)) != FALSE;
+}
+
+void Win32MainWindow::Focus(int control)
+{
+    // Through the dialog, so that it knows which button is the default.
+    SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Control(control)), TRUE);
+}
+
+void Win32MainWindow::SetBusy(bool busy)
+{
+    if (busy) {
+        ++busyDepth_;
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    } else if (busyDepth_ > 0 && --busyDepth_ == 0) {
+        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    }
+}
+
+void Win32MainWindow::ShowProgress(const std::string& text, int64_t expectedMilliseconds)
+{
+    SetWindowTextW(Control(kProgressText), Wide(text).c_str());
+    SendMessageW(Control(kProgressBar), PBM_SETPOS, 0, 0);
+    progressExpected_ = std::max<int64_t>(1, expectedMilliseconds);
+    progressStarted_ = GetTickCount64();
+    ShowWindow(Control(kProgressText), SW_SHOW);
+    ShowWindow(Control(kProgressBar), SW_SHOW);
+    SetTimer(window_, kProgressTimer, kProgressStepMilliseconds, nullptr);
+}
+
+void Win32MainWindow::StepProgress()
+{
+    const auto elapsed = static_cast<int64_t>(GetTickCount64() - progressStarted_);
+    const int64_t position = std::min<int64_t>(kProgressRange, elapsed * kProgressRange / progressExpected_);
+    SendMessageW(Control(kProgressBar), PBM_SETPOS, static_cast<WPARAM>(position), 0);
+}
+
+void Win32MainWindow::EndProgress()
+{
+    KillTimer(window_, kProgressTimer);
+    ShowWindow(Control(kProgressText), SW_HIDE);
+    ShowWindow(Control(kProgressBar), SW_HIDE);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "app/dialog_template.h"
+#include "app/lumora_app.h"
+#include "ui/win32/win32_dialogs.h"
+
+// The main window as a native dialog made from template 102, hidden until
+// its modal run; the handlers see it through the view, and its events go to
+// them as the Qt window routes its own.
+class Win32MainWindow final : public MainWindowHost {
+public:
+    explicit Win32MainWindow(HINSTANCE instance);
+    ~Win32MainWindow() override;
+    Win32MainWindow(const Win32MainWindow&) = delete;
+    Win32MainWindow& operator=(const Win32MainWindow&) = delete;
+
+    // --- MainWindowHost ----------------------------------------------------
+    DialogServices& Dialogs() override { return *dialogs_; }
+    void Attach(MainDialog& dialog) override { dialog_ = &dialog; }
+    // Shows the window and runs its messages until the window ends.
+    void RunModal() override;
+    // Tests put their own boxes in place of the real ones.
+    void SetDialogs(DialogServices& dialogs) { dialogs_ = &dialogs; }
+
+    // --- MainView ----------------------------------------------------------
+    void DeleteAllRows(int table) override;
+    void AppendRow(int table, const std::vector<std::string>& cells) override;
+    int RowCount(int table) const override;
+    std::string CellText(int table, int row, int column) const override;
+    int SelectedRow(int table) const override;
+    void SetCellTip(int table, int row, int column, const std::string& tip) override;
+    void SetAddress(int field, uint32_t address) override;
+    void BlankAddress(int field) override;
+    bool IsAddressBlank(int field) const override;
+    void AddressParts(int field, int (&parts)[4]) const override;
+    void FocusAddressPart(int field, int part) override;
+    void SetItems(int list, const std::vector<std::string>& items) override;
+    int ItemCount(int list) const override;
+    std::string ItemText(int list, int index) const override;
+    int ChosenItem(int list) const override;
+    void ChooseItem(int list, int index) override;
+    void SetEnabled(int control, bool enabled) override;
+    bool IsEnabled(int control) const override;
+    void Focus(int control) override;
+    void SetBusy(bool busy) override;
+    void ShowProgress(const std::string& text, int64_t expectedMilliseconds) override;
+    void EndWindow(bool accepted) override;
+    void EndProgress() override;
+
+    // For tests: the dialog, the control of an id, how the window ended.
+    HWND Window() const { return window_; }
+    HWND Control(int id) const;
+    bool Ended() const { return ended_; }
+    bool Accepted() const { return accepted_; }
+    // A window that is ended may run again (tests only).
+    void Reopen() { ended_ = false; }
+    // The tip shown over a cell, empty when none.
+    std::string CellTip(int table, int row, int column) const;
+
+    // The dialog's messages, for the dialog procedure.
+    INT_PTR HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    void Start(HWND window);
+    void CheckControls() const;
+    void FillListsFromTemplate();
+    void AddSystemMenuEntry();
+    void SetUpTables();
+    void OnCommand(int id, int code);
+    bool OnNotify(const NMHDR& header, LRESULT& result);
+    bool PaintMinimised();
+    void AnswerTip(NMHDR& header);
+    void StepProgress();
+
+    HINSTANCE instance_;
+    DialogTemplate template_;
+    HWND window_ = nullptr;
+    HICON icon_ = nullptr;
+    HFONT volumeFont_ = nullptr;
+    Win32DialogServices nativeDialogs_;
+    DialogServices* dialogs_;
+    MainDialog* dialog_ = nullptr;
+    bool ended_ = false;
+    bool accepted_ = false;
+    int busyDepth_ = 0;
+    ULONGLONG progressStarted_ = 0;
+    int64_t progressExpected_ = 1;
+    std::map<std::tuple<int, int, int>, std::wstring> tips_;
+};
