@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/clock.h"
-#include "platform/socket_layer.h"
+#include "app/serving_socket_layer.h"
 
 // The window's waits. The protocol pauses through the clock and waits for
 // datagrams through the socket layer; in the window both let Qt paint and
@@ -16,40 +16,11 @@ public:
     uint32_t SeedValue() override;
 };
 
-// The system's sockets, with what is due painted before every wait.
-class PaintingSocketLayer final : public SocketLayer {
+// Paints and runs the timers that are due; input waits for the handler's end.
+void ServeWhatIsDue();
+
+// The system's sockets, with what is due served before every wait.
+class PaintingSocketLayer final : public ServingSocketLayer {
 public:
-    explicit PaintingSocketLayer(SocketLayer& sockets) : sockets_(sockets) {}
-
-    int Startup() override { return sockets_.Startup(); }
-    void Cleanup() override { sockets_.Cleanup(); }
-    int ListLocalAddresses(char (*addresses)[kAddressTextSize], int maxCount) override
-    {
-        return sockets_.ListLocalAddresses(addresses, maxCount);
-    }
-    SocketHandle OpenSendSocket() override { return sockets_.OpenSendSocket(); }
-    SocketHandle OpenReceiveSocket(const char* localAddress, uint32_t groupAddress, uint16_t port,
-                                   SocketFault& fault) override
-    {
-        return sockets_.OpenReceiveSocket(localAddress, groupAddress, port, fault);
-    }
-    void SetMulticastInterface(SocketHandle socket, uint32_t interfaceAddress) override
-    {
-        sockets_.SetMulticastInterface(socket, interfaceAddress);
-    }
-    void SendTo(SocketHandle socket, const uint8_t* data, size_t length, uint32_t address,
-                uint16_t port) override
-    {
-        sockets_.SendTo(socket, data, length, address, port);
-    }
-    int WaitReadable(SocketHandle socket, long timeoutMicroseconds) override;
-    int WaitAnyReadable(const SocketHandle* sockets, int count, long timeoutMicroseconds) override;
-    long ReceiveFrom(SocketHandle socket, uint8_t* buffer, size_t capacity) override
-    {
-        return sockets_.ReceiveFrom(socket, buffer, capacity);
-    }
-    void Close(SocketHandle socket) override { sockets_.Close(socket); }
-
-private:
-    SocketLayer& sockets_;
+    explicit PaintingSocketLayer(SocketLayer& sockets) : ServingSocketLayer(sockets, ServeWhatIsDue) {}
 };

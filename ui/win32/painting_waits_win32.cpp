@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-namespace {
-
 // Paints and runs the timers that are due. Only WM_PAINT and WM_TIMER are
 // taken from the queue (and the messages other threads send, which the
 // system delivers in any peek); input waits for the handler's end.
@@ -19,8 +17,6 @@ void ServeWhatIsDue()
         DispatchMessageW(&message);
     }
 }
-
-} // namespace
 
 void Win32PaintingClock::SleepMilliseconds(int milliseconds)
 {
@@ -42,17 +38,4 @@ int64_t Win32PaintingClock::NowMilliseconds()
 uint32_t Win32PaintingClock::SeedValue()
 {
     return SystemClock().SeedValue();
-}
-
-int Win32PaintingSocketLayer::WaitReadable(SocketHandle socket, long timeoutMicroseconds)
-{
-    // A look without a wait is part of reading what has come, not a wait.
-    if (timeoutMicroseconds > 0) ServeWhatIsDue();
-    return sockets_.WaitReadable(socket, timeoutMicroseconds);
-}
-
-int Win32PaintingSocketLayer::WaitAnyReadable(const SocketHandle* sockets, int count, long timeoutMicroseconds)
-{
-    if (timeoutMicroseconds > 0) ServeWhatIsDue();
-    return sockets_.WaitAnyReadable(sockets, count, timeoutMicroseconds);
 }
