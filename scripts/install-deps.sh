@@ -37,6 +37,8 @@ test_packages=(
   desktop-file-utils appstream lintian
   # the Windows edition: its cross-compiler, and wine for its unit ring
   g++-mingw-w64-x86-64-posix wine wine64
+  # its setup program (cpack -G NSIS)
+  nsis
 )
 
 use=${1:-test}
