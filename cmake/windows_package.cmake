@@ -20,8 +20,9 @@ set(CPACK_STRIP_FILES TRUE)
 set(CPACK_PACKAGE_EXECUTABLES lumora ${LUMORA_APP_NAME})
 set(CPACK_NSIS_PACKAGE_NAME ${LUMORA_APP_NAME})
 set(CPACK_NSIS_DISPLAY_NAME ${LUMORA_APP_NAME})
-# The setup program is itself 64-bit, as the programs are: a 32-bit one would
-# also install into the 32-bit views of the file system and the registry.
+# The setup program is 64-bit like the programs: a 32-bit one writes its
+# uninstall entry into the registry's 32-bit view, and would need a 32-bit
+# wine to be checked.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/lumora_icon.ico)
