@@ -17,6 +17,7 @@ add_subdirectory(app)
 add_subdirectory(webui)
 add_subdirectory(tools/cli)
 add_subdirectory(ui/win32)
+include(cmake/windows_package.cmake)
 
 if(LUMORA_BUILD_TESTS)
   enable_testing()

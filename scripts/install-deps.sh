@@ -35,8 +35,8 @@ test_packages=(
   gnome-keyring
   # the validators of the desktop entry, the metadata and the package
   desktop-file-utils appstream lintian
-  # the Windows edition: its cross-compiler, and wine for its unit ring
-  g++-mingw-w64-x86-64-posix wine wine64
+  # the Windows edition: its cross-compiler, wine for its unit ring, nsis for its setup program
+  g++-mingw-w64-x86-64-posix wine wine64 nsis
 )
 
 use=${1:-test}

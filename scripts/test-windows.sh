@@ -3,7 +3,8 @@
 # wine, inside an empty network namespace of their own: the wineserver makes
 # every socket, so it too must start where nothing can leave. A fresh wine
 # prefix (under $LUMORA_WINE_ROOT, else $TMPDIR or /tmp) serves the run and is
-# removed after it. Arguments go to ctest. Root only.
+# removed after it. Arguments go to ctest. The setup program's install and
+# uninstall are checked after the ring (test-windows-installer.sh). Root only.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMORA_BUILD_DIR:-$top/build-windows}
@@ -39,4 +40,8 @@ wineserver -k >/dev/null 2>&1 || true
 wineserver -w >/dev/null 2>&1 || true
 wineserver -p </dev/null >/dev/null 2>&1
 wine cmd /c exit </dev/null >/dev/null 2>&1
-ctest --test-dir "$build" --output-on-failure "$@"
+status=0
+ctest --test-dir "$build" --output-on-failure "$@" || status=$?
+# The setup program, in the same session once the unit ring is done.
+bash "$top/scripts/test-windows-installer.sh" "$build" || status=1
+exit $status

@@ -5,6 +5,7 @@ starts inside the lab's program namespace and is used nowhere else; the test
 checks that every process of it is there. Screenshots go to
 build/lab-artifacts/."""
 
+import json
 import os
 import shutil
 import subprocess
@@ -12,6 +13,7 @@ import sys
 import tempfile
 import time
 import unittest
+from contextlib import contextmanager
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
@@ -31,6 +33,10 @@ TOOLS = ("wine", "wineserver", "Xvfb", "xdotool", "import", "xdpyinfo")
 # window manager: the X window is the client area): the table's top at 13
 # dialog units, its header, then half a row.
 FIRST_ROW = (60, 50)
+# The last part of the address field and the Apply button, from the template
+# in dialog units of 6 x 12 pixels.
+ADDRESS_LAST_PART = (213, 164)
+APPLY_BUTTON = (370, 214)
 
 # Runs in the lab's program namespace: the session first, detached from the
 # streams, then the program in the foreground, its status the script's.
@@ -69,10 +75,48 @@ def namespace_of(pid):
     return subprocess.run(["ip", "netns", "identify", str(pid)], capture_output=True, text=True).stdout.strip()
 
 
-def asked_by_address(device):
-    """The questions that named `device`, by sub-code."""
-    wanted = bytes(map(int, device.address.split(".")))
-    return [d[21] for d in device.received() if d[:1] == b"\x03" and d[17:21] == wanted]
+def asked_by_address(device, address=None):
+    """The questions (and, with an address given, the orders) that named
+    `device` at its first address or at `address`, by sub-code."""
+    wanted = bytes(map(int, (address or device.address).split(".")))
+    kinds = (b"\x03", b"\x05") if address else (b"\x03",)
+    return [d[21] for d in device.received() if d[:1] in kinds and d[17:21] == wanted]
+
+
+@contextmanager
+def wine_window(lab, display):
+    """Starts the window under wine in `lab`'s program namespace, with a
+    prefix of its own; checks that every process of its session runs there,
+    and yields the process and the window's id. Ends that session only."""
+    root = Path(os.environ.get("LUMORA_WINE_ROOT", lab.workdir))
+    prefix = Path(tempfile.mkdtemp(prefix="wine-lumora-", dir=root))
+    home = lab.workdir / "home"
+    home.mkdir(exist_ok=True)
+    env = wine_environment(display, prefix, home)
+    log = open(lab.workdir / "lumora-exe.stderr", "w")
+    program = subprocess.Popen(lab.host_exec("bash", "-c", SESSION, "session", str(PROGRAM)), env=env,
+                               stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+    try:
+        window = display.find_window(TITLE, timeout=90)
+        if window is None:
+            raise AssertionError("the window did not appear")
+        wine_processes = processes_of_prefix(prefix)
+        if not wine_processes:
+            raise AssertionError("no process of the wine session found")
+        for pid in wine_processes:
+            if namespace_of(pid) != lab.host:
+                raise AssertionError(f"wine process {pid} is outside the lab")
+        time.sleep(1.0)
+        yield program, window
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait(timeout=10)
+        log.close()
+        # Ends this prefix's session only, from where it runs.
+        subprocess.run(lab.host_exec("wineserver", "-k"), env=env, capture_output=True, timeout=30)
+        subprocess.run(lab.host_exec("wineserver", "-w"), env=env, capture_output=True, timeout=30)
+        shutil.rmtree(prefix, ignore_errors=True)
 
 
 class Win32WindowLabTest(unittest.TestCase):
@@ -80,22 +124,7 @@ class Win32WindowLabTest(unittest.TestCase):
         with lablib.Lab(BUILD_DIR, subnets=2) as lab, xdisplay.XDisplay() as display:
             lab.add_device("NAS-OFFICE", 1, 20, "--kind", "8", "--volumes", "public:backup")
             lab.add_device("NAS-LAB", 2, 30, "--kind", "2", "--volumes", "scratch", "--ssl", "1")
-            root = Path(os.environ.get("LUMORA_WINE_ROOT", lab.workdir))
-            prefix = Path(tempfile.mkdtemp(prefix="wine-lumora-", dir=root))
-            home = lab.workdir / "home"
-            home.mkdir(exist_ok=True)
-            env = wine_environment(display, prefix, home)
-            log = open(lab.workdir / "lumora-exe.stderr", "w")
-            program = subprocess.Popen(lab.host_exec("bash", "-c", SESSION, "session", str(PROGRAM)), env=env,
-                                       stdin=subprocess.DEVNULL, stdout=log, stderr=log)
-            try:
-                window = display.find_window(TITLE, timeout=90)
-                self.assertIsNotNone(window, "the window did not appear")
-                wine_processes = processes_of_prefix(prefix)
-                self.assertTrue(wine_processes)
-                for pid in wine_processes:
-                    self.assertEqual(namespace_of(pid), lab.host, f"wine process {pid} is outside the lab")
-                time.sleep(1.0)
+            with wine_window(lab, display) as (program, window):
                 display.screenshot(ARTIFACTS / "win32-main-window.png", window)
 
                 display.click(window, *FIRST_ROW)
@@ -108,16 +137,47 @@ class Win32WindowLabTest(unittest.TestCase):
 
                 display.key(window, "Escape")
                 self.assertEqual(program.wait(timeout=20), 0)
-            finally:
-                if program.poll() is None:
-                    program.kill()
-                    program.wait(timeout=10)
-                log.close()
-                # Ends this prefix's session only, from where it runs.
-                subprocess.run(lab.host_exec("wineserver", "-k"), env=env, capture_output=True, timeout=30)
-                subprocess.run(lab.host_exec("wineserver", "-w"), env=env, capture_output=True, timeout=30)
-                shutil.rmtree(prefix, ignore_errors=True)
         self.assertGreater((ARTIFACTS / "win32-main-window.png").stat().st_size, 1000)
+
+    def test_apply_under_wine_gives_the_device_a_new_address_after_the_login(self):
+        with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:
+            password_file = lab.workdir / "password"
+            password_file.write_text("pw\n")
+            moving = lab.add_device("NAS-MOVE", 1, 20, "--volumes", "public",
+                                    "--admin-password-file", str(password_file))
+            with wine_window(lab, display) as (program, window):
+                # A new last part for the device's address, then Apply.
+                display.click(window, *FIRST_ROW)
+                self.assertTrue(wait_for(lambda: sorted(asked_by_address(moving)) == [3, 19], timeout=10))
+                time.sleep(0.5)
+                display.double_click(window, *ADDRESS_LAST_PART)
+                display.type_text(window, "40")
+                display.click(window, *APPLY_BUTTON)
+
+                # The default login is refused: the login dialog asks.
+                login = display.find_window("Login")
+                self.assertIsNotNone(login, "the login dialog did not appear")
+                time.sleep(0.5)
+                display.screenshot(ARTIFACTS / "win32-login-dialog.png", login)
+                display.type_text(login, "pw")
+                display.key(login, "Return")
+
+                # The rebuilt table shows the device under its new address: a
+                # click on its row now asks the device at 10.77.1.40.
+                self.assertTrue(wait_for(lambda: 1 in asked_by_address(moving, "10.77.1.20"), timeout=10), "no address order")
+                time.sleep(2.0)
+                display.click(window, *FIRST_ROW)
+                self.assertTrue(wait_for(lambda: 3 in asked_by_address(moving, "10.77.1.40"), timeout=10),
+                                "the first row is not the device at its new address")
+                time.sleep(0.5)
+                display.screenshot(ARTIFACTS / "win32-main-window-new-address.png", window)
+
+                display.key(window, "Escape")
+                self.assertEqual(program.wait(timeout=20), 0)
+
+            status, out, err, _ = lab.cli("discover", "--json")
+            self.assertEqual(status, 0, err)
+            self.assertEqual([d["ip"] for d in json.loads(out)["devices"]], ["10.77.1.40"])
 
 
 def main():
