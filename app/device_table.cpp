@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr int kNameColumn = 0;
-constexpr int kIpColumn = 1;
-constexpr int kNetmaskColumn = 2;
-constexpr int kGatewayColumn = 3;
 constexpr int kDhcpDisable = 0;
 constexpr int kDhcpEnable = 1;
 

@@ -27,6 +27,10 @@ enum ControlId : int {
     kProgressBar = 1031,
 };
 
+// The columns of the two tables.
+enum DeviceColumn : int { kNameColumn = 0, kIpColumn = 1, kNetmaskColumn = 2, kGatewayColumn = 3 };
+enum VolumeColumn : int { kVolumeNameColumn = 0, kLocationColumn = 1 };
+
 constexpr int kNoRow = -1;
 constexpr int kNoItem = -1;
 

@@ -18,9 +18,6 @@ int32_t driveInUseAnswer = 0;
 
 namespace {
 
-constexpr int kNameColumn = 0;
-constexpr int kIpColumn = 1;
-constexpr int kVolumeNameColumn = 0;
 constexpr int kOldNtAttempts = 6;
 // What the names may hold: the device's name, a volume name and the remote
 // name composed of them, and a user name with its domain.
@@ -101,8 +98,7 @@ void ShowMapped(MainDialog& window, int deviceRow)
     window.dialogs.ShowMessage("Successfully mapped drive.", "Confirm", MessageIcon::Information);
     RefreshDriveInventory(window.drives);
     FillDriveLetterList(view, window.drives);
-    ShowDeviceVolumes(view, window.drives, view.CellText(kDeviceTable, deviceRow, kNameColumn).c_str(),
-                      view.CellText(kDeviceTable, deviceRow, kIpColumn).c_str(), true);
+    ShowDeviceRowVolumes(view, window.drives, deviceRow, true);
 }
 
 } // namespace

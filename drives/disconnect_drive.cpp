@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int kNameColumn = 0;
-constexpr int kIpColumn = 1;
-constexpr int kLocationColumn = 1;
 
 // The letter of a drive name ("Y:"), or 0 for any other text.
 char LetterOf(const std::string& text)
@@ -51,8 +48,5 @@ void DisconnectDrive(MainDialog& window)
     RefreshDriveInventory(window.drives);
     FillDriveLetterList(view, window.drives);
     const int deviceRow = view.SelectedRow(kDeviceTable);
-    if (deviceRow != kNoRow) {
-        ShowDeviceVolumes(view, window.drives, view.CellText(kDeviceTable, deviceRow, kNameColumn).c_str(),
-                          view.CellText(kDeviceTable, deviceRow, kIpColumn).c_str());
-    }
+    if (deviceRow != kNoRow) ShowDeviceRowVolumes(view, window.drives, deviceRow);
 }

@@ -25,3 +25,9 @@ void ShowDeviceVolumes(MainView& view, NetworkDrives& drives, const char* device
         ++index;
     }
 }
+
+void ShowDeviceRowVolumes(MainView& view, NetworkDrives& drives, int deviceRow, bool exactHosts)
+{
+    ShowDeviceVolumes(view, drives, view.CellText(kDeviceTable, deviceRow, kNameColumn).c_str(),
+                      view.CellText(kDeviceTable, deviceRow, kIpColumn).c_str(), exactHosts);
+}

@@ -13,3 +13,5 @@ void FillDriveLetterList(MainView& view, NetworkDrives& drives);
 // and over a letter the folder where its files are.
 void ShowDeviceVolumes(MainView& view, NetworkDrives& drives, const char* deviceName, const char* deviceIp,
                        bool exactHosts = false);
+// The same for the device of a row of deviceTable, its texts read from the row.
+void ShowDeviceRowVolumes(MainView& view, NetworkDrives& drives, int deviceRow, bool exactHosts = false);

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kIpColumn = 1;
 
 // 1 when the device's web server was reached; otherwise says the device is
 // gone and rebuilds the drive box and the device table.

@@ -10,13 +10,12 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import lab as lablib  # noqa: E402
-from test_win32_window_lab import namespace_of, processes_of_prefix  # noqa: E402
+import wine_session  # noqa: E402
 
 TOP = Path(__file__).resolve().parents[2]
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", TOP / "build")).resolve()
@@ -24,17 +23,6 @@ WINDOWS_BUILD_DIR = Path(os.environ.get("LUMORA_WINDOWS_BUILD_DIR", TOP / "build
 PROGRAM = WINDOWS_BUILD_DIR / "tools" / "cli" / "lumora-cli.exe"
 SKIP_CODE = 77
 TOOLS = ("wine", "wineserver")
-
-# Runs in the lab's program namespace: the session first, detached from the
-# streams, then the companion in the foreground, its status the script's.
-SESSION = r"""
-set -u
-wineserver -p </dev/null >/dev/null 2>&1
-wine wineboot -i </dev/null >/dev/null 2>&1 || true
-wine cmd /c exit </dev/null >/dev/null 2>&1
-exec wine "$@"
-"""
-
 
 # The host's addresses: two on subnet 1, one on subnet 2.
 HOST_SUBNETS = [1, 1, 2]
@@ -77,28 +65,14 @@ class Win32CliLabTest(unittest.TestCase):
                              {"10.77.1.20": "NAS-OFFICE", "10.77.1.21": "NAS-SPARE", "10.77.2.30": "NAS-LAB"})
             self.assertEqual(expected["10.77.1.20"][5], {"10.77.1.1", "10.77.1.2"})
 
-            root = Path(os.environ.get("LUMORA_WINE_ROOT", lab.workdir))
-            prefix = Path(tempfile.mkdtemp(prefix="wine-lumora-", dir=root))
-            home = lab.workdir / "home"
-            home.mkdir(exist_ok=True)
-            env = dict(os.environ, HOME=str(home), WINEPREFIX=str(prefix), WINEARCH="win64", WINEDEBUG="-all",
-                       WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
-            env.pop("DISPLAY", None)
-            try:
-                result = subprocess.run(lab.host_exec("bash", "-c", SESSION, "session", str(PROGRAM), "discover",
-                                                      "--json"),
-                                        env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                                        timeout=120)
-                wine_processes = processes_of_prefix(prefix)
-                self.assertTrue(wine_processes, "the wine session has ended already")
-                for pid in wine_processes:
-                    self.assertEqual(namespace_of(pid), lab.host, f"wine process {pid} is outside the lab")
+            base_env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+            with wine_session.wine_session(lab, base_env) as session:
+                result = subprocess.run(session.command(PROGRAM, "discover", "--json"), env=session.env,
+                                        stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
+                outside = wine_session.outside_the_lab(lab, session.prefix)
+                self.assertIsNotNone(outside, "the wine session has ended already")
+                self.assertEqual(outside, [], "wine processes outside the lab")
                 self.assertEqual(table(self, result.returncode, result.stdout, result.stderr), expected)
-            finally:
-                # Ends this prefix's session only, from where it runs.
-                subprocess.run(lab.host_exec("wineserver", "-k"), env=env, capture_output=True, timeout=30)
-                subprocess.run(lab.host_exec("wineserver", "-w"), env=env, capture_output=True, timeout=30)
-                shutil.rmtree(prefix, ignore_errors=True)
 
 
 def main():

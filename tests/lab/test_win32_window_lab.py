@@ -10,7 +10,6 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 from contextlib import contextmanager
@@ -18,6 +17,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import lab as lablib  # noqa: E402
+import wine_session  # noqa: E402
 import xdisplay  # noqa: E402
 from window_session import TITLE, wait_for  # noqa: E402
 
@@ -38,43 +38,6 @@ FIRST_ROW = (60, 50)
 ADDRESS_LAST_PART = (213, 164)
 APPLY_BUTTON = (370, 214)
 
-# Runs in the lab's program namespace: the session first, detached from the
-# streams, then the program in the foreground, its status the script's.
-SESSION = r"""
-set -u
-wineserver -p </dev/null >/dev/null 2>&1
-wine wineboot -i </dev/null >/dev/null 2>&1 || true
-wine cmd /c exit </dev/null >/dev/null 2>&1
-exec wine "$1"
-"""
-
-
-def wine_environment(display, prefix, home):
-    env = display.env()
-    env.update(HOME=str(home), WINEPREFIX=str(prefix), WINEARCH="win64", WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
-    return env
-
-
-def processes_of_prefix(prefix):
-    """The ids of the processes that run with this wine prefix."""
-    wanted = f"WINEPREFIX={prefix}".encode()
-    found = []
-    for entry in Path("/proc").iterdir():
-        if not entry.name.isdigit():
-            continue
-        try:
-            if wanted in (entry / "environ").read_bytes().split(b"\0"):
-                found.append(int(entry.name))
-        except OSError:
-            continue
-    return found
-
-
-def namespace_of(pid):
-    return subprocess.run(["ip", "netns", "identify", str(pid)], capture_output=True, text=True).stdout.strip()
-
-
 def asked_by_address(device, address=None):
     """The questions (and, with an address given, the orders) that named
     `device` at its first address or at `address`, by sub-code."""
@@ -86,37 +49,27 @@ def asked_by_address(device, address=None):
 @contextmanager
 def wine_window(lab, display):
     """Starts the window under wine in `lab`'s program namespace, with a
-    prefix of its own; checks that every process of its session runs there,
-    and yields the process and the window's id. Ends that session only."""
-    root = Path(os.environ.get("LUMORA_WINE_ROOT", lab.workdir))
-    prefix = Path(tempfile.mkdtemp(prefix="wine-lumora-", dir=root))
-    home = lab.workdir / "home"
-    home.mkdir(exist_ok=True)
-    env = wine_environment(display, prefix, home)
-    log = open(lab.workdir / "lumora-exe.stderr", "w")
-    program = subprocess.Popen(lab.host_exec("bash", "-c", SESSION, "session", str(PROGRAM)), env=env,
-                               stdin=subprocess.DEVNULL, stdout=log, stderr=log)
-    try:
-        window = display.find_window(TITLE, timeout=90)
-        if window is None:
-            raise AssertionError("the window did not appear")
-        wine_processes = processes_of_prefix(prefix)
-        if not wine_processes:
-            raise AssertionError("no process of the wine session found")
-        for pid in wine_processes:
-            if namespace_of(pid) != lab.host:
-                raise AssertionError(f"wine process {pid} is outside the lab")
-        time.sleep(1.0)
-        yield program, window
-    finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait(timeout=10)
-        log.close()
-        # Ends this prefix's session only, from where it runs.
-        subprocess.run(lab.host_exec("wineserver", "-k"), env=env, capture_output=True, timeout=30)
-        subprocess.run(lab.host_exec("wineserver", "-w"), env=env, capture_output=True, timeout=30)
-        shutil.rmtree(prefix, ignore_errors=True)
+    session of its own; checks that every process of it runs there, and
+    yields the process and the window's id."""
+    with wine_session.wine_session(lab, display.env()) as session, \
+            open(lab.workdir / "lumora-exe.stderr", "w") as log:
+        program = subprocess.Popen(session.command(PROGRAM), env=session.env, stdin=subprocess.DEVNULL,
+                                   stdout=log, stderr=log)
+        try:
+            window = display.find_window(TITLE, timeout=90)
+            if window is None:
+                raise AssertionError("the window did not appear")
+            outside = wine_session.outside_the_lab(lab, session.prefix)
+            if outside is None:
+                raise AssertionError("no process of the wine session found")
+            if outside:
+                raise AssertionError(f"wine processes {outside} are outside the lab")
+            time.sleep(1.0)
+            yield program, window
+        finally:
+            if program.poll() is None:
+                program.kill()
+                program.wait(timeout=10)
 
 
 class Win32WindowLabTest(unittest.TestCase):

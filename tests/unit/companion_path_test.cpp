@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -21,7 +21,11 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         top = pattern;
     }
-    void RemoveTree() { std::system(("rm -rf '" + top + "'").c_str()); }
+    void RemoveTree()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(top, ignored);
+    }
 
     void Executable(const std::string& path)
     {

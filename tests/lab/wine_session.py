@@ -1,0 +1,78 @@
+"""A wine session of a lab's own: a fresh prefix, its wineserver (which makes
+every socket) started inside the lab's program namespace and used nowhere
+else, a check that every process of it is there, and its end."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+from contextlib import contextmanager
+from pathlib import Path
+
+# Runs in the lab's program namespace: the session first, detached from the
+# streams, then the program in the foreground, its status the script's.
+SESSION = r"""
+set -u
+wineserver -p </dev/null >/dev/null 2>&1
+wine wineboot -i </dev/null >/dev/null 2>&1 || true
+wine cmd /c exit </dev/null >/dev/null 2>&1
+exec wine "$@"
+"""
+
+
+def processes_of_prefix(prefix):
+    """The ids of the processes that run with this wine prefix."""
+    wanted = f"WINEPREFIX={prefix}".encode()
+    found = []
+    for entry in Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            if wanted in (entry / "environ").read_bytes().split(b"\0"):
+                found.append(int(entry.name))
+        except OSError:
+            continue
+    return found
+
+
+def namespace_of(pid):
+    return subprocess.run(["ip", "netns", "identify", str(pid)], capture_output=True, text=True).stdout.strip()
+
+
+def outside_the_lab(lab, prefix):
+    """The processes of the prefix's session that run outside `lab`'s program
+    namespace; None when the session has no process (left already)."""
+    processes = processes_of_prefix(prefix)
+    if not processes:
+        return None
+    return [pid for pid in processes if namespace_of(pid) != lab.host]
+
+
+class WineSession:
+    def __init__(self, lab, prefix, env):
+        self.lab = lab
+        self.prefix = prefix
+        self.env = env
+
+    def command(self, *program_and_arguments):
+        """The command that starts the session and then runs the program."""
+        return self.lab.host_exec("bash", "-c", SESSION, "session", *map(str, program_and_arguments))
+
+
+@contextmanager
+def wine_session(lab, base_env):
+    """Yields a session with a prefix of its own under $LUMORA_WINE_ROOT (else
+    the lab's folder) and `base_env` for wine; ends that session only, from
+    where it runs, and removes the prefix."""
+    root = Path(os.environ.get("LUMORA_WINE_ROOT", lab.workdir))
+    prefix = Path(tempfile.mkdtemp(prefix="wine-lumora-", dir=root))
+    home = lab.workdir / "home"
+    home.mkdir(exist_ok=True)
+    env = dict(base_env, HOME=str(home), WINEPREFIX=str(prefix), WINEARCH="win64", WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+    try:
+        yield WineSession(lab, prefix, env)
+    finally:
+        subprocess.run(lab.host_exec("wineserver", "-k"), env=env, capture_output=True, timeout=30)
+        subprocess.run(lab.host_exec("wineserver", "-w"), env=env, capture_output=True, timeout=30)
+        shutil.rmtree(prefix, ignore_errors=True)
