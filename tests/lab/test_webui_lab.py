@@ -13,6 +13,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import lab as lablib  # noqa: E402
 import xdisplay  # noqa: E402
+from window_session import wait_for  # noqa: E402
 
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build")).resolve()
 PROGRAM = BUILD_DIR / "ui" / "qt" / "lumora"
@@ -26,15 +27,6 @@ RECORDER = """#!/bin/sh
 {{ echo "$#"; for a in "$@"; do echo "$a"; done; }} > '{out}.tmp'
 mv '{out}.tmp' '{out}'
 """
-
-
-def wait_for(condition, timeout=10, step=0.05):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(step)
-    return False
 
 
 class Desktop:
@@ -66,7 +58,7 @@ class Desktop:
 
     def recorded(self, program, timeout=10):
         path = self.out / program
-        return path.read_text() if wait_for(path.exists, timeout) else None
+        return path.read_text() if wait_for(path.exists, timeout, step=0.05) else None
 
 
 def open_command(lab, *args, env=None):
@@ -141,7 +133,8 @@ class WebInterfaceLabTest(unittest.TestCase):
                 time.sleep(0.5)
                 display.click(window, *FIRST_DEVICE_ROW)
                 device = lab.devices[0]
-                self.assertTrue(wait_for(lambda: any(d[:1] == b"\x03" and d[21] == 19 for d in device.received())),
+                self.assertTrue(wait_for(lambda: any(d[:1] == b"\x03" and d[21] == 19 for d in device.received()),
+                                         timeout=10, step=0.05),
                                 "the click asks for the ssl answer")
                 time.sleep(0.5)
                 display.click(window, *CONFIG_BUTTON)
