@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "protocol/datagrams.h"
 #include "tests/fakes/device_replies.h"
@@ -127,6 +128,43 @@ TEST_F(DatagramLayoutTest, ReplyAddressIsDottedWithoutLeadingZeros)
         const Bytes reply = SetReply(ip);
         ReplyAddressText(reply.data(), text);
         EXPECT_EQ(std::string(text), expected);
+    }
+}
+
+// The reader gets the datagram alone: once in a buffer of exactly its size
+// (a read past it is caught under the address sanitizer), once followed by
+// bytes that are not zero, so that no trailing zero hides a read past its end.
+TEST_F(DatagramLayoutTest, DiscoveryReplyNamesAreReadFromTheReceivedBytesOnly)
+{
+    struct CutCase {
+        uint8_t kind;
+        size_t nameOffset;
+        size_t nameBytesSent;
+        uint32_t declared;
+    };
+    const CutCase cases[] = {
+        {2, 60, 11, 1000}, {7, 72, 11, 1000}, {8, 104, 11, 1000}, // the count claims more than came
+        {2, 60, 0, 20},                                           // the datagram ends where the name starts
+        {8, 104, 255, 300},                                       // cut at the datagram's end, at the field's size
+    };
+    for (const CutCase& c : cases) {
+        DeviceProfile profile;
+        profile.kind = c.kind;
+        profile.name = std::string(300, 'n');
+        Bytes reply = DiscoveryReply(profile);
+        for (int i = 0; i < 4; ++i) reply[c.nameOffset - 4 + i] = static_cast<uint8_t>(c.declared >> (8 * i));
+        const size_t length = c.nameOffset + c.nameBytesSent;
+        ASSERT_LE(length, reply.size());
+
+        std::vector<uint8_t> exact(reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(length));
+        std::vector<uint8_t> padded = exact;
+        padded.resize(length + 400, 'X');
+        for (const std::vector<uint8_t>* bytes : {&exact, &padded}) {
+            DiscoveryReplyFields fields{};
+            ASSERT_TRUE(ReadDiscoveryReply(bytes->data(), length, fields)) << "kind " << int(c.kind);
+            EXPECT_EQ(std::string(fields.name), std::string(c.nameBytesSent, 'n'))
+                << "kind " << int(c.kind) << ", " << c.nameBytesSent << " name bytes received";
+        }
     }
 }
 

@@ -196,6 +196,59 @@ TEST_F(MainDialogHandlersTest, ADeviceOutsideTheSubnetIsShownButItsButtonsAreDis
     for (int button : {kConnectButton, kDisconnectButton, kConfigButton}) EXPECT_FALSE(view.IsEnabled(button));
 }
 
+// Every masked octet of the device's address must match the local address
+// it answered through, each octet on its own.
+TEST_F(MainDialogHandlersTest, TheButtonsNeedEachMaskedOctetToMatchTheLocalAddress)
+{
+    struct SubnetCase {
+        Ipv4 device;
+        const char* netmask;
+        bool enabled;
+    };
+    const SubnetCase cases[] = {
+        {{192, 168, 0, 32}, "255.255.255.0", true},     {{193, 168, 0, 32}, "255.255.255.0", false},
+        {{192, 169, 0, 32}, "255.255.255.0", false},    {{192, 168, 1, 32}, "255.255.255.0", false},
+        {{192, 168, 0, 200}, "255.255.255.128", false}, {{192, 168, 0, 100}, "255.255.255.128", true},
+        {{192, 168, 1, 32}, "255.255.254.0", true},     {{10, 1, 2, 3}, "0.0.0.0", true},
+    };
+    window.Initialise();
+    for (const SubnetCase& c : cases) {
+        devices[0].profile.ipv4 = c.device;
+        devices[0].profile.netmask = c.netmask;
+        RefreshDeviceTable(window);
+        Click(0);
+        const std::string device = view.FieldText(kAddressField) + " / " + c.netmask;
+        ASSERT_EQ(view.rows[kDeviceTable][0][2], c.netmask) << device;
+        for (int button : {kConnectButton, kDisconnectButton, kConfigButton}) {
+            EXPECT_EQ(view.IsEnabled(button), c.enabled) << device << ", button " << button;
+        }
+    }
+}
+
+TEST_F(MainDialogHandlersTest, TheTableListsOnlyDevicesOfClassThreeSubclassThree)
+{
+    const struct {
+        const char* name;
+        uint8_t classCode;
+        uint8_t subclassCode;
+    } others[] = {{"PRINTER", 2, 3}, {"CAMERA", 3, 4}, {"NAS-NEW", 3, 3}};
+    for (const auto& other : others) {
+        ScriptedDevice& device = devices.emplace_back();
+        device.profile.kind = 8; // a reply kind that carries class codes
+        device.profile.name = other.name;
+        device.profile.classCode = other.classCode;
+        device.profile.subclassCode = other.subclassCode;
+        device.profile.ipv4[3] = static_cast<uint8_t>(50 + devices.size());
+        device.profile.hwAddress[5] = static_cast<uint8_t>(0x50 + devices.size());
+    }
+    Attach(*lan, devices);
+    window.Initialise();
+
+    std::vector<std::string> names;
+    for (const auto& row : view.rows[kDeviceTable]) names.push_back(row[0]);
+    EXPECT_EQ(names, (std::vector<std::string>{"NAS-OFFICE", "NAS-NEW", "NAS-FAR"}));
+}
+
 TEST_F(MainDialogHandlersTest, AClickOnNoRowOnlyMarksTheTableClicked)
 {
     window.Initialise();

@@ -34,7 +34,8 @@ TEST(WebAddressTest, OneAnywhereInTheSslAnswerMeansHttps)
     };
     const SchemeCase cases[] = {
         {"1", "https://192.168.0.32"}, {"0", "http://192.168.0.32"}, {"", "http://192.168.0.32"},
-        {"10", "https://192.168.0.32"}, {"2", "http://192.168.0.32"},
+        {"10", "https://192.168.0.32"}, {"2", "http://192.168.0.32"},   {"01", "https://192.168.0.32"},
+        {"x1y", "https://192.168.0.32"},
     };
     for (const SchemeCase& c : cases) {
         char url[kWebAddressSize];
