@@ -176,6 +176,21 @@ TEST(ShareNamesTest, OnlyPlainHostAndShareNamesAreAccepted)
     }
 }
 
+TEST(ShareNamesTest, SharesAreTheSameWhateverTheLetterCaseOfTheirNames)
+{
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"\\\\NAS\\public", "\\\\nas\\PUBLIC", true},          {u8"\\\\NAS\\Übersicht", u8"\\\\nas\\übersicht", true},
+        {u8"\\\\NAS-ÖST\\a", u8"\\\\nas-öst\\A", true},        {"\\\\NAS\\public", "\\\\NAS2\\public", false},
+        {u8"\\\\NAS\\Übersicht", "\\\\NAS\\Ubersicht", false},
+    };
+    for (const auto& [a, b, same] : cases) {
+        SharePath pathA, pathB;
+        std::string reason;
+        ASSERT_TRUE(ParseRemotePath(a, pathA, reason) && ParseRemotePath(b, pathB, reason)) << reason;
+        EXPECT_EQ(SameShare(pathA, pathB), same) << a << " / " << b;
+    }
+}
+
 TEST(ShareNamesTest, UserNamesSplitAtTheDomainSeparator)
 {
     std::string domain, user;
