@@ -141,15 +141,30 @@ DriveResult LinuxNetworkDrives::Disconnect(char letter, bool forget, bool force)
     // Unknown is not unmounted: forgetting the letter now could strand its mount.
     if (mounted == MountBackend::kNoAnswer) return mounts_.NoAnswer();
     // Another letter on the same share keeps the mount.
-    if (mounted == MountBackend::kMounted && !ShareUsedByOtherLetter(letter, entry.path)) {
-        // GVfs drops a share with idle files open on it without a word.
-        PathHolder holder;
-        if (!force && holders_.FindHolder(localPath, holder)) return InUse(holder);
+    const bool unmount = mounted == MountBackend::kMounted && !ShareUsedByOtherLetter(letter, entry.path);
+    // GVfs drops a share with idle files open on it without a word.
+    PathHolder holder;
+    if (unmount && !force && holders_.FindHolder(localPath, holder)) return InUse(holder);
+
+    // The new records are written before the share goes and put in place
+    // after it has gone, so that a letter they cannot forget keeps its share
+    // and the next logon restores only what is shown now.
+    DriveLetterTable::StagedRecords staged;
+    std::string reason;
+    if (!table_.StageRemoval(letter, forget, staged, reason)) {
+        return DriveFailure(("Nothing was disconnected: the letter's record cannot be changed. " + reason).c_str());
+    }
+    if (unmount) {
         const DriveResult unmounted = mounts_.Unmount(entry.path, force);
-        if (!unmounted.succeeded) return unmounted;
+        if (!unmounted.succeeded) {
+            table_.DropRemoval(staged);
+            return unmounted;
+        }
+    }
+    if (!table_.CommitRemoval(staged, reason)) {
+        return DriveFailure(("The share was disconnected, but the letter's record still lists it. " + reason).c_str());
     }
     links_.Unlink(letter);
-    table_.Remove(letter, forget);
     UpdateAutostart();
     return DriveSuccess();
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -67,6 +69,10 @@ public:
     DriveResult Unmount(const SharePath& path, bool force) override
     {
         unmounts.push_back(ShareUri(path) + (force ? " forced" : ""));
+        if (unmountFailures > 0) {
+            --unmountFailures;
+            return DriveFailure("unmount refused");
+        }
         mounted.erase(ShareUri(path));
         return DriveSuccess();
     }
@@ -87,6 +93,7 @@ public:
     std::vector<std::string> unmounts;
     std::string checkRefusal;
     int mountFailures = 0;
+    int unmountFailures = 0;
     bool hung = false; // GVfs answers no lookup
     std::string sessionId = "bus-1";
     int sessionAsks = 0; // finding the session loads GIO
@@ -108,6 +115,28 @@ public:
     }
     std::vector<std::pair<std::string, PathHolder>> held;
     std::vector<std::string> asked;
+};
+
+// While it lives, no file of this process grows past one byte: a write
+// beyond fails (EFBIG), as it does on a full disk.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit tiny = saved_;
+        tiny.rlim_cur = 1;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+        signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, SIG_DFL);
+    }
+
+private:
+    rlimit saved_{};
 };
 
 class NetworkDrivesTest : public ::testing::Test {
@@ -406,6 +435,72 @@ TEST_F(NetworkDrivesTest, DisconnectUnmountsUnlinksAndForgetsWhenAsked)
     const DriveResult none = drives->Disconnect('Q', true, true);
     EXPECT_FALSE(none.succeeded);
     EXPECT_STREQ(none.reason, "This drive letter has no network connection.");
+}
+
+// The records and the mounts agree after every way a drop can fail: the
+// share stays with its letter, remembered, and nothing is left half written.
+TEST_F(NetworkDrivesTest, ADropWhoseRecordsCannotBeChangedKeepsTheShareAndSaysWhy)
+{
+    const std::string records = folder + "/config/remembered-drives";
+    struct Case {
+        const char* what;
+        std::function<DriveResult()> drop; // with the fault in place
+        std::string reason;
+        size_t unmountsTried;
+    };
+    const Case cases[] = {
+        {"a full disk",
+         [this] {
+             FullDisk full;
+             return drives->Disconnect('Z', true, true);
+         },
+         "Nothing was disconnected: the letter's record cannot be changed. The file " + records +
+             " could not be written: File too large.",
+         0},
+        {"no new file can be made beside the records",
+         [&] {
+             std::filesystem::create_directories(records + ".new/in-the-way");
+             const DriveResult result = drives->Disconnect('Z', true, true);
+             std::filesystem::remove_all(records + ".new");
+             return result;
+         },
+         "could not be made: File exists.", 0},
+        {"the unmount fails",
+         [this] {
+             mounts.unmountFailures = 1;
+             return drives->Disconnect('Z', true, true);
+         },
+         "unmount refused", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Connect('Z', "\\\\NAS\\public").succeeded);
+        ASSERT_TRUE(Connect('Y', "\\\\NAS\\media").succeeded);
+        mounts.unmounts.clear();
+        const DriveResult refused = c.drop();
+        EXPECT_FALSE(refused.succeeded);
+        EXPECT_NE(std::string(refused.reason).find(c.reason), std::string::npos) << refused.reason;
+        EXPECT_EQ(mounts.unmounts.size(), c.unmountsTried);
+        EXPECT_EQ(Connection('Z'), "\\\\NAS\\public");
+        EXPECT_TRUE(IsLinkTo(link('Z'), "/run/fake-gvfs/NAS/public"));
+        EXPECT_EQ(Slurp(records), "Z\t\\\\NAS\\public\t\nY\t\\\\NAS\\media\t\n");
+        EXPECT_EQ(access((records + ".new").c_str(), F_OK), -1) << "nothing is left half written";
+
+        ASSERT_TRUE(drives->Disconnect('Z', true, true).succeeded) << "once the fault has gone";
+        ASSERT_TRUE(drives->Disconnect('Y', true, true).succeeded);
+        EXPECT_EQ(Slurp(records), "");
+    }
+
+    // A connection whose record cannot be written is undone.
+    DriveResult refused{};
+    {
+        FullDisk full;
+        refused = Connect('X', "\\\\NAS\\more");
+    }
+    EXPECT_NE(std::string(refused.reason).find("could not be recorded"), std::string::npos) << refused.reason;
+    EXPECT_EQ(mounts.unmounts.back(), "smb://NAS/more");
+    EXPECT_EQ(access(link('X').c_str(), F_OK), -1);
+    EXPECT_TRUE(Table().All().empty());
 }
 
 TEST_F(NetworkDrivesTest, AnUnforcedDropRefusesWhileAProgramHoldsAPathOnTheShare)
