@@ -118,6 +118,7 @@ DriveResult LinuxNetworkDrives::MountAndLink(char letter, const MountRequest& re
         const DriveResult checked = check_.Check(request);
         if (!checked.succeeded) return checked;
     }
+    if (!mounts_.Answers()) return mounts_.NoAnswer();
     std::string localPath;
     const DriveResult result = mounts_.Mount(request, localPath);
     if (!result.succeeded) return result;
@@ -142,6 +143,7 @@ DriveResult LinuxNetworkDrives::Disconnect(char letter, bool forget, bool force)
     if (mounted == MountBackend::kNoAnswer) return mounts_.NoAnswer();
     // Another letter on the same share keeps the mount.
     const bool unmount = mounted == MountBackend::kMounted && !ShareUsedByOtherLetter(letter, entry.path);
+    if (unmount && !mounts_.Answers()) return mounts_.NoAnswer();
     // GVfs drops a share with idle files open on it without a word.
     PathHolder holder;
     if (unmount && !force && holders_.FindHolder(localPath, holder)) return InUse(holder);
@@ -166,6 +168,17 @@ DriveResult LinuxNetworkDrives::Disconnect(char letter, bool forget, bool force)
     }
     links_.Unlink(letter);
     UpdateAutostart();
+    return DriveSuccess();
+}
+
+DriveResult LinuxNetworkDrives::ConnectionKnown(char letter)
+{
+    LetterEntry entry{};
+    std::string localPath;
+    if (ValidLetter(letter) && table_.Find(letter, entry) &&
+        mounts_.FindMount(entry.path, localPath) == MountBackend::kNoAnswer) {
+        return mounts_.NoAnswer();
+    }
     return DriveSuccess();
 }
 

@@ -76,6 +76,7 @@ public:
         mounted.erase(ShareUri(path));
         return DriveSuccess();
     }
+    bool Answers() override { return !hung && !stopped; }
     std::string SessionId() override
     {
         ++sessionAsks;
@@ -95,6 +96,7 @@ public:
     int mountFailures = 0;
     int unmountFailures = 0;
     bool hung = false; // GVfs answers no lookup
+    bool stopped = false; // its daemon answers nothing, the lookups come from GIO's cache
     std::string sessionId = "bus-1";
     int sessionAsks = 0; // finding the session loads GIO
 };
@@ -530,21 +532,50 @@ TEST_F(NetworkDrivesTest, AnUnforcedDropRefusesWhileAProgramHoldsAPathOnTheShare
     EXPECT_EQ(mounts.unmounts.back(), "smb://NAS/public2");
 }
 
-TEST_F(NetworkDrivesTest, AHungMountServiceReadsAsNotConnectedAndDropsNothing)
+// Whatever it is asked, a mount service that does not answer is named as
+// the cause, within the lookups' limit, and nothing changes.
+TEST_F(NetworkDrivesTest, AHungMountServiceIsNamedAndNothingChanges)
 {
-    ASSERT_TRUE(Connect('Z', "\\\\NAS\\public").succeeded);
-    mounts.hung = true;
-    EXPECT_EQ(Connection('Z'), "(none)");
-    EXPECT_EQ(drives->DriveType('Z'), kDriveRemote) << "still remembered";
+    struct Case {
+        const char* what;
+        bool hung;
+        bool stopped;
+        const char* connection; // what the letter reads as meanwhile
+    };
+    const Case cases[] = {
+        {"lookups time out", true, false, "(none)"},
+        {"the daemon is stopped, lookups come from the cache", false, true, "\\\\NAS\\public"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Connect('Z', "\\\\NAS\\public").succeeded);
+        mounts.requests.clear();
+        mounts.hung = c.hung;
+        mounts.stopped = c.stopped;
+        EXPECT_EQ(Connection('Z'), c.connection);
+        EXPECT_EQ(drives->DriveType('Z'), kDriveRemote) << "still remembered";
+        const DriveResult known = drives->ConnectionKnown('Z');
+        EXPECT_EQ(known.succeeded, c.hung ? 0 : 1);
+        EXPECT_STREQ(known.reason, c.hung ? "The desktop's file service does not answer." : "");
 
-    const DriveResult refused = drives->Disconnect('Z', true, true);
-    EXPECT_FALSE(refused.succeeded);
-    EXPECT_STREQ(refused.reason, "GVfs, which mounts the shares, did not answer in time.");
-    EXPECT_TRUE(IsLinkTo(link('Z'), "/run/fake-gvfs/NAS/public"));
-    EXPECT_EQ(Table().Remembered().size(), 1u);
+        for (const DriveResult& refused : {drives->Disconnect('Z', true, true), Connect('Y', "\\\\NAS\\media")}) {
+            EXPECT_FALSE(refused.succeeded);
+            EXPECT_STREQ(refused.reason, "The desktop's file service does not answer.");
+        }
+        EXPECT_TRUE(mounts.unmounts.empty());
+        EXPECT_TRUE(mounts.requests.empty());
+        EXPECT_TRUE(IsLinkTo(link('Z'), "/run/fake-gvfs/NAS/public"));
+        EXPECT_EQ(access(link('Y').c_str(), F_OK), -1);
+        EXPECT_EQ(Table().All().size(), 1u);
 
-    mounts.hung = false;
-    EXPECT_EQ(Connection('Z'), "\\\\NAS\\public");
+        mounts.hung = false;
+        mounts.stopped = false;
+        EXPECT_EQ(Connection('Z'), "\\\\NAS\\public");
+        EXPECT_TRUE(drives->ConnectionKnown('Z').succeeded);
+        ASSERT_TRUE(drives->Disconnect('Z', true, true).succeeded);
+        mounts.unmounts.clear();
+    }
+    EXPECT_TRUE(drives->ConnectionKnown('Q').succeeded) << "a letter without a connection is known to have none";
 }
 
 TEST_F(NetworkDrivesTest, AShareOnTwoLettersStaysMountedUntilTheLastGoes)
