@@ -154,7 +154,7 @@ DriveResult LinuxNetworkDrives::Disconnect(char letter, bool forget, bool force)
     DriveLetterTable::StagedRecords staged;
     std::string reason;
     if (!table_.StageRemoval(letter, forget, staged, reason)) {
-        return DriveFailure(("Nothing was disconnected: the letter's record cannot be changed. " + reason).c_str());
+        return DriveFailure(("Nothing was disconnected. " + reason).c_str());
     }
     if (unmount) {
         const DriveResult unmounted = mounts_.Unmount(entry.path, force);
@@ -164,7 +164,7 @@ DriveResult LinuxNetworkDrives::Disconnect(char letter, bool forget, bool force)
         }
     }
     if (!table_.CommitRemoval(staged, reason)) {
-        return DriveFailure(("The share was disconnected, but the letter's record still lists it. " + reason).c_str());
+        return DriveFailure(("The share was disconnected, but its letter is still recorded. " + reason).c_str());
     }
     links_.Unlink(letter);
     UpdateAutostart();

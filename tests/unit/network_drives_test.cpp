@@ -456,9 +456,7 @@ TEST_F(NetworkDrivesTest, ADropWhoseRecordsCannotBeChangedKeepsTheShareAndSaysWh
              FullDisk full;
              return drives->Disconnect('Z', true, true);
          },
-         "Nothing was disconnected: the letter's record cannot be changed. The file " + records +
-             " could not be written: File too large.",
-         0},
+         "Nothing was disconnected. The file " + records + " could not be written: File too large.", 0},
         {"no new file can be made beside the records",
          [&] {
              std::filesystem::create_directories(records + ".new/in-the-way");
