@@ -129,16 +129,17 @@ public:
         rlimit tiny = saved_;
         tiny.rlim_cur = 1;
         setrlimit(RLIMIT_FSIZE, &tiny);
-        signal(SIGXFSZ, SIG_IGN);
+        handler_ = signal(SIGXFSZ, SIG_IGN);
     }
     ~FullDisk()
     {
         setrlimit(RLIMIT_FSIZE, &saved_);
-        signal(SIGXFSZ, SIG_DFL);
+        signal(SIGXFSZ, handler_);
     }
 
 private:
     rlimit saved_{};
+    void (*handler_)(int) = SIG_DFL;
 };
 
 class NetworkDrivesTest : public ::testing::Test {
