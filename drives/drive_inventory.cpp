@@ -1,10 +1,9 @@
 #include "drives/drive_inventory.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <cstring>
 
+#include "platform/name_case.h"
 #include "protocol/bounded_text.h"
 #include "protocol/volume_list.h"
 
@@ -36,7 +35,7 @@ void ReadConnection(DriveEntry& entry, NetworkDrives& drives)
 
 bool SameText(const char* a, const char* b, bool ignoreCase)
 {
-    return ignoreCase ? strcasecmp(a, b) == 0 : std::strcmp(a, b) == 0;
+    return ignoreCase ? SameNameIgnoringCase(a, b) : std::strcmp(a, b) == 0;
 }
 
 } // namespace

@@ -23,6 +23,10 @@ struct DriveResult {
     char reason[kDriveReasonSize]; // empty on success
 };
 
+// Fills a result: succeeded 1 with no reason, or 0 with `reason`.
+DriveResult DriveSuccess();
+DriveResult DriveFailure(const char* reason);
+
 // Who connects: userName is empty, a plain name or "DOMAIN\user"; password
 // is typed text, empty, or nullptr for none given (the user's default).
 struct ShareCredentials {
@@ -47,6 +51,10 @@ public:
     // The remote path ("\\host\share") connected to `letter`; 0 when the
     // letter has no connection, or one that is not available now.
     virtual int GetConnection(char letter, char* remotePath, size_t size) = 0;
+    // Whether GetConnection could tell: a failure, with the reason, for a
+    // letter whose connection cannot be read now because the service that
+    // keeps the connections does not answer (GetConnection then finds none).
+    virtual DriveResult ConnectionKnown(char /*letter*/) { return DriveSuccess(); }
     // Connects "\\host\share" to `letter`, which must be free.
     virtual DriveResult Connect(char letter, const char* remotePath, const ShareCredentials& credentials,
                                 int flags) = 0;
@@ -63,7 +71,3 @@ public:
 };
 
 NetworkDrives& SystemNetworkDrives();
-
-// Fills a result: succeeded 1 with no reason, or 0 with `reason`.
-DriveResult DriveSuccess();
-DriveResult DriveFailure(const char* reason);

@@ -109,23 +109,46 @@ bool DriveLetterTable::Add(const LetterEntry& entry, std::string& reason)
     RemoveLetter(entries, entry.letter);
     entries.push_back(entry);
     std::string why;
-    if (!MakePrivateFolder(FolderOf(file), why) || !Write(file, entries, why)) {
+    if (!MakePrivateFolder(FolderOf(file), why) || !ReplaceFile(file, Text(file, entries), why)) {
         reason = "The drive letter could not be recorded. " + why;
         return false;
     }
     return true;
 }
 
-void DriveLetterTable::Remove(char letter, bool forget)
+bool DriveLetterTable::StageRemoval(char letter, bool forget, StagedRecords& staged, std::string& reason) const
 {
+    staged.files.clear();
     for (const auto& [file, remembered] : {std::pair{sessionFile_, false}, std::pair{rememberedFile_, true}}) {
         if (remembered && !forget) continue;
         std::vector<LetterEntry> entries = Read(file, remembered);
         const size_t before = entries.size();
         RemoveLetter(entries, letter);
-        std::string reason;
-        if (entries.size() != before) Write(file, entries, reason);
+        if (entries.size() == before) continue;
+        if (!StageReplacement(file, Text(file, entries), reason)) {
+            DropRemoval(staged);
+            staged.files.clear();
+            return false;
+        }
+        staged.files.push_back(file);
     }
+    return true;
+}
+
+bool DriveLetterTable::CommitRemoval(const StagedRecords& staged, std::string& reason) const
+{
+    for (size_t i = 0; i < staged.files.size(); ++i) {
+        if (!CommitReplacement(staged.files[i], reason)) {
+            for (size_t rest = i + 1; rest < staged.files.size(); ++rest) DropReplacement(staged.files[rest]);
+            return false;
+        }
+    }
+    return true;
+}
+
+void DriveLetterTable::DropRemoval(const StagedRecords& staged) const
+{
+    for (const std::string& file : staged.files) DropReplacement(file);
 }
 
 std::vector<LetterEntry> DriveLetterTable::Read(const std::string& file, bool remembered) const
@@ -151,12 +174,11 @@ std::vector<LetterEntry> DriveLetterTable::Read(const std::string& file, bool re
     return entries;
 }
 
-bool DriveLetterTable::Write(const std::string& file, const std::vector<LetterEntry>& entries,
-                             std::string& reason) const
+std::string DriveLetterTable::Text(const std::string& file, const std::vector<LetterEntry>& entries) const
 {
     std::string text = file == sessionFile_ ? kSessionMark + CurrentSession() + "\n" : "";
     for (const LetterEntry& e : entries) {
         text += std::string(1, e.letter) + '\t' + RemotePathText(e.path) + '\t' + e.userName + '\n';
     }
-    return ReplaceFile(file, text, reason);
+    return text;
 }

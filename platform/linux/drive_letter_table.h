@@ -34,12 +34,23 @@ public:
     std::vector<LetterEntry> All() const;
     std::vector<LetterEntry> Remembered() const;
     bool Add(const LetterEntry& entry, std::string& reason);
-    // Drops the session entry; the remembered one too when `forget`.
-    void Remove(char letter, bool forget);
+
+    // Drops the letter: its session entry, and its remembered one too when
+    // `forget`. In two steps, so that the records change only together with
+    // the mount: StageRemoval writes the new records beside the old ones
+    // (false, with the reason, when they cannot be written; nothing changed
+    // then), and CommitRemoval puts them in place, or DropRemoval leaves the
+    // old ones.
+    struct StagedRecords {
+        std::vector<std::string> files;
+    };
+    bool StageRemoval(char letter, bool forget, StagedRecords& staged, std::string& reason) const;
+    bool CommitRemoval(const StagedRecords& staged, std::string& reason) const;
+    void DropRemoval(const StagedRecords& staged) const;
 
 private:
     std::vector<LetterEntry> Read(const std::string& file, bool remembered) const;
-    bool Write(const std::string& file, const std::vector<LetterEntry>& entries, std::string& reason) const;
+    std::string Text(const std::string& file, const std::vector<LetterEntry>& entries) const;
 
     std::string CurrentSession() const;
 

@@ -22,6 +22,12 @@ constexpr guint kUnmountSeconds = 10;
 constexpr int kLocalPathWaitMilliseconds = 5000;
 // A live GVfs answers a lookup in milliseconds.
 constexpr std::chrono::milliseconds kLookupLimit{2000};
+// GVfs's daemon, and a question about its mount tracker that it answers at
+// once from its own loop when it runs.
+constexpr const char* kDaemonName = "org.gtk.vfs.Daemon";
+constexpr const char* kTrackerPath = "/org/gtk/vfs/mounttracker";
+constexpr const char* kTrackerInterface = "org.gtk.vfs.MountTracker";
+constexpr const char* kTrackerQuestion = "ListMountableInfo";
 
 // Runs GIO's asynchronous calls to their end on a context of our own, so
 // that they finish here whether or not a Qt or GLib loop runs around us.
@@ -161,6 +167,27 @@ void LookUp(MountLookup& lookup)
     if (lookup.mount != nullptr && !LocalPathOf(lookup.mount, lookup.localPath)) lookup.localPath.clear();
 }
 
+// Whether the daemon answers within the lookups' limit. Any answer counts,
+// a refusal too; so does having no session bus, which the mount itself
+// then reports.
+bool DaemonAnswers()
+{
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (bus == nullptr) return true;
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(bus, kDaemonName, kTrackerPath, kTrackerInterface, kTrackerQuestion,
+                                                  nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE,
+                                                  static_cast<gint>(kLookupLimit.count()), nullptr, &error);
+    g_object_unref(bus);
+    if (reply != nullptr) {
+        g_variant_unref(reply);
+        return true;
+    }
+    const bool timedOut = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT);
+    g_error_free(error);
+    return !timedOut;
+}
+
 class GioBackend final : public MountBackend {
 public:
     GioBackend() : lookups_(kLookupLimit) {}
@@ -221,6 +248,12 @@ public:
             return failure;
         }
         return DriveSuccess();
+    }
+
+    bool Answers() override
+    {
+        auto answered = std::make_shared<bool>(false);
+        return lookups_.Run([answered] { *answered = DaemonAnswers(); }) && *answered;
     }
 
     // The session bus's own identity, which a bus hands each connection:

@@ -118,6 +118,7 @@ DriveResult LinuxNetworkDrives::MountAndLink(char letter, const MountRequest& re
         const DriveResult checked = check_.Check(request);
         if (!checked.succeeded) return checked;
     }
+    if (!mounts_.Answers()) return mounts_.NoAnswer();
     std::string localPath;
     const DriveResult result = mounts_.Mount(request, localPath);
     if (!result.succeeded) return result;
@@ -141,16 +142,43 @@ DriveResult LinuxNetworkDrives::Disconnect(char letter, bool forget, bool force)
     // Unknown is not unmounted: forgetting the letter now could strand its mount.
     if (mounted == MountBackend::kNoAnswer) return mounts_.NoAnswer();
     // Another letter on the same share keeps the mount.
-    if (mounted == MountBackend::kMounted && !ShareUsedByOtherLetter(letter, entry.path)) {
-        // GVfs drops a share with idle files open on it without a word.
-        PathHolder holder;
-        if (!force && holders_.FindHolder(localPath, holder)) return InUse(holder);
+    const bool unmount = mounted == MountBackend::kMounted && !ShareUsedByOtherLetter(letter, entry.path);
+    if (unmount && !mounts_.Answers()) return mounts_.NoAnswer();
+    // GVfs drops a share with idle files open on it without a word.
+    PathHolder holder;
+    if (unmount && !force && holders_.FindHolder(localPath, holder)) return InUse(holder);
+
+    // The new records are written before the share goes and put in place
+    // after it has gone, so that a letter they cannot forget keeps its share
+    // and the next logon restores only what is shown now.
+    DriveLetterTable::StagedRecords staged;
+    std::string reason;
+    if (!table_.StageRemoval(letter, forget, staged, reason)) {
+        return DriveFailure(("Nothing was disconnected. " + reason).c_str());
+    }
+    if (unmount) {
         const DriveResult unmounted = mounts_.Unmount(entry.path, force);
-        if (!unmounted.succeeded) return unmounted;
+        if (!unmounted.succeeded) {
+            table_.DropRemoval(staged);
+            return unmounted;
+        }
+    }
+    if (!table_.CommitRemoval(staged, reason)) {
+        return DriveFailure(("The share was disconnected, but its letter is still recorded. " + reason).c_str());
     }
     links_.Unlink(letter);
-    table_.Remove(letter, forget);
     UpdateAutostart();
+    return DriveSuccess();
+}
+
+DriveResult LinuxNetworkDrives::ConnectionKnown(char letter)
+{
+    LetterEntry entry{};
+    std::string localPath;
+    if (ValidLetter(letter) && table_.Find(letter, entry) &&
+        mounts_.FindMount(entry.path, localPath) == MountBackend::kNoAnswer) {
+        return mounts_.NoAnswer();
+    }
     return DriveSuccess();
 }
 

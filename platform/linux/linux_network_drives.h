@@ -15,6 +15,7 @@ public:
                        MountBackend& mounts, ShareCheck& check, PathHolders& holders);
 
     int GetConnection(char letter, char* remotePath, size_t size) override;
+    DriveResult ConnectionKnown(char letter) override;
     DriveResult Connect(char letter, const char* remotePath, const ShareCredentials& credentials,
                         int flags) override;
     DriveResult Disconnect(char letter, bool forget, bool force) override;

@@ -41,6 +41,15 @@ public:
         return kNoAnswer;
     }
 
+    bool Answers() override
+    {
+        std::string why;
+        MountBackend* backend = Loaded(why);
+        if (backend != nullptr) return backend->Answers();
+        lastWhy_ = why;
+        return false;
+    }
+
     DriveResult NoAnswer() override
     {
         if (lastWhy_.empty()) return MountBackend::NoAnswer();
@@ -70,7 +79,7 @@ private:
     }
 
     ModuleEntry module_;
-    std::string lastWhy_; // why the module could not be opened for the last call
+    std::string lastWhy_; // why the module could not be opened for the last lookup or question
 };
 
 } // namespace

@@ -16,7 +16,7 @@ struct MountRequest {
     bool interactive = false;
 };
 
-constexpr const char* kNoAnswerReason = "GVfs, which mounts the shares, did not answer in time.";
+constexpr const char* kNoAnswerReason = "The desktop's file service does not answer.";
 
 // Mounting shares, so that they have a local path.
 class MountBackend {
@@ -29,7 +29,12 @@ public:
     // lookup has a time limit of its own; past it the answer is kNoAnswer.
     enum Lookup { kNotMounted, kMounted, kNoAnswer };
     virtual Lookup FindMount(const SharePath& path, std::string& localPath) = 0;
-    // Why the last lookup got no answer, for the user.
+    // Whether GVfs's daemon itself answers now, asked within the lookups'
+    // time limit. A lookup of a share seen before is answered from GIO's
+    // cache while the daemon is stopped, and a mount or an unmount would
+    // then wait on it to its own limit and be taken for the share's fault.
+    virtual bool Answers() = 0;
+    // Why the last lookup or question got no answer, for the user.
     virtual DriveResult NoAnswer() { return DriveFailure(kNoAnswerReason); }
     virtual DriveResult Unmount(const SharePath& path, bool force) = 0;
     // The session the mounts belong to, and that ends them: the session

@@ -19,16 +19,23 @@ std::string ModeText(mode_t mode)
     return text;
 }
 
-bool WriteAll(int file, const std::string& contents)
+// 0, or the error of the write that failed.
+int WriteAll(int file, const std::string& contents)
 {
     size_t written = 0;
     while (written < contents.size()) {
         const ssize_t n = write(file, contents.data() + written, contents.size() - written);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;
         written += static_cast<size_t>(n);
     }
-    return true;
+    return 0;
+}
+
+std::string TemporaryOf(const std::string& file)
+{
+    return file + ".new";
 }
 
 } // namespace
@@ -70,7 +77,12 @@ bool MakePrivateFolder(const std::string& folder, std::string& reason)
 
 bool ReplaceFile(const std::string& file, const std::string& contents, std::string& reason)
 {
-    const std::string temporary = file + ".new";
+    return StageReplacement(file, contents, reason) && CommitReplacement(file, reason);
+}
+
+bool StageReplacement(const std::string& file, const std::string& contents, std::string& reason)
+{
+    const std::string temporary = TemporaryOf(file);
     // A leftover of an earlier run, or a link someone planted: the name goes,
     // whatever it points at stays as it is.
     unlink(temporary.c_str());
@@ -79,12 +91,31 @@ bool ReplaceFile(const std::string& file, const std::string& contents, std::stri
         reason = "The file " + temporary + " could not be made: " + std::strerror(errno) + ".";
         return false;
     }
-    const bool written = WriteAll(out, contents);
-    const bool closed = close(out) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), file.c_str()) != 0) {
-        reason = "The file " + file + " could not be written: " + std::strerror(errno) + ".";
+    // A full disk may show itself only when the data goes to it.
+    int error = WriteAll(out, contents);
+    if (error == 0 && fsync(out) != 0) error = errno;
+    if (close(out) != 0 && error == 0) error = errno;
+    if (error != 0) {
         unlink(temporary.c_str());
+        reason = "The file " + file + " could not be written: " + std::strerror(error) + ".";
         return false;
     }
     return true;
+}
+
+bool CommitReplacement(const std::string& file, std::string& reason)
+{
+    const std::string temporary = TemporaryOf(file);
+    if (std::rename(temporary.c_str(), file.c_str()) != 0) {
+        const int error = errno;
+        unlink(temporary.c_str());
+        reason = "The file " + file + " could not be replaced: " + std::strerror(error) + ".";
+        return false;
+    }
+    return true;
+}
+
+void DropReplacement(const std::string& file)
+{
+    unlink(TemporaryOf(file).c_str());
 }

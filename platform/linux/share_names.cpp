@@ -1,9 +1,9 @@
 #include "platform/linux/share_names.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <cstring>
+
+#include "platform/name_case.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ bool ValidShare(const std::string& share)
 
 bool Unreserved(unsigned char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '.' || c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
 }
 
 std::string Escaped(const std::string& text)
@@ -89,8 +89,8 @@ std::string ShareUri(const SharePath& path)
 
 bool SameShare(const SharePath& a, const SharePath& b)
 {
-    return strcasecmp(a.host.c_str(), b.host.c_str()) == 0 &&
-           strcasecmp(a.share.c_str(), b.share.c_str()) == 0;
+    return SameNameIgnoringCase(a.host.c_str(), b.host.c_str()) &&
+           SameNameIgnoringCase(a.share.c_str(), b.share.c_str());
 }
 
 void SplitUserName(const std::string& userName, std::string& domain, std::string& user)

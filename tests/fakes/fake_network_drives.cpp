@@ -6,10 +6,20 @@ int FakeNetworkDrives::GetConnection(char letter, char* remotePath, size_t size)
 {
     calls.push_back(std::string("get-connection ") + letter);
     const auto found = letters.find(letter);
-    if (found == letters.end() || found->second.remotePath.empty() || !found->second.readable) return 0;
+    if (found == letters.end() || found->second.remotePath.empty() || !found->second.readable ||
+        !found->second.answered) {
+        return 0;
+    }
     if (found->second.remotePath.size() >= size) return 0;
     std::snprintf(remotePath, size, "%s", found->second.remotePath.c_str());
     return 1;
+}
+
+DriveResult FakeNetworkDrives::ConnectionKnown(char letter)
+{
+    const auto found = letters.find(letter);
+    if (found != letters.end() && !found->second.answered) return DriveFailure("The service does not answer.");
+    return DriveSuccess();
 }
 
 DriveResult FakeNetworkDrives::Connect(char letter, const char* remotePath, const ShareCredentials& credentials,

@@ -15,6 +15,7 @@ public:
         int kind = kDriveNoRootDirectory;
         std::string remotePath; // "\\host\share", empty for none
         bool readable = true;
+        bool answered = true; // false: the service keeping it does not answer now
     };
 
     // One connection attempt as the service was given it.
@@ -40,6 +41,7 @@ public:
     }
 
     int GetConnection(char letter, char* remotePath, size_t size) override;
+    DriveResult ConnectionKnown(char letter) override;
     DriveResult Connect(char letter, const char* remotePath, const ShareCredentials& credentials,
                         int flags) override;
     DriveResult Disconnect(char letter, bool forget, bool force) override;

@@ -26,6 +26,7 @@ FAST_SECONDS = 3.0
 HOST = "NAS-SMB"
 # A lookup that GVfs leaves unanswered ends after about two seconds.
 LOOKUP_SECONDS = 2.0
+NO_ANSWER = "The desktop's file service does not answer."
 
 
 def drives(*args, password=None):
@@ -47,6 +48,48 @@ def listing():
     status, out, err, _ = drives()
     assert status == 0, err
     return dict(line.split(None, 1) for line in out.splitlines())
+
+
+def letters_json():
+    """The letters of `drives --json`, by letter."""
+    status, out, err, _ = drives("--json")
+    assert status == 0, err
+    return {entry["letter"]: entry for entry in json.loads(out)["drives"]}
+
+
+def share_mounted(name):
+    """Whether GVfs shows the share under its FUSE folder; it goes there
+    shortly after an unmount returns."""
+    gvfs = Path(os.environ["XDG_RUNTIME_DIR"]) / "gvfs"
+    for _ in range(40):
+        mounted = any(entry.name.endswith(f",share={name}") for entry in gvfs.iterdir()) if gvfs.is_dir() else False
+        if not mounted:
+            return False
+        time.sleep(0.05)
+    return True
+
+
+def fill(folder):
+    """Takes every block and every inode of the file system at `folder`."""
+    block = os.open(folder / "filler", os.O_WRONLY | os.O_CREAT, 0o600)
+    try:
+        for _ in range(100000):
+            os.write(block, b"\0" * 4096)
+    except OSError:
+        pass
+    finally:
+        os.close(block)
+    for n in range(100000):
+        try:
+            (folder / f"filler-{n}").touch()
+        except OSError:
+            return
+    raise AssertionError(f"{folder} does not fill up")
+
+
+def empty(folder):
+    for filler in folder.glob("filler*"):
+        filler.unlink()
 
 
 def hold(path, cwd=None):
@@ -78,6 +121,54 @@ def session_gvfsd():
 
 
 class FirstSession(unittest.TestCase):
+    def test_a_drop_whose_record_cannot_be_written_keeps_the_share(self):
+        # The configuration folder on a tiny file system of its own, for this
+        # test only: full (not a block nor an inode left), then read-only.
+        config = Path(os.environ["HOME"]) / "tiny-config"
+        config.mkdir(mode=0o700)
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k,nr_inodes=16,mode=0700", "tmpfs", str(config)],
+                       check=True)
+        saved = os.environ["XDG_CONFIG_HOME"]
+        os.environ["XDG_CONFIG_HOME"] = str(config)
+        records = config / "varnel-lumora" / "remembered-drives"
+        try:
+            status, _, err, _ = drives("connect", "Q", share("public"))
+            self.assertEqual(status, 0, err)
+            for fault, cause in (("full", "No space left on device"), ("read-only", "Read-only file system")):
+                with self.subTest(fault):
+                    if fault == "full":
+                        fill(config)
+                    else:
+                        empty(config)
+                        subprocess.run(["mount", "-o", "remount,ro", str(config)], check=True)
+                    status, out, err, _ = drives("disconnect", "Q")
+                    self.assertEqual((status, out), (1, ""))
+                    self.assertRegex(err, r"^Nothing was disconnected\. The file .*/remembered-drives.* could not be "
+                                          r"[a-z]+: " + cause + r"\.$")
+                    # The list, the record and the mount still agree.
+                    self.assertEqual(letters_json()["Q"]["remotePath"], share("public"))
+                    self.assertEqual(records.read_text(), f"Q\t{share('public')}\t\n")
+                    self.assertEqual((links() / "Q" / "readme.txt").read_text(), "public share\n")
+            subprocess.run(["mount", "-o", "remount,rw", str(config)], check=True)
+            status, _, err, _ = drives("disconnect", "Q")
+            self.assertEqual(status, 0, err)
+            self.assertNotIn("Q", letters_json())
+            self.assertEqual(records.read_text(), "")
+            self.assertFalse(share_mounted("public"))
+
+            # A connection whose record cannot be written is undone.
+            fill(config)
+            status, _, err, _ = drives("connect", "P", share("public"))
+            self.assertEqual(status, 1)
+            self.assertIn("The drive letter could not be recorded.", err)
+            self.assertNotIn("P", letters_json())
+            self.assertFalse((links() / "P").exists())
+            self.assertFalse(share_mounted("public"))
+        finally:
+            os.environ["XDG_CONFIG_HOME"] = saved
+            subprocess.run(["umount", str(config)], check=False)
+            config.rmdir()
+
     def test_guest_share(self):
         status, out, err, _ = drives("connect", "Z", share("public"))
         self.assertEqual((status, out), (0, "Successfully mapped drive.\n"), err)
@@ -167,13 +258,12 @@ class FirstSession(unittest.TestCase):
         try:
             status, out, err, seconds = drives()
             self.assertEqual(status, 0, err)
-            self.assertEqual(out.splitlines(), ["Z:  (remembered, not connected now)",
-                                                "Y:  (remembered, not connected now)",
-                                                "V:  (remembered, not connected now)"])
+            self.assertEqual(out.splitlines(), [f"{letter}:  (not known now) {NO_ANSWER}" for letter in "ZYV"])
             self.assertLess(seconds, LOOKUP_SECONDS + FAST_SECONDS, "one lookup waits, the rest do not")
-            status, _, err, seconds = drives("disconnect", "Z")
-            self.assertEqual((status, err), (1, "GVfs, which mounts the shares, did not answer in time."))
-            self.assertLess(seconds, LOOKUP_SECONDS + FAST_SECONDS)
+            for command in (("disconnect", "Z"), ("connect", "W", share("public"))):
+                status, _, err, seconds = drives(*command)
+                self.assertEqual((status, err), (1, NO_ANSWER), command)
+                self.assertLess(seconds, LOOKUP_SECONDS + FAST_SECONDS, command)
         finally:
             os.kill(gvfsd, signal.SIGCONT)
         self.assertEqual(listing()["Z:"], share("public"))

@@ -169,6 +169,11 @@ TEST(CliDrives, ListAsJsonAndAsText)
     CapturedFile text;
     PrintDriveList(text.file(), drives, false);
     EXPECT_EQ(text.Text(), "Z:  \\\\nas\\public\nY:  (remembered, not connected now)\n");
+    drives.letters['X'] = {kDriveRemote, "\\\\nas\\backup", true, false}; // its service does not answer
+    CapturedFile unknown;
+    PrintDriveList(unknown.file(), drives, false);
+    EXPECT_EQ(unknown.Text(), "Z:  \\\\nas\\public\nY:  (remembered, not connected now)\n"
+                              "X:  (not known now) The service does not answer.\n");
 
     FakeNetworkDrives none;
     CapturedFile empty;

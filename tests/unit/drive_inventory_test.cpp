@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "drives/drive_inventory.h"
+#include "platform/name_case.h"
 #include "protocol/volume_list.h"
 #include "tests/fakes/fake_network_drives.h"
 
@@ -88,15 +90,39 @@ TEST_F(DriveInventoryTest, ConnectionsSplitIntoHostAndShare)
 
 TEST_F(DriveInventoryTest, VolumesFindTheirLettersByNameOrAddress)
 {
-    AddVolumesFromAnswer("Volume_1:Volume_2:Volume_3:Volume_4");
+    AddVolumesFromAnswer(u8"Volume_1:Volume_2:Volume_3:Volume_4:Übersicht");
     drives.Map('Y', "\\\\NAS-ONE\\volume_1");     // by name, share in another case
     drives.Map('M', "\\\\192.168.0.32\\Volume_2"); // by address
     drives.Map('G', "\\\\nas-one\\VOLUME_2");      // later than M: wins
     drives.Map('K', "\\\\NAS-ONE\\Volume_3\\sub"); // a sub-folder is not the share
     drives.Map('Q', "\\\\other\\Volume_4");        // another host
-    EXPECT_EQ(Locations("NAS-ONE", "192.168.0.32"), (std::vector<std::string>{"Y:", "G:", "", ""}));
+    drives.Map('J', u8"\\\\NAS-ONE\\übersicht"); // beyond ASCII
+    EXPECT_EQ(Locations("NAS-ONE", "192.168.0.32"), (std::vector<std::string>{"Y:", "G:", "", "", "J:"}));
     // After a connection the hosts compare exactly.
-    EXPECT_EQ(Locations("NAS-ONE", "192.168.0.32", true), (std::vector<std::string>{"Y:", "M:", "", ""}));
+    EXPECT_EQ(Locations("NAS-ONE", "192.168.0.32", true), (std::vector<std::string>{"Y:", "M:", "", "", "J:"}));
+}
+
+// Device, host and share names compared as the system compares them.
+TEST(NameCaseTest, LetterCaseCountsForNothingBeyondAsciiToo)
+{
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"public", "PUBLIC", true},
+        {u8"Übersicht", u8"übersicht", true},
+        {u8"NAS-ÖST", u8"nas-öst", true},
+        {u8"CAFÉ", u8"café", true},
+        {u8"АРХИВ", u8"архив", true},
+        {u8"ΑΡΧΕΙΑ", u8"αρχεια", true},
+        {u8"Übersicht", "Ubersicht", false}, // an accent is more than case
+        {u8"Übersicht", u8"Übersicht2", false},
+        {"", "", true},
+        {"", "a", false},
+        {"Volume\xFF", "VOLUME\xFF", true}, // not UTF-8: ASCII letters only
+        {"\xC3\x9C\xFF", "\xC3\xBC\xFF", false},
+    };
+    for (const auto& [a, b, same] : cases) {
+        EXPECT_EQ(SameNameIgnoringCase(a, b), same) << a << " / " << b;
+        EXPECT_EQ(SameNameIgnoringCase(b, a), same) << b << " / " << a;
+    }
 }
 
 } // namespace

@@ -273,42 +273,70 @@ TEST_F(DriveMappingTest, ARememberedLetterThatIsNotConnectedIsFreeAndConnects)
 
 TEST_F(DriveMappingTest, DisconnectTakesTheVolumesLetterElseTheListsAndSaysWhatHappened)
 {
-    const std::string refused = "Unable to disconnect this drive.\nPlease select a drive to disconnect and verify "
+    const char* const refused = "Unable to disconnect this drive.\nPlease select a drive to disconnect and verify "
                                 "that the drive is not being accessed.";
-    // The selected volume's letter wins over the list's choice.
-    view.selectedRow[kVolumeTable] = 2; // backup on Y:
-    ChooseLetter('X');
-    DisconnectDrive(window);
-    EXPECT_EQ(Changes(), std::vector<std::string>{"disconnect Y forget force"});
-    EXPECT_EQ(LastBox(), "Successfully unmapped drive.");
-    EXPECT_EQ(view.rows[kVolumeTable][2], (std::vector<std::string>{"backup", ""}));
-    EXPECT_EQ(view.lists[kDriveLetterChoice].items[1], "Y:");
+    const char* const dropped = "Successfully unmapped drive.";
+    struct Case {
+        const char* what;
+        int volumeRow; // kNoRow: none selected
+        char chosen; // the drive list's choice; 0 for none
+        bool zMapped; // Z carries the device's first volume
+        char dropped; // the letter the service is asked to drop; 0 for none
+        const char* box; // nullptr: nothing said
+    };
+    const Case cases[] = {
+        {"the selected volume's letter wins over the list's", 2, 'X', false, 'Y', dropped},
+        {"a volume without a letter: nothing is asked", 0, 'X', false, 0, refused},
+        {"no volume row: the list's, another server's share", kNoRow, 'X', false, 'X', dropped},
+        {"the preselected free letter has nothing to drop", kNoRow, 'Z', false, 'Z', refused},
+        {"Z, the first letter, connected", kNoRow, 'Z', true, 'Z', dropped},
+        {"nothing chosen", kNoRow, 0, false, 0, nullptr},
+    };
+    const auto letters = drives.letters;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drives.letters = letters;
+        if (c.zMapped) drives.Map('Z', "\\\\NAS-OFFICE\\public");
+        RefreshDriveInventory(drives);
+        FillDriveLetterList(view, drives);
+        ClickDevice();
+        if (c.volumeRow == kNoRow) {
+            view.selectedRow.erase(kVolumeTable);
+        } else {
+            view.selectedRow[kVolumeTable] = c.volumeRow;
+        }
+        if (c.chosen == 0) {
+            view.lists[kDriveLetterChoice].chosen = kNoItem;
+        } else {
+            ChooseLetter(c.chosen);
+        }
+        const size_t boxes = dialogs.boxes.size();
+        DisconnectDrive(window);
 
-    // A volume without a letter: refused, nothing asked of the service.
-    drives.calls.clear();
-    view.selectedRow[kVolumeTable] = 0;
-    DisconnectDrive(window);
-    EXPECT_EQ(LastBox(), refused);
-    EXPECT_EQ(dialogs.boxes.back().caption, "Error");
-    EXPECT_TRUE(drives.calls.empty());
-
-    // No volume row: the list's choice, another server's share included.
-    EXPECT_TRUE(Changes().empty());
-    view.selectedRow.erase(kVolumeTable);
-    ChooseLetter('X');
-    DisconnectDrive(window);
-    EXPECT_EQ(Changes(), std::vector<std::string>{"disconnect X forget force"});
-    EXPECT_EQ(LastBox(), "Successfully unmapped drive.");
-
-    // The preselected free letter has nothing to drop.
-    ChooseLetter('Z');
-    DisconnectDrive(window);
-    EXPECT_EQ(LastBox(), refused);
-
-    view.lists[kDriveLetterChoice].chosen = kNoItem;
-    const size_t boxes = dialogs.boxes.size();
-    DisconnectDrive(window);
-    EXPECT_EQ(dialogs.boxes.size(), boxes) << "nothing chosen: nothing said";
+        const std::string name = std::string(1, c.dropped) + ":";
+        const std::vector<std::string> changes =
+            c.dropped != 0 ? std::vector<std::string>{std::string("disconnect ") + c.dropped + " forget force"}
+                           : std::vector<std::string>{};
+        EXPECT_EQ(Changes(), changes);
+        if (c.box == nullptr) {
+            EXPECT_EQ(dialogs.boxes.size(), boxes);
+            continue;
+        }
+        ASSERT_EQ(dialogs.boxes.size(), boxes + 1);
+        EXPECT_EQ(LastBox(), c.box);
+        if (c.box == refused) {
+            EXPECT_EQ(dialogs.boxes.back().caption, "Error");
+            EXPECT_EQ(drives.calls, changes) << "nothing is refreshed";
+            continue;
+        }
+        // The letter is a bare drive name again and no volume shows it.
+        for (const std::string& item : view.lists[kDriveLetterChoice].items) {
+            if (item[0] == c.dropped) {
+                EXPECT_EQ(item, name);
+            }
+        }
+        for (const auto& row : view.rows[kVolumeTable]) EXPECT_NE(row[1], name) << row[0];
+    }
 }
 
 TEST_F(DriveMappingTest, WithoutASelectedDeviceTheVolumeTableIsLeftAsItWas)

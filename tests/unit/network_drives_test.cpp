@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -67,9 +69,14 @@ public:
     DriveResult Unmount(const SharePath& path, bool force) override
     {
         unmounts.push_back(ShareUri(path) + (force ? " forced" : ""));
+        if (unmountFailures > 0) {
+            --unmountFailures;
+            return DriveFailure("unmount refused");
+        }
         mounted.erase(ShareUri(path));
         return DriveSuccess();
     }
+    bool Answers() override { return !hung && !stopped; }
     std::string SessionId() override
     {
         ++sessionAsks;
@@ -87,7 +94,9 @@ public:
     std::vector<std::string> unmounts;
     std::string checkRefusal;
     int mountFailures = 0;
+    int unmountFailures = 0;
     bool hung = false; // GVfs answers no lookup
+    bool stopped = false; // its daemon answers nothing, the lookups come from GIO's cache
     std::string sessionId = "bus-1";
     int sessionAsks = 0; // finding the session loads GIO
 };
@@ -108,6 +117,29 @@ public:
     }
     std::vector<std::pair<std::string, PathHolder>> held;
     std::vector<std::string> asked;
+};
+
+// While it lives, no file of this process grows past one byte: a write
+// beyond fails (EFBIG), as it does on a full disk.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit tiny = saved_;
+        tiny.rlim_cur = 1;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+        handler_ = signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, handler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*handler_)(int) = SIG_DFL;
 };
 
 class NetworkDrivesTest : public ::testing::Test {
@@ -173,6 +205,21 @@ TEST(ShareNamesTest, OnlyPlainHostAndShareNamesAreAccepted)
         std::string reason;
         EXPECT_FALSE(ParseRemotePath(text, path, reason)) << '"' << text << '"';
         EXPECT_FALSE(reason.empty());
+    }
+}
+
+TEST(ShareNamesTest, SharesAreTheSameWhateverTheLetterCaseOfTheirNames)
+{
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"\\\\NAS\\public", "\\\\nas\\PUBLIC", true},          {u8"\\\\NAS\\Übersicht", u8"\\\\nas\\übersicht", true},
+        {u8"\\\\NAS-ÖST\\a", u8"\\\\nas-öst\\A", true},        {"\\\\NAS\\public", "\\\\NAS2\\public", false},
+        {u8"\\\\NAS\\Übersicht", "\\\\NAS\\Ubersicht", false},
+    };
+    for (const auto& [a, b, same] : cases) {
+        SharePath pathA, pathB;
+        std::string reason;
+        ASSERT_TRUE(ParseRemotePath(a, pathA, reason) && ParseRemotePath(b, pathB, reason)) << reason;
+        EXPECT_EQ(SameShare(pathA, pathB), same) << a << " / " << b;
     }
 }
 
@@ -393,6 +440,70 @@ TEST_F(NetworkDrivesTest, DisconnectUnmountsUnlinksAndForgetsWhenAsked)
     EXPECT_STREQ(none.reason, "This drive letter has no network connection.");
 }
 
+// The records and the mounts agree after every way a drop can fail: the
+// share stays with its letter, remembered, and nothing is left half written.
+TEST_F(NetworkDrivesTest, ADropWhoseRecordsCannotBeChangedKeepsTheShareAndSaysWhy)
+{
+    const std::string records = folder + "/config/remembered-drives";
+    struct Case {
+        const char* what;
+        std::function<DriveResult()> drop; // with the fault in place
+        std::string reason;
+        size_t unmountsTried;
+    };
+    const Case cases[] = {
+        {"a full disk",
+         [this] {
+             FullDisk full;
+             return drives->Disconnect('Z', true, true);
+         },
+         "Nothing was disconnected. The file " + records + " could not be written: File too large.", 0},
+        {"no new file can be made beside the records",
+         [&] {
+             std::filesystem::create_directories(records + ".new/in-the-way");
+             const DriveResult result = drives->Disconnect('Z', true, true);
+             std::filesystem::remove_all(records + ".new");
+             return result;
+         },
+         "could not be made: File exists.", 0},
+        {"the unmount fails",
+         [this] {
+             mounts.unmountFailures = 1;
+             return drives->Disconnect('Z', true, true);
+         },
+         "unmount refused", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Connect('Z', "\\\\NAS\\public").succeeded);
+        ASSERT_TRUE(Connect('Y', "\\\\NAS\\media").succeeded);
+        mounts.unmounts.clear();
+        const DriveResult refused = c.drop();
+        EXPECT_FALSE(refused.succeeded);
+        EXPECT_NE(std::string(refused.reason).find(c.reason), std::string::npos) << refused.reason;
+        EXPECT_EQ(mounts.unmounts.size(), c.unmountsTried);
+        EXPECT_EQ(Connection('Z'), "\\\\NAS\\public");
+        EXPECT_TRUE(IsLinkTo(link('Z'), "/run/fake-gvfs/NAS/public"));
+        EXPECT_EQ(Slurp(records), "Z\t\\\\NAS\\public\t\nY\t\\\\NAS\\media\t\n");
+        EXPECT_EQ(access((records + ".new").c_str(), F_OK), -1) << "nothing is left half written";
+
+        ASSERT_TRUE(drives->Disconnect('Z', true, true).succeeded) << "once the fault has gone";
+        ASSERT_TRUE(drives->Disconnect('Y', true, true).succeeded);
+        EXPECT_EQ(Slurp(records), "");
+    }
+
+    // A connection whose record cannot be written is undone.
+    DriveResult refused{};
+    {
+        FullDisk full;
+        refused = Connect('X', "\\\\NAS\\more");
+    }
+    EXPECT_NE(std::string(refused.reason).find("could not be recorded"), std::string::npos) << refused.reason;
+    EXPECT_EQ(mounts.unmounts.back(), "smb://NAS/more");
+    EXPECT_EQ(access(link('X').c_str(), F_OK), -1);
+    EXPECT_TRUE(Table().All().empty());
+}
+
 TEST_F(NetworkDrivesTest, AnUnforcedDropRefusesWhileAProgramHoldsAPathOnTheShare)
 {
     ASSERT_TRUE(Connect('Z', "\\\\NAS\\public").succeeded);
@@ -420,21 +531,50 @@ TEST_F(NetworkDrivesTest, AnUnforcedDropRefusesWhileAProgramHoldsAPathOnTheShare
     EXPECT_EQ(mounts.unmounts.back(), "smb://NAS/public2");
 }
 
-TEST_F(NetworkDrivesTest, AHungMountServiceReadsAsNotConnectedAndDropsNothing)
+// Whatever it is asked, a mount service that does not answer is named as
+// the cause, within the lookups' limit, and nothing changes.
+TEST_F(NetworkDrivesTest, AHungMountServiceIsNamedAndNothingChanges)
 {
-    ASSERT_TRUE(Connect('Z', "\\\\NAS\\public").succeeded);
-    mounts.hung = true;
-    EXPECT_EQ(Connection('Z'), "(none)");
-    EXPECT_EQ(drives->DriveType('Z'), kDriveRemote) << "still remembered";
+    struct Case {
+        const char* what;
+        bool hung;
+        bool stopped;
+        const char* connection; // what the letter reads as meanwhile
+    };
+    const Case cases[] = {
+        {"lookups time out", true, false, "(none)"},
+        {"the daemon is stopped, lookups come from the cache", false, true, "\\\\NAS\\public"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Connect('Z', "\\\\NAS\\public").succeeded);
+        mounts.requests.clear();
+        mounts.hung = c.hung;
+        mounts.stopped = c.stopped;
+        EXPECT_EQ(Connection('Z'), c.connection);
+        EXPECT_EQ(drives->DriveType('Z'), kDriveRemote) << "still remembered";
+        const DriveResult known = drives->ConnectionKnown('Z');
+        EXPECT_EQ(known.succeeded, c.hung ? 0 : 1);
+        EXPECT_STREQ(known.reason, c.hung ? "The desktop's file service does not answer." : "");
 
-    const DriveResult refused = drives->Disconnect('Z', true, true);
-    EXPECT_FALSE(refused.succeeded);
-    EXPECT_STREQ(refused.reason, "GVfs, which mounts the shares, did not answer in time.");
-    EXPECT_TRUE(IsLinkTo(link('Z'), "/run/fake-gvfs/NAS/public"));
-    EXPECT_EQ(Table().Remembered().size(), 1u);
+        for (const DriveResult& refused : {drives->Disconnect('Z', true, true), Connect('Y', "\\\\NAS\\media")}) {
+            EXPECT_FALSE(refused.succeeded);
+            EXPECT_STREQ(refused.reason, "The desktop's file service does not answer.");
+        }
+        EXPECT_TRUE(mounts.unmounts.empty());
+        EXPECT_TRUE(mounts.requests.empty());
+        EXPECT_TRUE(IsLinkTo(link('Z'), "/run/fake-gvfs/NAS/public"));
+        EXPECT_EQ(access(link('Y').c_str(), F_OK), -1);
+        EXPECT_EQ(Table().All().size(), 1u);
 
-    mounts.hung = false;
-    EXPECT_EQ(Connection('Z'), "\\\\NAS\\public");
+        mounts.hung = false;
+        mounts.stopped = false;
+        EXPECT_EQ(Connection('Z'), "\\\\NAS\\public");
+        EXPECT_TRUE(drives->ConnectionKnown('Z').succeeded);
+        ASSERT_TRUE(drives->Disconnect('Z', true, true).succeeded);
+        mounts.unmounts.clear();
+    }
+    EXPECT_TRUE(drives->ConnectionKnown('Q').succeeded) << "a letter without a connection is known to have none";
 }
 
 TEST_F(NetworkDrivesTest, AShareOnTwoLettersStaysMountedUntilTheLastGoes)

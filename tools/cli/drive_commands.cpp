@@ -123,6 +123,14 @@ int Restore()
     return kSuccess;
 }
 
+// A letter with no connection to show: remembered for later, or not known
+// now, and why.
+std::string StateOf(NetworkDrives& drives, char letter)
+{
+    const DriveResult known = drives.ConnectionKnown(letter);
+    return known.succeeded ? "(remembered, not connected now)" : std::string("(not known now) ") + known.reason;
+}
+
 std::string DriveJson(char letter, const char* remotePath)
 {
     const char letterText[2] = {letter, '\0'};
@@ -173,7 +181,7 @@ void PrintDriveList(FILE* out, NetworkDrives& drives, bool json)
             entries.push_back(DriveJson(letter, connected ? remote : nullptr));
         } else {
             std::fprintf(out, "%c:  %s\n", letter,
-                         connected ? PrintableText(remote).c_str() : "(remembered, not connected now)");
+                         connected ? PrintableText(remote).c_str() : StateOf(drives, letter).c_str());
         }
     }
     if (!json) return;
