@@ -23,7 +23,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(LUMORA_VERSION);
     QGuiApplication::setDesktopFileName(LUMORA_APP_ID);
     // Before the endpoints open: a second copy must not take the port.
-    SingleInstance instance(SingleInstance::SocketPathForUser());
+    QString whyNone;
+    const QString socketPath = SingleInstance::SocketPathForUser(whyNone);
+    SingleInstance instance(socketPath, whyNone);
     if (instance.HandOver()) return 0;
     QtFrontEnd frontEnd(application);
     const DesktopServices services{SystemNetworkDrives(), SystemFactsOfThisSystem(), SystemSettingsStore(),
