@@ -95,7 +95,7 @@ TEST(AdminCredentialsTest, TheDefaultsComeFromTheSettingsAndTheKeyringAndALongOn
         EXPECT_EQ(DefaultAdminCredentials(settings, secrets, credentials, &refusal), c.result);
         EXPECT_STREQ(credentials.userName, c.userName);
         EXPECT_STREQ(credentials.password, c.kept);
-        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_STREQ(refusal, c.refusal);
 
         char userName[kCredentialSize] = {};
         refusal = nullptr;
