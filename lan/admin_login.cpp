@@ -1,5 +1,6 @@
 #include "lan/admin_login.h"
 
+#include "platform/secret_memory.h"
 #include "protocol/bounded_text.h"
 #include "protocol/device_operations.h"
 #include "protocol/selection_context.h"
@@ -8,7 +9,12 @@ int LogInAsAdministrator(const AdminCredentials& defaults, const std::function<v
 {
     CopyTextField(selectionContext.userName, defaults.userName);
     CopyTextField(selectionContext.password, defaults.password);
-    if (VerifyAdminPassword() != 0) return 1;
-    ask();
-    return VerifyAdminPassword() != 0 ? 1 : 0;
+    int accepted = VerifyAdminPassword() != 0 ? 1 : 0;
+    if (accepted == 0) {
+        ask();
+        accepted = VerifyAdminPassword() != 0 ? 1 : 0;
+    }
+    // Only the login needs the password; the orders that follow do not.
+    WipeSecret(selectionContext.password);
+    return accepted;
 }

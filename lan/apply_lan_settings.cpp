@@ -8,6 +8,7 @@
 #include "lan/address_checks.h"
 #include "lan/admin_login.h"
 #include "lan/login_dialog.h"
+#include "platform/secret_memory.h"
 #include "protocol/bounded_text.h"
 #include "protocol/device_operations.h"
 #include "protocol/selection_context.h"
@@ -39,7 +40,12 @@ void EnableAddressFields(MainView& view, bool enabled)
 // The administrator login of Apply; says so when the device refuses it.
 bool LoggedIn(MainDialog& window)
 {
-    const AdminCredentials defaults = DefaultAdminCredentials(window.services.settings, window.services.secrets);
+    AdminCredentials defaults{};
+    const char* refusal = nullptr;
+    if (DefaultAdminCredentials(window.services.settings, window.services.secrets, defaults, &refusal) == 0) {
+        ShowError(window, refusal);
+        return false;
+    }
     int accepted = 0;
     {
         ExchangeProgress progress(window.view, AnswerText(), 2 * LoginMilliseconds());
@@ -52,6 +58,7 @@ bool LoggedIn(MainDialog& window)
             window.view.ShowProgress(AnswerText(), LoginMilliseconds());
         });
     }
+    WipeSecret(defaults.password);
     if (accepted == 0) ShowError(window, kWrongAdminPasswordText);
     return accepted != 0;
 }

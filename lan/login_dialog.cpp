@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "lan/windows_version_name.h"
+#include "platform/secret_memory.h"
 #include "protocol/bounded_text.h"
 #include "protocol/selection_context.h"
 
@@ -37,6 +38,5 @@ void ShowLoginDialog(DialogServices& dialogs, SystemFacts& facts, const AdminCre
         CopyTextField(selectionContext.userName, answer.userName);
         CopyTextField(selectionContext.password, answer.password);
     }
-    volatile char* wipe = answer.password;
-    for (size_t i = 0; i < sizeof answer.password; ++i) wipe[i] = '\0';
+    WipeSecret(answer.password);
 }

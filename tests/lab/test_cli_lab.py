@@ -4,8 +4,12 @@ and share passwords longer than the window's dialog takes, against Samba."""
 
 import json
 import os
+import shutil
+import socket
 import subprocess
 import sys
+import tempfile
+import threading
 import time
 import unittest
 from pathlib import Path
@@ -13,9 +17,11 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import lab as lablib  # noqa: E402
 import samba  # noqa: E402
+from window_session import wait_for  # noqa: E402
 
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build")).resolve()
 FAST_SECONDS = 3.0
+NOBODY = 65534
 
 
 def run_cli(lab, *args, input=b"", env=None, session_bus=False):
@@ -26,6 +32,15 @@ def run_cli(lab, *args, input=b"", env=None, session_bus=False):
     result = subprocess.run(lab.host_exec(*prefix, str(lab.cli_path), *args), input=input,
                             capture_output=True, timeout=120)
     return result.returncode, result.stdout, result.stderr
+
+
+def reads_standard_input(pid):
+    """Whether `pid` waits in a read of its standard input."""
+    read = {"x86_64": "0", "aarch64": "63"}[os.uname().machine]
+    try:
+        return Path(f"/proc/{pid}/syscall").read_text().split()[:2] == [read, "0x0"]
+    except OSError:
+        return False
 
 
 def document(test, out):
@@ -137,6 +152,65 @@ class CliLabTest(unittest.TestCase):
         logins = [d for d in device.received() if d[:1] == b"\x03" and d[21] == 4]
         self.assertEqual([d[28:] for d in logins], [b"u" * 16 + b"\x55\xaas3cret"])
 
+    def test_login_takes_the_default_user_from_the_settings_and_asks_the_keyring_nothing(self):
+        lab = self.lab()
+        secret = lab.workdir / "secret"
+        secret.write_text("s3cret\n")
+        device = lab.add_device("NAS-K", 1, 20, "--admin-user", "root", "--admin-password-file", str(secret))
+        env = private_folders(lab, "keyring")
+        settings = Path(env["XDG_CONFIG_HOME"]) / "varnel-lumora" / "settings.ini"
+        settings.parent.mkdir(parents=True)
+        settings.write_text("[Defaults]\nadmin-user=root\n")
+        # A session bus that only counts who comes: the keyring would be asked through it.
+        bus = BusCounter(lab.workdir / "bus")
+        self.addCleanup(bus.close)
+        env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={bus.path}"
+        status, out, err = run_cli(lab, "login", "10.77.1.20", input=b"s3cret\n", env=env)
+        self.assertEqual((status, out), (0, b"Login accepted.\n"), err)
+        logins = [d for d in device.received() if d[:1] == b"\x03" and d[21] == 4]
+        self.assertEqual([d[28:] for d in logins], [b"root\x55\xaas3cret"])
+        self.assertEqual(bus.visits(), 0, "the keyring was asked for a password login does not use")
+
+    def test_administrator_texts_longer_than_the_device_takes_are_refused_not_cut(self):
+        lab = self.lab()
+        device = lab.add_device("NAS-L", 1, 20)
+        env = private_folders(lab, "long")
+        nine_letters = "ä" * 9  # eighteen bytes
+        status, _, err = run_cli(lab, "login", "10.77.1.20", "admin", input=b"0123456789abcdefX\n", env=env)
+        self.assertEqual((status, err), (1, b"An administrator password has at most 16 bytes; it was not sent.\n"))
+        status, _, err = run_cli(lab, "admin-password", "set", input=nine_letters.encode() + b"\n", env=env)
+        self.assertEqual((status, err), (1, b"An administrator password has at most 16 characters.\n"))
+
+        settings = Path(env["XDG_CONFIG_HOME"]) / "varnel-lumora" / "settings.ini"
+        settings.parent.mkdir(parents=True)
+        settings.write_text(f"[Defaults]\nadmin-user={nine_letters}\n")
+        status, _, err = run_cli(lab, "dhcp", "10.77.1.20", input=b"\n", env=env)
+        self.assertEqual(status, 1)
+        self.assertIn(b"(the setting admin-user) has more than 16 bytes", err)
+        self.assertEqual([d for d in device.received() if d[:1] == b"\x03" and d[21] == 4], [], "a login was sent")
+
+    def test_while_it_waits_for_a_password_the_companion_cannot_be_dumped(self):
+        # As another user than root: the kernel shows the files in /proc of a
+        # process that may not be dumped as root's, whoever runs it.
+        home = Path(tempfile.mkdtemp(prefix="lumora-dump-"))
+        self.addCleanup(shutil.rmtree, home, True)
+        os.chown(home, NOBODY, NOBODY)
+
+        def as_nobody():
+            os.setgroups([])
+            os.setgid(NOBODY)
+            os.setuid(NOBODY)
+
+        process = subprocess.Popen([str(BUILD_DIR / "tools" / "cli" / "lumora-cli"), "admin-password", "set"],
+                                   stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                   env={"HOME": str(home), "PATH": "/usr/bin:/bin"}, preexec_fn=as_nobody)
+        try:
+            self.assertTrue(wait_for(lambda: reads_standard_input(process.pid)), "it never read the password")
+            self.assertEqual(os.stat(f"/proc/{process.pid}/status").st_uid, 0, "the companion can be dumped")
+        finally:
+            _, err = process.communicate(timeout=10)
+        self.assertIn(b"No password was given.", err)
+
     def test_share_passwords_longer_than_the_dialog_takes(self):
         missing = [tool for tool in ("dbus-run-session", "smbd") if subprocess.run(
             ["sh", "-c", f"command -v {tool} || test -x /usr/sbin/{tool}"], capture_output=True).returncode]
@@ -172,6 +246,36 @@ class CliLabTest(unittest.TestCase):
         self.assertEqual((status, out), (1, b""))
         self.assertIn("a share's password has at most 255 characters", err)
         self.assertLess(seconds, FAST_SECONDS)
+
+
+class BusCounter:
+    """A socket at `path` that counts the connections made to it and closes each at once."""
+
+    def __init__(self, path):
+        self.path = path
+        self._count = 0
+        self._listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self._listener.bind(str(path))
+        self._listener.listen(8)
+        self._thread = threading.Thread(target=self._serve, daemon=True)
+        self._thread.start()
+
+    def _serve(self):
+        while True:
+            try:
+                connection, _ = self._listener.accept()
+            except OSError:
+                return
+            self._count += 1
+            connection.close()
+
+    def visits(self):
+        return self._count
+
+    def close(self):
+        self._listener.shutdown(socket.SHUT_RDWR)
+        self._listener.close()
+        self._thread.join(timeout=5)
 
 
 class LongPasswordSamba(samba.SambaServer):

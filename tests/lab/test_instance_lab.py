@@ -4,6 +4,7 @@ display with no window manager, so the stacking order is the X server's own."""
 
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -19,6 +20,9 @@ BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().par
 PROGRAM = BUILD_DIR / "ui" / "qt" / "lumora"
 TITLE = "Varnel Lumora Utility"
 SKIP_CODE = 77
+NOBODY = 65534
+# The first row of the device table, in the window's pixels.
+FIRST_DEVICE_ROW = (60, 48)
 
 
 def discoveries(device):
@@ -116,6 +120,84 @@ class InstanceLabTest(unittest.TestCase):
 
         self.display.key(window, "Escape")
         self.assertEqual(first.wait(timeout=10), 0)
+
+    def test_a_second_start_while_the_first_is_busy_says_so_and_the_first_comes_forward_when_done(self):
+        # The only device leaves its questions unanswered: a click on its row
+        # keeps the window in its exchanges for some seconds.
+        self.device.stop()
+        slow = self.lab.add_device("NAS-SLOW", 1, 21, "--ignore", "volumes,ssl")
+        first = self.start("first")
+        window = self.display.find_window(TITLE)
+        self.assertIsNotNone(window, "the first window did not appear")
+        self.assertTrue(wait_for(lambda: discoveries(slow) >= 1))
+        time.sleep(1.5)  # the start-up discovery is over
+        cover = subprocess.Popen(["xmessage", "-geometry", "800x600+0+0", "cover"], env=self.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.started.append(cover)
+        self.assertTrue(wait_for(lambda: self.display.find_window("xmessage", timeout=1) is not None))
+        cover_window = self.display.find_window("xmessage")
+
+        def covered():
+            subprocess.run(["xdotool", "windowraise", cover_window], env=self.env, check=True)
+            return wait_for(lambda: self.stacking().index(cover_window) > self.stacking().index(window))
+
+        def raised():
+            return wait_for(lambda: self.stacking().index(window) > self.stacking().index(cover_window), timeout=15)
+
+        def second_start(name):
+            started = time.monotonic()
+            second = self.start(name)
+            self.assertEqual(second.wait(timeout=15), 0)
+            self.assertLess(time.monotonic() - started, 5)
+            self.assertIn("Varnel Lumora Utility is already running", (self.lab.workdir / f"{name}.stderr").read_text())
+            self.assertEqual(self.windows(), [window], "a second window appeared")
+
+        # In the middle of an unanswered question: the window serves the
+        # request between its polls.
+        subprocess.run(["xdotool", "windowraise", window], env=self.env, check=True)
+        self.display.click(window, *FIRST_DEVICE_ROW)
+        self.assertTrue(wait_for(lambda: any(d[:1] == b"\x03" for d in slow.received()), timeout=5, step=0.05),
+                        "the click asked nothing")
+        self.assertTrue(covered())
+        second_start("second")
+        self.assertTrue(raised(), "the first window was not raised")
+
+        # Serving nothing at all for a while: the request waits for it.
+        self.assertTrue(covered())
+        os.kill(first.pid, signal.SIGSTOP)
+        try:
+            second_start("third")
+            self.assertIn("busy for now", (self.lab.workdir / "third.stderr").read_text())
+        finally:
+            os.kill(first.pid, signal.SIGCONT)
+        self.assertTrue(raised(), "the first window was not raised once it went on")
+        self.assertIsNone(first.poll())
+        self.display.key(window, "Escape")
+        self.assertEqual(first.wait(timeout=10), 0)
+
+    def test_a_runtime_folder_others_own_or_reach_holds_no_socket_and_the_window_runs_unguarded(self):
+        fallback = Path("/") / "net.varnel.LumoraUtility.instance"
+        self.assertFalse(fallback.exists(), f"{fallback} is left from an earlier run")
+        self.addCleanup(lambda: fallback.unlink() if fallback.is_socket() else None)
+        cases = [("another user's", 0o700, NOBODY), ("open to all", 0o1777, 0), ("readable by others", 0o755, 0)]
+        for what, mode, owner in cases:
+            with self.subTest(what):
+                os.chown(self.runtime, owner, owner)
+                os.chmod(self.runtime, mode)
+                first = self.start(f"unguarded-{mode:o}")
+                window = self.display.find_window(TITLE)
+                self.assertIsNotNone(window, "no window")
+                self.assertTrue(wait_for(lambda: len(self.windows()) == 1))
+                second = self.start(f"unguarded-again-{mode:o}")
+                self.assertTrue(wait_for(lambda: len(self.windows()) == 2), "the second start did not run beside it")
+                self.assertEqual(list(self.runtime.iterdir()), [])
+                self.assertFalse(fallback.exists(), f"the socket went to {fallback}")
+                said = (self.lab.workdir / f"unguarded-{mode:o}.stderr").read_text()
+                self.assertEqual(said.count("Another window of yours may run beside this one."), 1, said)
+                self.assertIn(f"The folder {self.runtime} ", said)
+                for process in (second, first):
+                    lablib.stop_process(process)
+                self.assertTrue(wait_for(lambda: self.windows() == []))
 
     def test_after_the_first_is_gone_or_killed_a_start_opens_its_own_window(self):
         for ending in ("closed", "killed"):

@@ -120,6 +120,27 @@ class WebInterfaceLabTest(unittest.TestCase):
         self.assertEqual(bare.recorded("xdg-open"), "1\nhttps://10.77.1.20\n")
         self.assertFalse((bare.out / "record-browser").exists())
 
+    def test_the_companion_fails_when_the_opener_fails_and_waits_for_it_only_so_long(self):
+        lab = self.lab()
+        lab.add_device("NAS-HTTP", 1, 20, "--http-port", "80", "--ssl", "0")
+        bare = Desktop(lab, "bare", default_browser=False)
+        opener = bare.top / "bin" / "xdg-open"
+        opener.write_text("#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n")
+        status, _, err, _ = open_command(lab, "10.77.1.20", env=bare.env())
+        self.assertEqual(status, 1, err)
+        self.assertIn("no method available", err)
+        self.assertIn("Neither the default web browser nor the system's URL opener could open http://10.77.1.20.",
+                      err)
+
+        # An opener that runs the browser itself and stays: the page is taken as opened.
+        pid_file = bare.out / "opener.pid"
+        opener.write_text(f"#!/bin/sh\necho $$ > '{pid_file}'\nexec sleep 30 >/dev/null 2>&1\n")
+        self.addCleanup(lambda: pid_file.exists() and subprocess.run(["kill", pid_file.read_text().strip()]))
+        status, _, err, seconds = open_command(lab, "10.77.1.20", env=bare.env())
+        self.assertEqual(status, 0, err)
+        self.assertGreater(seconds, 4.5)
+        self.assertLess(seconds, 9)
+
     def test_configuration_in_the_window_opens_the_page_in_the_default_browser(self):
         with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:
             lab.add_device("NAS-OFFICE", 1, 20, "--http-port", "80", "--ssl", "1")

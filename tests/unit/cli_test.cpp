@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lan/admin_credentials.h"
 #include "protocol/bounded_text.h"
 #include "protocol/device_list.h"
 #include "protocol/endpoints.h"
@@ -263,6 +264,17 @@ protected:
         std::filesystem::remove_all(folder_);
     }
 
+    // The settings file the companion reads, in the test's own folder.
+    void WriteSettings(const std::string& text) const
+    {
+        const std::filesystem::path folder = std::filesystem::path(folder_) / "varnel-lumora";
+        std::filesystem::create_directories(folder);
+        FILE* file = std::fopen((folder / "settings.ini").c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs(text.c_str(), file);
+        std::fclose(file);
+    }
+
 private:
     struct Saved {
         const char* name;
@@ -407,6 +419,16 @@ TEST_F(CliUsage, EveryCommandAnswersHelpWithItsOwnUsage)
     for (const char* synopsis : {"  discover [--json]", "  drives restore", "  --version"}) {
         EXPECT_NE(whole.out.find(synopsis), std::string::npos) << synopsis;
     }
+}
+
+TEST_F(CliUsage, ADefaultAdministratorNameTooLongForTheDeviceIsRefusedBeforeAnyNetworkUse)
+{
+    // Seventeen bytes in nine letters: a name the device would get cut.
+    WriteSettings("[Defaults]\nadmin-user=\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4x\n");
+    const CliRun run = RunCommandLine({"login", "10.77.1.20"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string(kAdminUserTooLongText) + "\n");
 }
 
 TEST_F(CliUsage, VersionIsTheProjectsVersion)

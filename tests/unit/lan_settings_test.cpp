@@ -56,22 +56,53 @@ TEST(WindowsVersionNameTest, NamesEachVersionOfTheTable)
     EXPECT_STREQ(GetWindowsVersionName(linux), "unknown Windows version");
 }
 
-TEST(AdminCredentialsTest, TheDefaultsComeFromTheSettingsAndTheKeyringCutToTheirFields)
+TEST(AdminCredentialsTest, TheDefaultsComeFromTheSettingsAndTheKeyringAndALongOneIsRefusedNotCut)
 {
-    MemorySettings settings;
-    MemorySecrets secrets;
-    AdminCredentials credentials = DefaultAdminCredentials(settings, secrets);
-    EXPECT_STREQ(credentials.userName, "admin");
-    EXPECT_STREQ(credentials.password, "");
+    const std::string sixteenBytes = "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f"; // 8 letters
+    struct CredentialCase {
+        const char* what;
+        const char* user;     // the setting, or none
+        const char* password; // in the keyring, or none
+        bool reachable;
+        int result;
+        const char* userName;
+        const char* kept;
+        const char* refusal;
+    };
+    const std::string longUser = sixteenBytes + "x";
+    const std::string longPassword = "0123456789abcdef" + sixteenBytes.substr(0, 2);
+    const std::string nineLetters = sixteenBytes + "\xc3\xa4";
+    const CredentialCase cases[] = {
+        {"nothing set", nullptr, nullptr, true, 1, "admin", "", nullptr},
+        {"both set", "root", "pw", true, 1, "root", "pw", nullptr},
+        {"both at sixteen bytes", sixteenBytes.c_str(), "0123456789abcdef", true, 1, sixteenBytes.c_str(),
+         "0123456789abcdef", nullptr},
+        {"no keyring", "root", "pw", false, 1, "root", "", nullptr},
+        {"a user name of seventeen bytes", longUser.c_str(), "pw", true, 0, "", "", kAdminUserTooLongText},
+        {"a password of eighteen bytes", "root", longPassword.c_str(), true, 0, "", "", kAdminPasswordTooLongText},
+        {"a password of nine letters in eighteen bytes", nullptr, nineLetters.c_str(), true, 0, "", "",
+         kAdminPasswordTooLongText},
+    };
+    for (const CredentialCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemorySettings settings;
+        MemorySecrets secrets;
+        if (c.user != nullptr) settings.values[kAdminUserKey] = c.user;
+        if (c.password != nullptr) secrets.secrets[kAdminPasswordSecret] = c.password;
+        secrets.reachable = c.reachable;
+        AdminCredentials credentials{};
+        const char* refusal = nullptr;
+        EXPECT_EQ(DefaultAdminCredentials(settings, secrets, credentials, &refusal), c.result);
+        EXPECT_STREQ(credentials.userName, c.userName);
+        EXPECT_STREQ(credentials.password, c.kept);
+        EXPECT_STREQ(refusal, c.refusal);
 
-    settings.values[kAdminUserKey] = "operator-of-the-long-name";
-    secrets.secrets[kAdminPasswordSecret] = "0123456789abcdefXYZ";
-    credentials = DefaultAdminCredentials(settings, secrets);
-    EXPECT_STREQ(credentials.userName, "operator-of-the-");
-    EXPECT_STREQ(credentials.password, "0123456789abcdef");
-
-    secrets.reachable = false; // no keyring: the empty default
-    EXPECT_STREQ(DefaultAdminCredentials(settings, secrets).password, "");
+        char userName[kCredentialSize] = {};
+        refusal = nullptr;
+        const bool userFits = c.refusal != kAdminUserTooLongText;
+        EXPECT_EQ(DefaultAdminUserName(settings, userName, &refusal), userFits ? 1 : 0);
+        EXPECT_STREQ(userName, userFits ? (c.user != nullptr ? c.user : "admin") : "");
+    }
 }
 
 class LanSettingsTest : public WindowTest {
@@ -106,6 +137,14 @@ protected:
         int n = 0;
         for (const auto& datagram : lan->sent) n += datagram.bytes[0] == 3 && datagram.bytes[21] == subCode;
         return n;
+    }
+
+    static bool PasswordWiped()
+    {
+        for (char c : selectionContext.password) {
+            if (c != '\0') return false;
+        }
+        return true;
     }
 
     std::vector<std::string> BoxTexts() const
@@ -259,7 +298,7 @@ TEST_F(LanSettingsTest, RefusedDefaultsBringTheDialogInAdministratorMode)
     dialogs.loginAnswers = {answer, answer};
     ApplyLanSettings(window);
     EXPECT_EQ(dialogs.boxes.back().text, "DHCP client enabled.");
-    EXPECT_STREQ(selectionContext.password, "s3cret");
+    EXPECT_TRUE(PasswordWiped()) << "the typed password outlived the login";
 }
 
 TEST_F(LanSettingsTest, TheDefaultsOfTheSettingsAndTheKeyringAreTriedFirst)
@@ -273,6 +312,33 @@ TEST_F(LanSettingsTest, TheDefaultsOfTheSettingsAndTheKeyringAreTriedFirst)
     ApplyLanSettings(window);
     EXPECT_TRUE(dialogs.logins.empty());
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"DHCP client enabled."});
+    EXPECT_TRUE(PasswordWiped()) << "the keyring's password outlived the login";
+}
+
+TEST_F(LanSettingsTest, ADefaultTooLongForTheDeviceStopsApplyBeforeAnyLogin)
+{
+    struct LongCase {
+        const char* user;
+        const char* password;
+        const char* text;
+    };
+    const LongCase cases[] = {
+        {"operator-of-the-long-name", "pw", kAdminUserTooLongText},
+        {"admin", "0123456789abcdefXYZ", kAdminPasswordTooLongText},
+    };
+    Select(0);
+    view.lists[kDhcpChoice].chosen = kEnable;
+    for (const LongCase& c : cases) {
+        settings.values[kAdminUserKey] = c.user;
+        secrets.secrets[kAdminPasswordSecret] = c.password;
+        ForgetRecorded();
+        dialogs.boxes.clear();
+        ApplyLanSettings(window);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.text});
+        EXPECT_EQ(dialogs.boxes.back().caption, "Error");
+        EXPECT_EQ(Sent(kLoginOrder), 0);
+        EXPECT_TRUE(dialogs.logins.empty());
+    }
 }
 
 TEST_F(LanSettingsTest, AnOrderThatGoesUnansweredIsReported)
@@ -325,7 +391,9 @@ TEST_F(LanSettingsTest, TheShareModeOfTheDialogFollowsTheWindowsVersion)
         {false, {}, "tester", "", true},                                    // no Windows at all
     };
     adminLogin = 0;
-    const AdminCredentials defaults = DefaultAdminCredentials(settings, secrets);
+    AdminCredentials defaults{};
+    const char* refusal = nullptr;
+    ASSERT_EQ(DefaultAdminCredentials(settings, secrets, defaults, &refusal), 1);
     for (const ModeCase& c : cases) {
         facts.hasWindowsVersion = c.hasVersion;
         facts.version = c.version;

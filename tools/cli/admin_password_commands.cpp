@@ -1,9 +1,9 @@
 #include "tools/cli/admin_password_commands.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "lan/admin_credentials.h"
+#include "platform/secret_memory.h"
 #include "platform/secret_store.h"
 #include "tools/cli/cli_status.h"
 #include "tools/cli/command_help.h"
@@ -17,11 +17,11 @@ int Set()
     const PasswordRead read = ReadPassword("Default administrator password: ", password, sizeof password);
     if (read == PasswordRead::kMissing) return Fail("No password was given.");
     if (read == PasswordRead::kTooLong) {
-        std::memset(password, 0, sizeof password);
+        WipeSecret(password);
         return Fail("An administrator password has at most 16 characters.");
     }
     const SecretOutcome outcome = SystemSecretStore().Store(kAdminPasswordSecret, password);
-    std::memset(password, 0, sizeof password);
+    WipeSecret(password);
     if (outcome.status != SecretStatus::Found) {
         return Fail(std::string("The default administrator password cannot be kept: ") + outcome.reason + ".");
     }

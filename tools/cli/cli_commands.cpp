@@ -8,6 +8,7 @@
 #include "lan/address_checks.h"
 #include "lan/admin_credentials.h"
 #include "lan/admin_login.h"
+#include "platform/secret_memory.h"
 #include "platform/secret_store.h"
 #include "platform/settings_store.h"
 #include "protocol/endpoint_faults.h"
@@ -65,34 +66,39 @@ bool DiscoverAndSelect(const char* ip)
     return true;
 }
 
-void ForgetPassword()
-{
-    std::memset(selectionContext.password, 0, sizeof selectionContext.password);
-}
+constexpr const char* kPasswordTooLongText = "An administrator password has at most 16 bytes; it was not sent.";
 
-AdminCredentials AdminDefaults()
+// A password from standard input or a prompt; false when it is longer than
+// the device takes (the field is then empty).
+bool AskPassword(const std::string& prompt, char (&password)[kCredentialSize])
 {
-    return DefaultAdminCredentials(SystemSettingsStore(), SystemSecretStore());
+    const PasswordRead read = ReadPassword(prompt.c_str(), password, sizeof password);
+    if (read == PasswordRead::kRead) return true;
+    WipeSecret(password);
+    return read == PasswordRead::kMissing;
 }
 
 // As Apply does: the default credentials first; only when the device
 // refuses them, the password the user gives for the default administrator.
-bool LoggedInAsAdministrator()
+// kSuccess when the device accepted; otherwise the failure, said.
+int LogInAsDefaultAdministrator()
 {
-    const AdminCredentials defaults = AdminDefaults();
-    const bool accepted = LogInAsAdministrator(defaults, [&defaults] {
-                              const std::string prompt = "Administrator password for " +
-                                                         PrintableText(defaults.userName) + ": ";
-                              char password[kCredentialSize] = {};
-                              if (ReadPassword(prompt.c_str(), password, sizeof password) ==
-                                  PasswordRead::kMissing) {
-                                  password[0] = '\0';
-                              }
-                              CopyTextField(selectionContext.password, password);
-                              std::memset(password, 0, sizeof password);
-                          }) != 0;
-    ForgetPassword();
-    return accepted;
+    AdminCredentials defaults{};
+    const char* refusal = nullptr;
+    if (DefaultAdminCredentials(SystemSettingsStore(), SystemSecretStore(), defaults, &refusal) == 0) {
+        return Fail(refusal);
+    }
+    bool tooLong = false;
+    const int accepted = LogInAsAdministrator(defaults, [&defaults, &tooLong] {
+        char password[kCredentialSize] = {};
+        // A password too long is not cut and tried: the defaults go once more.
+        tooLong = !AskPassword("Administrator password for " + PrintableText(defaults.userName) + ": ", password);
+        if (!tooLong) CopyTextField(selectionContext.password, password);
+        WipeSecret(password);
+    });
+    WipeSecret(defaults.password);
+    if (tooLong) return Fail(kPasswordTooLongText);
+    return accepted != 0 ? kSuccess : Fail(kWrongAdminPasswordText);
 }
 
 // A dotted address given on the command line, as the address fields hold one.
@@ -130,6 +136,7 @@ struct Invocation {
     bool inTurn = false; // discover: one endpoint after another
     bool print = false;  // open: the address instead of a browser
     StaticConfiguration configuration{}; // set-ip's, once its checks passed
+    std::string loginUser;                // login's: USER, or the default administrator
 };
 
 struct Command {
@@ -180,25 +187,18 @@ int Ssl(const Invocation& invocation)
     return kSuccess;
 }
 
-std::string LoginUser(const Invocation& invocation)
-{
-    return invocation.arguments.size() > 1 ? invocation.arguments[1]
-                                           : std::string(AdminDefaults().userName);
-}
-
 int Login(const Invocation& invocation)
 {
-    const std::string user = LoginUser(invocation);
+    const std::string& user = invocation.loginUser;
     char password[kCredentialSize] = {};
-    const std::string prompt = "Password for " + PrintableText(user.c_str()) + ": ";
-    if (ReadPassword(prompt.c_str(), password, sizeof password) == PasswordRead::kMissing) {
-        password[0] = '\0';
+    if (!AskPassword("Password for " + PrintableText(user.c_str()) + ": ", password)) {
+        return Fail(kPasswordTooLongText);
     }
     CopyTextField(selectionContext.userName, user.c_str());
     CopyTextField(selectionContext.password, password);
-    std::memset(password, 0, sizeof password);
+    WipeSecret(password);
     const bool accepted = VerifyAdminPassword() != 0;
-    ForgetPassword();
+    WipeSecret(selectionContext.password);
     if (!accepted) return Fail(kWrongAdminPasswordText);
     std::printf("Login accepted.\n");
     return kSuccess;
@@ -207,7 +207,8 @@ int Login(const Invocation& invocation)
 int SetIp(const Invocation& invocation)
 {
     const StaticConfiguration& configuration = invocation.configuration;
-    if (!LoggedInAsAdministrator()) return Fail(kWrongAdminPasswordText);
+    const int login = LogInAsDefaultAdministrator();
+    if (login != kSuccess) return login;
     CopyTextField(selectionContext.newAddress, configuration.ipText);
     CopyTextField(selectionContext.netmask, configuration.netmaskText);
     CopyTextField(selectionContext.gateway, configuration.gatewayText);
@@ -218,7 +219,8 @@ int SetIp(const Invocation& invocation)
 
 int Dhcp(const Invocation&)
 {
-    if (!LoggedInAsAdministrator()) return Fail(kWrongAdminPasswordText);
+    const int login = LogInAsDefaultAdministrator();
+    if (login != kSuccess) return login;
     if (EnableDhcpClient() == 0) return Fail("Set to dhcp client fail.");
     std::printf("DHCP client enabled.\nThe device now has the address %s.\n",
                 selectionContext.deviceAddress);
@@ -289,9 +291,24 @@ int CheckArguments(const Command& command, const Invocation& invocation)
             return Usage("not a dotted IPv4 address: " + arguments[i]);
         }
     }
-    if (std::strcmp(command.name, "login") == 0 && LoginUser(invocation).size() >= kCredentialSize) {
+    if (std::strcmp(command.name, "login") == 0 && count > 1 && arguments[1].size() >= kCredentialSize) {
         return Usage("a user name has at most 16 characters");
     }
+    return kSuccess;
+}
+
+// login's user: the one given, or the default administrator's name from the
+// settings alone (the keyring's password is not wanted here).
+int ChooseLoginUser(Invocation& invocation)
+{
+    if (invocation.arguments.size() > 1) {
+        invocation.loginUser = invocation.arguments[1];
+        return kSuccess;
+    }
+    char userName[kCredentialSize] = {};
+    const char* refusal = nullptr;
+    if (DefaultAdminUserName(SystemSettingsStore(), userName, &refusal) == 0) return Fail(refusal);
+    invocation.loginUser = userName;
     return kSuccess;
 }
 
@@ -363,5 +380,6 @@ int RunCli(int argc, char** argv)
     if (command->run == SetIp && CheckNewConfiguration(invocation.arguments, invocation.configuration) != kSuccess) {
         return kFailure;
     }
+    if (command->run == Login && ChooseLoginUser(invocation) != kSuccess) return kFailure;
     return RunOnNetwork(*command, invocation);
 }

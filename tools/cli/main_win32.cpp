@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/secret_memory.h"
 #include "tools/cli/cli_commands.h"
 
 namespace {
@@ -23,6 +24,7 @@ std::string Utf8Of(const wchar_t* wide)
 // commands take UTF-8, and the console shows what they print as UTF-8.
 int wmain(int argc, wchar_t** argv)
 {
+    KeepMemoryOutOfDumps();
     SetConsoleOutputCP(CP_UTF8);
     std::vector<std::string> words;
     for (int i = 0; i < argc; ++i) words.push_back(Utf8Of(argv[i]));

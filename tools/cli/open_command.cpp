@@ -14,6 +14,14 @@
 #include "webui/web_address.h"
 #include "webui/web_probe.h"
 
+namespace {
+
+// xdg-open says within a moment whether it found a way to open the page; one
+// that runs the browser itself ends only with it.
+constexpr int kOpenerWaitMilliseconds = 5000;
+
+} // namespace
+
 int OpenWebInterfaceCommand(bool print)
 {
     // Without an answer the page is opened over http, as in the window.
@@ -30,8 +38,11 @@ int OpenWebInterfaceCommand(bool print)
         std::printf("%s\n", url);
         return kSuccess;
     }
-    if (StartBrowserAt(SystemProgramLauncher(), url) == 0) {
-        return Fail(std::string("Neither a web browser nor xdg-open could be started for ") + url + ".");
+    // As the window does, but the opener's answer is awaited: the command's
+    // status then says whether the page was opened.
+    ProgramLauncher& launcher = SystemProgramLauncher();
+    if (launcher.StartDefaultBrowser(url) != 0 || launcher.OpenWithUrlOpener(url, kOpenerWaitMilliseconds) != 0) {
+        return kSuccess;
     }
-    return kSuccess;
+    return Fail(std::string("Neither the default web browser nor the system's URL opener could open ") + url + ".");
 }

@@ -7,6 +7,9 @@
 
 PasswordRead ReadPassword(const char* prompt, char* password, size_t size)
 {
+    // Read a byte at a time: a buffer of the stream would keep the line
+    // after the password is wiped.
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
     if (!isatty(STDIN_FILENO)) return ReadPasswordLine(stdin, password, size);
 
     std::fputs(prompt, stderr);

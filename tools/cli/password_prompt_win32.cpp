@@ -13,6 +13,8 @@ namespace {
 PasswordRead ReadConsoleLine(HANDLE input, char* password, size_t size)
 {
     std::wstring line;
+    // Room enough that the line is never moved, leaving a copy behind.
+    line.reserve(1024);
     bool sawAny = false;
     for (;;) {
         wchar_t c = 0;
@@ -50,6 +52,8 @@ PasswordRead ReadPassword(const char* prompt, char* password, size_t size)
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     DWORD saved = 0;
     if (input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &saved)) {
+        // A byte at a time: a buffer of the stream would keep the line.
+        std::setvbuf(stdin, nullptr, _IONBF, 0);
         return ReadPasswordLine(stdin, password, size);
     }
     std::fputs(prompt, stderr);

@@ -2,14 +2,16 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 
 #include <cstdio>
 
+#include "platform/secret_memory.h"
 #include "ui/qt/dialog_builder.h"
 
 namespace {
 
-constexpr int kLoginCharacters = kLoginTextSize - 1;
+constexpr int kLoginBytes = kLoginTextSize - 1;
 
 template <typename Control>
 Control* Named(const QMap<QString, QWidget*>& controls, const char* name)
@@ -20,16 +22,30 @@ Control* Named(const QMap<QString, QWidget*>& controls, const char* name)
     return control;
 }
 
-// The typed text, cut to the field without splitting a UTF-8 character.
+// Refuses an edit whose text would be longer in UTF-8 than the field holds.
+class FieldBytesValidator final : public QValidator {
+public:
+    explicit FieldBytesValidator(QObject* parent) : QValidator(parent) {}
+    State validate(QString& input, int&) const override
+    {
+        QByteArray bytes = input.toUtf8();
+        const bool fits = bytes.size() <= kLoginBytes;
+        WipeSecret(bytes.data(), static_cast<size_t>(bytes.size()));
+        return fits ? Acceptable : Invalid;
+    }
+};
+
+// The text as UTF-8 in the field. The edit refused what would not fit, so
+// the cut below is only a guard: it never splits a character.
 void CopyTyped(const QString& text, char (&field)[kLoginTextSize])
 {
-    QString cut = text.left(kLoginCharacters);
-    QByteArray bytes = cut.toUtf8();
-    while (bytes.size() > kLoginCharacters) {
-        cut.chop(1);
-        bytes = cut.toUtf8();
+    QByteArray bytes = text.toUtf8();
+    int length = bytes.size() < kLoginBytes ? static_cast<int>(bytes.size()) : kLoginBytes;
+    while (length > 0 && length < bytes.size() && (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80) {
+        --length;
     }
-    std::snprintf(field, sizeof field, "%s", bytes.constData());
+    std::snprintf(field, sizeof field, "%.*s", length, bytes.constData());
+    WipeSecret(bytes.data(), static_cast<size_t>(bytes.size()));
 }
 
 } // namespace
@@ -43,7 +59,12 @@ LoginDialog::LoginDialog(const LoginRequest& request, QWidget* parent) : QDialog
     passwordEdit = Named<QLineEdit>(controls, "passwordEdit");
     auto* ok = Named<QPushButton>(controls, "okButton");
     auto* cancel = Named<QPushButton>(controls, "cancelButton");
-    for (QLineEdit* edit : {userNameEdit, passwordEdit}) edit->setMaxLength(kLoginCharacters);
+    auto* fieldBytes = new FieldBytesValidator(this);
+    for (QLineEdit* edit : {userNameEdit, passwordEdit}) {
+        // A character takes one byte or more: the byte bound is the tighter.
+        edit->setMaxLength(kLoginBytes);
+        edit->setValidator(fieldBytes);
+    }
     userNameEdit->setText(QString::fromUtf8(request.userName != nullptr ? request.userName : ""));
     userNameEdit->setEnabled(request.userNameEnabled);
     ok->setAutoDefault(true);
@@ -53,8 +74,12 @@ LoginDialog::LoginDialog(const LoginRequest& request, QWidget* parent) : QDialog
     (request.userNameEnabled ? userNameEdit : passwordEdit)->setFocus(Qt::OtherFocusReason);
 }
 
-void LoginDialog::Read(LoginAnswer& answer) const
+void LoginDialog::Read(LoginAnswer& answer)
 {
     CopyTyped(userNameEdit->text(), answer.userName);
-    CopyTyped(passwordEdit->text(), answer.password);
+    QString password = passwordEdit->text();
+    // Once the edit holds another text, this copy is the last of the old one.
+    passwordEdit->clear();
+    CopyTyped(password, answer.password);
+    WipeSecret(password.data(), static_cast<size_t>(password.size()) * sizeof(QChar));
 }

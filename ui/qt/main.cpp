@@ -3,6 +3,7 @@
 #include "app/lumora_app.h"
 #include "platform/connection_check.h"
 #include "platform/program_launcher.h"
+#include "platform/secret_memory.h"
 #include "platform/secret_store.h"
 #include "platform/settings_store.h"
 #include "platform/system_facts.h"
@@ -12,6 +13,8 @@
 
 int main(int argc, char** argv)
 {
+    // Passwords pass through the login dialog: no core file may carry them.
+    KeepMemoryOutOfDumps();
     int exitStatus = 0;
     if (ReadCommandLine(argc, argv, exitStatus) == StartChoice::Exit) return exitStatus;
 
@@ -20,7 +23,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(LUMORA_VERSION);
     QGuiApplication::setDesktopFileName(LUMORA_APP_ID);
     // Before the endpoints open: a second copy must not take the port.
-    SingleInstance instance(SingleInstance::SocketPathForUser());
+    QString whyNone;
+    const QString socketPath = SingleInstance::SocketPathForUser(whyNone);
+    SingleInstance instance(socketPath, whyNone);
     if (instance.HandOver()) return 0;
     QtFrontEnd frontEnd(application);
     const DesktopServices services{SystemNetworkDrives(), SystemFactsOfThisSystem(), SystemSettingsStore(),

@@ -4,15 +4,19 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QWidget>
 
 #include <cstdio>
+#include <string>
+
+#include "platform/linux/private_files.h"
+#include "platform/linux/user_folders.h"
 
 namespace {
 
 constexpr int kAnswerMilliseconds = 2000;
 const char kRaiseRequest[] = "raise\n";
+const char kRaisedAnswer[] = "raised\n";
 
 void Raise(QWidget* window)
 {
@@ -32,46 +36,65 @@ void RaiseProgramWindows()
 
 } // namespace
 
-SingleInstance::SingleInstance(QString socketPath, QObject* parent)
-    : QObject(parent), socketPath_(std::move(socketPath))
+SingleInstance::SingleInstance(QString socketPath, QString whyNone, QObject* parent)
+    : QObject(parent), socketPath_(std::move(socketPath)), whyNone_(std::move(whyNone))
 {
 }
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::SocketPathForUser()
+QString SingleInstance::SocketPathForUser(QString& whyNone)
 {
-    // The runtime folder is the user's own (mode 0700); Qt makes one in the
-    // temporary folder when the session gives none.
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + "/" LUMORA_APP_ID ".instance";
+    const std::string folder = RuntimeFolder();
+    std::string reason;
+    if (!CheckPrivateFolder(folder, reason)) {
+        whyNone = QString::fromStdString(reason);
+        return {};
+    }
+    return QString::fromStdString(folder) + "/" LUMORA_APP_ID ".instance";
 }
 
 bool SingleInstance::HandOver()
 {
+    if (socketPath_.isEmpty()) {
+        std::fprintf(stderr, "lumora: %s Another window of yours may run beside this one.\n", qPrintable(whyNone_));
+        return false;
+    }
     // Two copies started at once must not both decide they are the first.
     QLockFile lock(socketPath_ + ".lock");
     lock.setStaleLockTime(0);
     if (!lock.tryLock(kAnswerMilliseconds)) {
         std::fprintf(stderr, "lumora: %s is held; starting anyway\n", qPrintable(lock.fileName()));
     }
-    if (AskRunningCopy()) return true;
+    switch (AskRunningCopy()) {
+    case Answer::Raised:
+        std::fprintf(stderr,
+                     "lumora: Varnel Lumora Utility is already running; its window was brought to the front.\n");
+        return true;
+    case Answer::Busy:
+        std::fprintf(stderr, "lumora: Varnel Lumora Utility is already running, busy for now; its window comes "
+                             "to the front when it is done.\n");
+        return true;
+    case Answer::None:
+        break;
+    }
     Listen();
     return false;
 }
 
-bool SingleInstance::AskRunningCopy()
+SingleInstance::Answer SingleInstance::AskRunningCopy()
 {
     QLocalSocket socket;
     socket.connectToServer(socketPath_);
-    if (!socket.waitForConnected(kAnswerMilliseconds)) return false;
-    // A copy is listening. It may be busy in an exchange with a device for
-    // a while; it reads the request when it is done, so its answer is
-    // awaited only briefly.
+    if (!socket.waitForConnected(kAnswerMilliseconds)) return Answer::None;
+    // A copy is listening. It may be busy with something that serves no
+    // events for a while; the request waits in its socket until it is done,
+    // so its answer is awaited only briefly.
     socket.write(kRaiseRequest);
     socket.waitForBytesWritten(kAnswerMilliseconds);
     while (!socket.canReadLine() && socket.waitForReadyRead(kAnswerMilliseconds)) {
     }
-    return true;
+    return socket.canReadLine() && socket.readLine() == kRaisedAnswer ? Answer::Raised : Answer::Busy;
 }
 
 void SingleInstance::Listen()
@@ -85,18 +108,20 @@ void SingleInstance::Listen()
                      qPrintable(server_->errorString()));
         return;
     }
-    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::Answer);
+    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::Serve);
 }
 
-void SingleInstance::Answer()
+void SingleInstance::Serve()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // After a busy while the asker may be gone: its request is still
+        // read, and the windows come forward.
         connect(socket, &QLocalSocket::readyRead, socket, [socket] {
             if (!socket->canReadLine()) return;
             const bool asked = socket->readLine() == kRaiseRequest;
             if (asked) RaiseProgramWindows();
-            socket->write(asked ? "raised\n" : "?\n");
+            socket->write(asked ? kRaisedAnswer : "?\n");
             socket->disconnectFromServer();
         });
     }

@@ -5,26 +5,34 @@
 
 class QLocalServer;
 
-// One window per user: the first start listens on a local socket in the
-// user's runtime folder, and a later start asks it to raise its window
+// One window per user: the first start listens on a local socket in a
+// folder of the user's own, and a later start asks it to raise its window
 // instead of opening a second one beside it on the same port.
 class SingleInstance final : public QObject {
     Q_OBJECT
 public:
-    explicit SingleInstance(QString socketPath, QObject* parent = nullptr);
+    // An empty `socketPath`: there is no folder for the socket, for
+    // `whyNone`, and the window runs without the check.
+    explicit SingleInstance(QString socketPath, QString whyNone = {}, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // True when another copy answered and raises its window: this one ends.
-    // Otherwise this copy listens from now on, and true is never returned.
+    // True when another copy is running and was asked to raise its window:
+    // this one ends. Otherwise this copy listens from now on, and true is
+    // never returned.
     bool HandOver();
 
-    static QString SocketPathForUser();
+    // In the user's runtime folder when it is the user's own and closed to
+    // others (mode 0700); anywhere else another user could take the name
+    // first. Empty, with the reason, when it is not.
+    static QString SocketPathForUser(QString& whyNone);
 
 private:
-    bool AskRunningCopy();
+    enum class Answer { None, Raised, Busy };
+    Answer AskRunningCopy();
     void Listen();
-    void Answer();
+    void Serve();
 
     QString socketPath_;
+    QString whyNone_;
     QLocalServer* server_ = nullptr;
 };

@@ -1,8 +1,10 @@
 #include "ui/win32/win32_dialogs.h"
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
+#include "platform/secret_memory.h"
 #include "platform/win32/wide_text.h"
 #include "ui/win32/dialog_look.h"
 #include "ui/win32/dialog_memory.h"
@@ -11,7 +13,8 @@ namespace {
 
 constexpr int kUserNameEdit = 1016;
 constexpr int kPasswordEdit = 1017;
-constexpr int kLoginCharacters = kLoginTextSize - 1;
+constexpr int kLoginBytes = kLoginTextSize - 1;
+constexpr int kLoginCharacters = kLoginBytes;
 constexpr DWORD kFramedBox = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_CENTER;
 
 // What a template dialog does beyond closing: its start, and what OK reads.
@@ -20,6 +23,8 @@ public:
     virtual ~ModalBehaviour() = default;
     virtual void Start(HWND) {}
     virtual void Accept(HWND) {}
+    // A notice from control `id` (WM_COMMAND's notification `code`).
+    virtual void Notice(HWND, int /*id*/, int /*code*/) {}
 };
 
 INT_PTR CALLBACK ModalProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -39,6 +44,7 @@ INT_PTR CALLBACK ModalProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             EndDialog(dialog, LOWORD(wParam));
             return TRUE;
         }
+        if (behaviour != nullptr) behaviour->Notice(dialog, LOWORD(wParam), HIWORD(wParam));
         return FALSE;
     default:
         return FALSE;
@@ -60,12 +66,46 @@ void FocusControl(HWND dialog, int id)
     SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, id)), TRUE);
 }
 
-// The typed text, cut to the field without splitting a character.
+// The bytes `text` takes in UTF-8, the form the device gets.
+int Utf8Bytes(const wchar_t* text, int units)
+{
+    return units > 0 ? WideCharToMultiByte(CP_UTF8, 0, text, units, nullptr, 0, nullptr, nullptr) : 0;
+}
+
+// Takes out what was just typed or pasted, the characters before the caret,
+// until the text fits the field's bytes: the edit shows what will be sent.
+void KeepWithinField(HWND edit)
+{
+    std::vector<wchar_t> text(static_cast<size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
+    int units = GetWindowTextW(edit, text.data(), static_cast<int>(text.size()));
+    if (Utf8Bytes(text.data(), units) > kLoginBytes) {
+        DWORD caret = 0;
+        SendMessageW(edit, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+        // Text set from outside leaves the caret at the start: the end goes.
+        int at = caret > 0 && static_cast<int>(caret) <= units ? static_cast<int>(caret) : units;
+        while (at > 0 && Utf8Bytes(text.data(), units) > kLoginBytes) {
+            const int width = at > 1 && IS_LOW_SURROGATE(text[at - 1]) && IS_HIGH_SURROGATE(text[at - 2]) ? 2 : 1;
+            std::wmemmove(&text[at - width], &text[at], static_cast<size_t>(units - at + 1));
+            at -= width;
+            units -= width;
+        }
+        SetWindowTextW(edit, text.data());
+        SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(at), static_cast<LPARAM>(at));
+        MessageBeep(MB_OK);
+    }
+    WipeSecret(text.data(), text.size() * sizeof(wchar_t));
+}
+
+// The typed text in UTF-8. The edit keeps within the field, so it always
+// fits; should it not, nothing is sent rather than a part.
 void ReadTyped(HWND dialog, int id, char (&field)[kLoginTextSize])
 {
     wchar_t typed[kLoginCharacters + 1] = {};
-    GetDlgItemTextW(dialog, id, typed, kLoginCharacters + 1);
-    if (!WideToUtf8Cut(typed, field, sizeof field)) field[0] = '\0';
+    const int units = GetDlgItemTextW(dialog, id, typed, kLoginCharacters + 1);
+    const int bytes =
+        units > 0 ? WideCharToMultiByte(CP_UTF8, 0, typed, units, field, kLoginBytes, nullptr, nullptr) : 0;
+    field[bytes > 0 ? bytes : 0] = '\0';
+    WipeSecret(typed, sizeof typed);
 }
 
 class LoginBehaviour final : public ModalBehaviour {
@@ -73,6 +113,8 @@ public:
     LoginBehaviour(const LoginRequest& request, LoginAnswer& answer) : request_(request), answer_(answer) {}
     void Start(HWND dialog) override
     {
+        // A character takes one UTF-16 unit or more, and as many UTF-8 bytes
+        // or more: the units are limited here, the bytes on each change.
         for (int id : {kUserNameEdit, kPasswordEdit}) {
             SendDlgItemMessageW(dialog, id, EM_LIMITTEXT, kLoginCharacters, 0);
         }
@@ -86,6 +128,12 @@ public:
     {
         ReadTyped(dialog, kUserNameEdit, answer_.userName);
         ReadTyped(dialog, kPasswordEdit, answer_.password);
+        // The edit's own copy of the password, before the dialog goes.
+        SetDlgItemTextW(dialog, kPasswordEdit, L"");
+    }
+    void Notice(HWND dialog, int id, int code) override
+    {
+        if (code == EN_CHANGE && (id == kUserNameEdit || id == kPasswordEdit)) KeepWithinField(GetDlgItem(dialog, id));
     }
 
 private:
