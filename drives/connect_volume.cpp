@@ -10,6 +10,7 @@
 #include "drives/drive_mapping_box.h"
 #include "lan/login_dialog.h"
 #include "lan/windows_version_name.h"
+#include "platform/secret_memory.h"
 #include "protocol/bounded_text.h"
 #include "protocol/device_operations.h"
 #include "protocol/selection_context.h"
@@ -101,10 +102,19 @@ void ShowMapped(MainDialog& window, int deviceRow)
     ShowDeviceRowVolumes(view, window.drives, deviceRow, true);
 }
 
+// The share's password is typed for one connection and kept for none.
+struct SharePasswordWipe {
+    SharePasswordWipe() = default;
+    SharePasswordWipe(const SharePasswordWipe&) = delete;
+    SharePasswordWipe& operator=(const SharePasswordWipe&) = delete;
+    ~SharePasswordWipe() { WipeSecret(selectionContext.password); }
+};
+
 } // namespace
 
 void ConnectSelectedVolume(MainDialog& window)
 {
+    const SharePasswordWipe wipe;
     MainView& view = window.view;
     adminLogin = 0;
     CopyTextField(selectionContext.userName, "");

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/secret_memory.h"
 #include "protocol/datagrams.h"
 #include "protocol/exchange_deadline.h"
 #include "protocol/protocol_services.h"
@@ -82,5 +83,7 @@ int RunExchange(const ExchangeRules& rules, RequestBuilder build, ReceiveBuffer&
     const size_t length = build(request, *device);
     SetEndpointInterface(endpoint);
     SendToGroup(endpoint, request, length);
+    // A login carries the administrator's password: it leaves no copy here.
+    WipeSecret(request, sizeof request);
     return AwaitReply(endpoint, rules, deadline, reply);
 }

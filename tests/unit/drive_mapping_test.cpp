@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,9 @@ TEST_F(DriveMappingTest, EachVersionTriesItsCredentialsInItsOrder)
         EXPECT_EQ((drives.attempts.back().flags & kConnectInteractive) != 0, c.interactiveLast);
         EXPECT_EQ(AskedForDomain(), c.domainAsked);
         EXPECT_EQ(LastBox(), accepted != 0 ? "Successfully mapped drive." : "Failed to map drive.");
+        const char* const password = selectionContext.password;
+        EXPECT_TRUE(std::all_of(password, password + sizeof selectionContext.password, [](char byte) { return byte == 0; }))
+            << "the typed password outlived the connection";
         if (c.logins > 0 && std::string(c.title).rfind("NT 4", 0) == 0) {
             EXPECT_EQ(dialogs.order.front(), "login") << "the dialog comes before any attempt";
         }
