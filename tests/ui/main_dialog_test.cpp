@@ -508,6 +508,66 @@ private slots:
         QCOMPARE(asked(), atStart + 4);
     }
 
+    void aRowReachedByKeyIsSelectedAsAClickSelectsIt()
+    {
+        Start();
+        QTableWidget* table = window->deviceTable;
+        const auto questions = [this](const char* name) {
+            const ScriptedDevice& device = Device(name);
+            return int(std::count_if(device.received.begin(), device.received.end(), [&device](const Bytes& d) {
+                return d.size() > 21 && d[0] == 3 &&
+                       std::equal(device.profile.ipv4.begin(), device.profile.ipv4.end(), d.begin() + 17);
+            }));
+        };
+        ClickRow(0);
+        struct KeyStep {
+            int key; // a Qt::Key, or a character typed
+            int row;
+            bool moves;
+        };
+        // 'n' is type-ahead: the next row whose name starts so.
+        const KeyStep steps[] = {
+            {Qt::Key_Down, 1, true}, {Qt::Key_Up, 0, true},       {Qt::Key_End, 1, true},
+            {Qt::Key_Home, 0, true}, {Qt::Key_PageDown, 1, true}, {Qt::Key_PageUp, 0, true},
+            {'n', 1, true},          {Qt::Key_Down, 1, false},    {Qt::Key_Right, 1, false},
+        };
+        const struct {
+            const char* name;
+            const char* ip;
+            const char* volume;
+        } shown[] = {{"NAS-OFFICE", "192.168.0.32", "public"}, {"NAS-FAR", "192.168.0.40", "far"}};
+        for (const KeyStep& step : steps) {
+            const QString trace = QString("key %1 to row %2").arg(step.key).arg(step.row);
+            const int before[] = {questions("NAS-OFFICE"), questions("NAS-FAR")};
+            dialog->deviceSelected = 0;
+            if (step.key < 0x80) {
+                QTest::keyClick(table, char(step.key));
+            } else {
+                QTest::keyClick(table, Qt::Key(step.key));
+            }
+            QVERIFY2(table->selectedItems().size() == 4 && table->selectedItems().first()->row() == step.row,
+                     qPrintable(trace));
+            // Once per press: both questions once to the device highlighted, none to the other.
+            QCOMPARE(questions(shown[step.row].name) - before[step.row], step.moves ? 2 : 0);
+            QCOMPARE(questions(shown[1 - step.row].name) - before[1 - step.row], 0);
+            QCOMPARE(dialog->deviceSelected, step.moves ? 1 : 0);
+            QCOMPARE(QString(selectionContext.deviceAddress), QString(shown[step.row].ip));
+            QCOMPARE(QString(selectionContext.shareHost), QString(shown[step.row].ip));
+            QCOMPARE(FieldText(window->addressField), QString(shown[step.row].ip));
+            QCOMPARE(window->volumeTable->item(0, 0)->text(), QString(shown[step.row].volume));
+        }
+
+        // What the program moves itself is no choice of the user's.
+        const int asked = questions("NAS-OFFICE") + questions("NAS-FAR");
+        table->selectRow(0);
+        table->setCurrentCell(0, 0);
+        QCOMPARE(QString(selectionContext.deviceAddress), QString("192.168.0.40"));
+        QTest::mouseClick(window->refreshButton, Qt::LeftButton);
+        QCOMPARE(dialog->deviceSelected, 0);
+        QCOMPARE(questions("NAS-OFFICE") + questions("NAS-FAR"), asked);
+        QCOMPARE(window->volumeTable->rowCount(), 0);
+    }
+
     void theAddressFieldKeepsTheClassicKeyboardHabits()
     {
         Ipv4AddressField field;
