@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "app/main_dialog.h"
@@ -33,6 +34,7 @@
 #include "ui/qt/ipv4_address_field.h"
 #include "ui/qt/login_dialog.h"
 #include "ui/qt/painting_waits.h"
+#include "ui/qt/qt_front_end.h"
 #include "ui/qt/qt_main_window.h"
 
 namespace {
@@ -74,6 +76,24 @@ QStringList Items(const QComboBox* choice)
 void Type(const char* keys)
 {
     for (const char* c = keys; *c != '\0'; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
+}
+
+// A press and release of Return, keypad Enter or Esc, as the window system
+// delivers a first press or one repeated while the key is held.
+void SendKey(QWidget* target, Qt::Key key, bool repeated)
+{
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    const QString text = key == Qt::Key_Escape ? QString(QChar(0x1b)) : QString("\r");
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text, repeated);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text, repeated);
+    QApplication::sendEvent(target, &release);
+}
+
+// Where a key typed into `window` goes.
+QWidget* KeyTarget(QWidget* window)
+{
+    return window->focusWidget() != nullptr ? window->focusWidget() : window;
 }
 
 QString FieldText(const Ipv4AddressField* field)
@@ -411,6 +431,57 @@ private slots:
             QVERIFY2(lan->closedSockets.empty(), "neither key runs the Exit or close steps");
             QCOMPARE(deviceList.count, 2);
         }
+    }
+
+    // The front-end's own: a repeat landing on a table, a field or a focused
+    // button, in the window or a box, does nothing; the first press acts.
+    void aHeldReturnEnterOrEscActsOnlyOnce()
+    {
+        Start();
+        QtFrontEnd frontEnd(*qApp);
+        int countAtClose = -1;
+        lan->onCleanup = [&countAtClose] { countAtClose = deviceList.count; };
+        const struct {
+            QWidget* target;
+            Qt::Key key;
+        } repeats[] = {{window->deviceTable, Qt::Key_Return},
+                       {window->deviceTable, Qt::Key_Escape},
+                       {window->addressField->Part(1), Qt::Key_Enter},
+                       {window->exitButton, Qt::Key_Return}};
+        for (const auto& repeat : repeats) {
+            repeat.target->setFocus();
+            SendKey(repeat.target, repeat.key, true);
+            QVERIFY2(window->isVisible(), qPrintable(repeat.target->objectName()));
+        }
+        QCOMPARE(countAtClose, -1);
+
+        // Boxes over the window: the repeats leave them open, a first press
+        // of Esc closes them (the question's OK, the default, not chosen).
+        const std::function<int()> boxes[] = {
+            [this] {
+                QtDialogServices(window.get())
+                    .ShowMessage("Successfully mapped drive.", "Confirm", MessageIcon::Information);
+                return 0;
+            },
+            [this] { return QtDialogServices(window.get()).RunDriveInUseDialog(); },
+        };
+        for (const auto& open : boxes) {
+            bool openAfterRepeats = false;
+            QTimer::singleShot(0, this, [&openAfterRepeats] {
+                QWidget* box = QApplication::activeModalWidget();
+                QVERIFY(box != nullptr);
+                for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) SendKey(KeyTarget(box), key, true);
+                openAfterRepeats = box->isVisible();
+                if (openAfterRepeats) SendKey(KeyTarget(box), Qt::Key_Escape, false);
+            });
+            QCOMPARE(open(), 0);
+            QVERIFY(openAfterRepeats);
+        }
+
+        window->deviceTable->setFocus();
+        SendKey(window->deviceTable, Qt::Key_Return, false);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(window->result(), int(QDialog::Accepted));
     }
 
     void enterOnAFocusedButtonPressesIt()
