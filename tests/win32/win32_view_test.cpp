@@ -370,6 +370,52 @@ TEST_F(Win32ViewTest, RefreshAndAClickOnARowReachTheirHandlersOverTheRealLists)
     EXPECT_TRUE(QuestionsAsked().empty());
 }
 
+TEST_F(Win32ViewTest, ARowReachedByKeyIsSelectedAsAClickSelectsItOncePerKey)
+{
+    devices.push_back(ScriptedDevice{});
+    devices[1].profile.name = "ARCHIVE";
+    devices[1].profile.ipv4 = {192, 168, 0, 33};
+    devices[1].profile.hwAddress[5] = 0x33;
+    devices[1].answers = {{kVolumeQuestion, "archive"}};
+    devices[1].latencyMicroseconds = 9000; // the second row
+    Press(kRefreshButton);
+    ASSERT_EQ(window.RowCount(kDeviceTable), 2);
+    ClickDeviceRow(0);
+    const char* const addresses[] = {"192.168.0.32", "192.168.0.33"};
+    // 'a' is type-ahead: the next row whose name starts so.
+    const char* const volumes[] = {"public", "archive"};
+    const struct {
+        UINT message;
+        WPARAM key;
+        int row;
+        bool moves;
+    } steps[] = {
+        {WM_KEYDOWN, VK_DOWN, 1, true}, {WM_KEYDOWN, VK_UP, 0, true},    {WM_KEYDOWN, VK_END, 1, true},
+        {WM_KEYDOWN, VK_HOME, 0, true}, {WM_KEYDOWN, VK_NEXT, 1, true},  {WM_KEYDOWN, VK_PRIOR, 0, true},
+        {WM_CHAR, 'a', 1, true},        {WM_KEYDOWN, VK_DOWN, 1, false}, {WM_KEYDOWN, VK_RIGHT, 1, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(step.message) + " " + std::to_string(step.key));
+        ForgetRecorded();
+        dialog.deviceSelected = 0;
+        SendMessageW(Item(kDeviceTable), step.message, step.key, 1);
+        EXPECT_EQ(window.SelectedRow(kDeviceTable), step.row);
+        EXPECT_EQ(QuestionsAsked(), step.moves ? (std::vector<int>{kVolumeQuestion, kSslQuestion}) : std::vector<int>{})
+            << "once per key";
+        EXPECT_EQ(dialog.deviceSelected, step.moves ? 1 : 0);
+        EXPECT_STREQ(selectionContext.deviceAddress, addresses[step.row]);
+        EXPECT_EQ(window.CellText(kVolumeTable, 0, 0), volumes[step.row]);
+    }
+
+    // What the program moves itself is no choice of the user's.
+    ForgetRecorded();
+    SelectRow(kDeviceTable, 0);
+    EXPECT_STREQ(selectionContext.deviceAddress, addresses[1]);
+    Press(kRefreshButton);
+    EXPECT_EQ(dialog.deviceSelected, 0);
+    EXPECT_TRUE(QuestionsAsked().empty());
+}
+
 TEST_F(Win32ViewTest, TheAboutButtonAndTheSystemMenuEntryShowTheSameBox)
 {
     Press(kAboutButton);
