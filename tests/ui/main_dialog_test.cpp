@@ -78,16 +78,25 @@ void Type(const char* keys)
     for (const char* c = keys; *c != '\0'; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
 }
 
-// A press and release of Return, keypad Enter or Esc, as the window system
-// delivers a first press or one repeated while the key is held.
-void SendKey(QWidget* target, Qt::Key key, bool repeated)
+// How a press of Return, keypad Enter or Esc comes: the first, or one
+// repeated while the key is held, marked as such by the window system or, as
+// an X server sends it, as a release and a press of the same millisecond.
+enum class Press { First, Repeated, RepeatedAsX };
+
+void SendKey(QWidget* target, Qt::Key key, Press press)
 {
+    static ulong now = 1000;
+    now += 40;
     const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
     const QString text = key == Qt::Key_Escape ? QString(QChar(0x1b)) : QString("\r");
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text, repeated);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text, repeated);
-    QApplication::sendEvent(target, &release);
+    const auto send = [&](QEvent::Type type, ulong at, bool repeated) {
+        QKeyEvent event(type, key, modifiers, text, repeated);
+        event.setTimestamp(at);
+        QApplication::sendEvent(target, &event);
+    };
+    if (press == Press::RepeatedAsX) send(QEvent::KeyRelease, now, false);
+    send(QEvent::KeyPress, now, press == Press::Repeated);
+    if (press != Press::RepeatedAsX) send(QEvent::KeyRelease, now + 10, press == Press::Repeated);
 }
 
 // Where a key typed into `window` goes.
@@ -450,8 +459,10 @@ private slots:
                        {window->exitButton, Qt::Key_Return}};
         for (const auto& repeat : repeats) {
             repeat.target->setFocus();
-            SendKey(repeat.target, repeat.key, true);
-            QVERIFY2(window->isVisible(), qPrintable(repeat.target->objectName()));
+            for (Press press : {Press::Repeated, Press::RepeatedAsX}) {
+                SendKey(repeat.target, repeat.key, press);
+                QVERIFY2(window->isVisible(), qPrintable(repeat.target->objectName()));
+            }
         }
         QCOMPARE(countAtClose, -1);
 
@@ -470,16 +481,21 @@ private slots:
             QTimer::singleShot(0, this, [&openAfterRepeats] {
                 QWidget* box = QApplication::activeModalWidget();
                 QVERIFY(box != nullptr);
-                for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) SendKey(KeyTarget(box), key, true);
+                for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+                    for (Press press : {Press::Repeated, Press::RepeatedAsX}) SendKey(KeyTarget(box), key, press);
+                }
                 openAfterRepeats = box->isVisible();
-                if (openAfterRepeats) SendKey(KeyTarget(box), Qt::Key_Escape, false);
+                if (openAfterRepeats) SendKey(KeyTarget(box), Qt::Key_Escape, Press::First);
             });
             QCOMPARE(open(), 0);
             QVERIFY(openAfterRepeats);
         }
 
+        // A first press acts, also right after a repeat, and so does the
+        // next one: a person's release and press are never one millisecond.
         window->deviceTable->setFocus();
-        SendKey(window->deviceTable, Qt::Key_Return, false);
+        SendKey(window->deviceTable, Qt::Key_Return, Press::RepeatedAsX);
+        SendKey(window->deviceTable, Qt::Key_Return, Press::First);
         QVERIFY(!window->isVisible());
         QCOMPARE(window->result(), int(QDialog::Accepted));
     }

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class QKeyEvent;
+
 // Held down, a key repeats; a repeated Return, Enter or Esc would act as a
 // new press on whatever has the focus once the first press has closed its
 // box: press the focused button again, end the window. Installed on the
@@ -14,4 +16,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool IsRepeat(const QKeyEvent& press) const;
+
+    // The last release of one of these keys, and when the system made it.
+    int releasedKey_ = 0;
+    unsigned long releasedAt_ = 0;
 };
