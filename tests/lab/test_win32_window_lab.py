@@ -27,7 +27,7 @@ WINDOWS_BUILD_DIR = Path(os.environ.get("LUMORA_WINDOWS_BUILD_DIR", TOP / "build
 PROGRAM = WINDOWS_BUILD_DIR / "ui" / "win32" / "lumora.exe"
 ARTIFACTS = BUILD_DIR / "lab-artifacts"
 SKIP_CODE = 77
-TOOLS = ("wine", "wineserver", "Xvfb", "xdotool", "import", "xdpyinfo")
+TOOLS = ("wine", "wineserver", "Xvfb", "xdotool", "xev", "import", "xdpyinfo")
 
 # The first row of the device table, in the window's client pixels (no
 # window manager: the X window is the client area): the table's top at 13
@@ -37,6 +37,7 @@ FIRST_ROW = (60, 50)
 # in dialog units of 6 x 12 pixels.
 ADDRESS_LAST_PART = (213, 164)
 APPLY_BUTTON = (370, 214)
+CONFIG_BUTTON = (377, 112)
 
 def asked_by_address(device, address=None):
     """The questions (and, with an address given, the orders) that named
@@ -44,6 +45,30 @@ def asked_by_address(device, address=None):
     wanted = bytes(map(int, (address or device.address).split(".")))
     kinds = (b"\x03", b"\x05") if address else (b"\x03",)
     return [d[21] for d in device.received() if d[:1] in kinds and d[17:21] == wanted]
+
+
+def hold_key(display, window, key, seconds, settle):
+    """Holds `key` down in `window` for `seconds`, as a person would: the X
+    server repeats it meanwhile. Pressed and released through the input
+    extension, on the focused window. Returns how many windows were mapped
+    from the press until `settle` seconds after the release: each a box
+    that a repeat opened."""
+    env = display.env()
+    watcher = subprocess.Popen(["xev", "-root", "-event", "substructure"], env=env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        time.sleep(0.5)  # watching well before the first repeat, 660 ms after the press
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, check=True, timeout=10)
+        subprocess.run(["xdotool", "keydown", key], env=env, check=True, timeout=10)
+        try:
+            time.sleep(seconds)
+        finally:
+            subprocess.run(["xdotool", "keyup", key], env=env, check=True, timeout=10)
+        time.sleep(settle)
+    finally:
+        watcher.terminate()
+        events = watcher.communicate(timeout=10)[0]
+    return events.count("MapNotify event")
 
 
 @contextmanager
@@ -73,7 +98,7 @@ def wine_window(lab, display):
 
 
 class Win32WindowLabTest(unittest.TestCase):
-    def test_the_window_under_wine_shows_the_devices_a_click_asks_volumes_and_ssl_esc_ends_it(self):
+    def test_the_window_under_wine_shows_the_devices_a_click_or_an_arrow_asks_a_held_return_acts_once(self):
         with lablib.Lab(BUILD_DIR, subnets=2) as lab, xdisplay.XDisplay() as display:
             lab.add_device("NAS-OFFICE", 1, 20, "--kind", "8", "--volumes", "public:backup")
             lab.add_device("NAS-LAB", 2, 30, "--kind", "2", "--volumes", "scratch", "--ssl", "1")
@@ -87,6 +112,24 @@ class Win32WindowLabTest(unittest.TestCase):
                 time.sleep(1.0)
                 self.assertEqual(sorted(sum((asked_by_address(d) for d in lab.devices), [])), [3, 19])
                 display.screenshot(ARTIFACTS / "win32-main-window-selected.png", window)
+
+                # The arrow key to the second row asks that device, as a click would.
+                second = next(d for d in lab.devices if not asked_by_address(d))
+                display.key(window, "Down")
+                self.assertTrue(wait_for(lambda: sorted(asked_by_address(second)) == [3, 19], timeout=10),
+                                "the row reached by the arrow key was not asked")
+
+                # No web server answers: a box says so. Return held down on it
+                # closes it once; its repeats, landing on the focused button,
+                # press nothing.
+                display.click(window, *CONFIG_BUTTON)
+                warning = display.find_window("Warning", timeout=30)
+                self.assertIsNotNone(warning, "no \"Device is no longer available.\"")
+                # The repeats wait in the queue while the closed box's handler
+                # runs its new discovery.
+                self.assertEqual(hold_key(display, warning, "Return", 2.0, settle=6.0), 0,
+                                 "repeats of Return pressed the button again")
+                self.assertIsNone(program.poll(), "a repeated Return ended the window")
 
                 display.key(window, "Escape")
                 self.assertEqual(program.wait(timeout=20), 0)

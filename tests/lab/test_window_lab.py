@@ -37,6 +37,12 @@ def asked_by_address(device, address):
     return [d[21] for d in device.received() if d[:1] in (b"\x03", b"\x05") and d[17:21] == wanted]
 
 
+def dhcp_orders(device, address):
+    """How many DHCP orders named the device at `address`."""
+    wanted = bytes(map(int, address.split(".")))
+    return sum(1 for d in device.received() if d[:1] == b"\x05" and d[21] == 2 and d[17:21] == wanted)
+
+
 def add_demo_devices(lab):
     lab.add_device("NAS-OFFICE", 1, 20, "--kind", "8", "--volumes", "public:backup:Fotos Übersicht",
                    "--http-port", "80")
@@ -131,9 +137,12 @@ class WindowLabTest(unittest.TestCase):
                 time.sleep(0.5)
                 display.screenshot(ARTIFACTS / "main-window-new-address.png", window)
 
-                # The second device to DHCP: choose "Enable", Apply, confirm.
-                display.click(window, 60, DEVICE_ROW_Y[1])
-                self.assertTrue(wait_for(lambda: 19 in asked_by_address(leasing, "10.77.1.21")))
+                # The second device to DHCP, reached with the arrow key from the
+                # row clicked last: choose "Enable", Apply, confirm. The order
+                # goes to the row highlighted.
+                display.key(window, "Down")
+                self.assertTrue(wait_for(lambda: 19 in asked_by_address(leasing, "10.77.1.21")),
+                                "the row reached by the arrow key was not asked")
                 time.sleep(0.3)
                 display.click(window, *DHCP_CHOICE)
                 time.sleep(0.3)
@@ -143,6 +152,8 @@ class WindowLabTest(unittest.TestCase):
                 display.click(window, *APPLY_BUTTON)
                 confirm = display.find_window("Confirm")
                 self.assertIsNotNone(confirm, "no \"DHCP client enabled.\" box")
+                self.assertEqual((dhcp_orders(leasing, "10.77.1.21"), dhcp_orders(moving, "10.77.1.40")), (1, 0),
+                                 "the DHCP order went to another device than the one highlighted")
                 display.key(confirm, "Return")
                 time.sleep(2.0)
 

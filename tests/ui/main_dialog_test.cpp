@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "app/main_dialog.h"
@@ -33,6 +34,7 @@
 #include "ui/qt/ipv4_address_field.h"
 #include "ui/qt/login_dialog.h"
 #include "ui/qt/painting_waits.h"
+#include "ui/qt/qt_front_end.h"
 #include "ui/qt/qt_main_window.h"
 
 namespace {
@@ -74,6 +76,33 @@ QStringList Items(const QComboBox* choice)
 void Type(const char* keys)
 {
     for (const char* c = keys; *c != '\0'; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
+}
+
+// How a press of Return, keypad Enter or Esc comes: the first, or one
+// repeated while the key is held, marked as such by the window system or, as
+// an X server sends it, as a release and a press of the same millisecond.
+enum class Press { First, Repeated, RepeatedAsX };
+
+void SendKey(QWidget* target, Qt::Key key, Press press)
+{
+    static ulong now = 1000;
+    now += 40;
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    const QString text = key == Qt::Key_Escape ? QString(QChar(0x1b)) : QString("\r");
+    const auto send = [&](QEvent::Type type, ulong at, bool repeated) {
+        QKeyEvent event(type, key, modifiers, text, repeated);
+        event.setTimestamp(at);
+        QApplication::sendEvent(target, &event);
+    };
+    if (press == Press::RepeatedAsX) send(QEvent::KeyRelease, now, false);
+    send(QEvent::KeyPress, now, press == Press::Repeated);
+    if (press != Press::RepeatedAsX) send(QEvent::KeyRelease, now + 10, press == Press::Repeated);
+}
+
+// Where a key typed into `window` goes.
+QWidget* KeyTarget(QWidget* window)
+{
+    return window->focusWidget() != nullptr ? window->focusWidget() : window;
 }
 
 QString FieldText(const Ipv4AddressField* field)
@@ -413,6 +442,64 @@ private slots:
         }
     }
 
+    // The front-end's own: a repeat landing on a table, a field or a focused
+    // button, in the window or a box, does nothing; the first press acts.
+    void aHeldReturnEnterOrEscActsOnlyOnce()
+    {
+        Start();
+        QtFrontEnd frontEnd(*qApp);
+        int countAtClose = -1;
+        lan->onCleanup = [&countAtClose] { countAtClose = deviceList.count; };
+        const struct {
+            QWidget* target;
+            Qt::Key key;
+        } repeats[] = {{window->deviceTable, Qt::Key_Return},
+                       {window->deviceTable, Qt::Key_Escape},
+                       {window->addressField->Part(1), Qt::Key_Enter},
+                       {window->exitButton, Qt::Key_Return}};
+        for (const auto& repeat : repeats) {
+            repeat.target->setFocus();
+            for (Press press : {Press::Repeated, Press::RepeatedAsX}) {
+                SendKey(repeat.target, repeat.key, press);
+                QVERIFY2(window->isVisible(), qPrintable(repeat.target->objectName()));
+            }
+        }
+        QCOMPARE(countAtClose, -1);
+
+        // Boxes over the window: the repeats leave them open, a first press
+        // of Esc closes them (the question's OK, the default, not chosen).
+        const std::function<int()> boxes[] = {
+            [this] {
+                QtDialogServices(window.get())
+                    .ShowMessage("Successfully mapped drive.", "Confirm", MessageIcon::Information);
+                return 0;
+            },
+            [this] { return QtDialogServices(window.get()).RunDriveInUseDialog(); },
+        };
+        for (const auto& open : boxes) {
+            bool openAfterRepeats = false;
+            QTimer::singleShot(0, this, [&openAfterRepeats] {
+                QWidget* box = QApplication::activeModalWidget();
+                QVERIFY(box != nullptr);
+                for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+                    for (Press press : {Press::Repeated, Press::RepeatedAsX}) SendKey(KeyTarget(box), key, press);
+                }
+                openAfterRepeats = box->isVisible();
+                if (openAfterRepeats) SendKey(KeyTarget(box), Qt::Key_Escape, Press::First);
+            });
+            QCOMPARE(open(), 0);
+            QVERIFY(openAfterRepeats);
+        }
+
+        // A first press acts, also right after a repeat, and so does the
+        // next one: a person's release and press are never one millisecond.
+        window->deviceTable->setFocus();
+        SendKey(window->deviceTable, Qt::Key_Return, Press::RepeatedAsX);
+        SendKey(window->deviceTable, Qt::Key_Return, Press::First);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(window->result(), int(QDialog::Accepted));
+    }
+
     void enterOnAFocusedButtonPressesIt()
     {
         Start();
@@ -506,6 +593,66 @@ private slots:
 
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row0);
         QCOMPARE(asked(), atStart + 4);
+    }
+
+    void aRowReachedByKeyIsSelectedAsAClickSelectsIt()
+    {
+        Start();
+        QTableWidget* table = window->deviceTable;
+        const auto questions = [this](const char* name) {
+            const ScriptedDevice& device = Device(name);
+            return int(std::count_if(device.received.begin(), device.received.end(), [&device](const Bytes& d) {
+                return d.size() > 21 && d[0] == 3 &&
+                       std::equal(device.profile.ipv4.begin(), device.profile.ipv4.end(), d.begin() + 17);
+            }));
+        };
+        ClickRow(0);
+        struct KeyStep {
+            int key; // a Qt::Key, or a character typed
+            int row;
+            bool moves;
+        };
+        // 'n' is type-ahead: the next row whose name starts so.
+        const KeyStep steps[] = {
+            {Qt::Key_Down, 1, true}, {Qt::Key_Up, 0, true},       {Qt::Key_End, 1, true},
+            {Qt::Key_Home, 0, true}, {Qt::Key_PageDown, 1, true}, {Qt::Key_PageUp, 0, true},
+            {'n', 1, true},          {Qt::Key_Down, 1, false},    {Qt::Key_Right, 1, false},
+        };
+        const struct {
+            const char* name;
+            const char* ip;
+            const char* volume;
+        } shown[] = {{"NAS-OFFICE", "192.168.0.32", "public"}, {"NAS-FAR", "192.168.0.40", "far"}};
+        for (const KeyStep& step : steps) {
+            const QString trace = QString("key %1 to row %2").arg(step.key).arg(step.row);
+            const int before[] = {questions("NAS-OFFICE"), questions("NAS-FAR")};
+            dialog->deviceSelected = 0;
+            if (step.key < 0x80) {
+                QTest::keyClick(table, char(step.key));
+            } else {
+                QTest::keyClick(table, Qt::Key(step.key));
+            }
+            QVERIFY2(table->selectedItems().size() == 4 && table->selectedItems().first()->row() == step.row,
+                     qPrintable(trace));
+            // Once per press: both questions once to the device highlighted, none to the other.
+            QCOMPARE(questions(shown[step.row].name) - before[step.row], step.moves ? 2 : 0);
+            QCOMPARE(questions(shown[1 - step.row].name) - before[1 - step.row], 0);
+            QCOMPARE(dialog->deviceSelected, step.moves ? 1 : 0);
+            QCOMPARE(QString(selectionContext.deviceAddress), QString(shown[step.row].ip));
+            QCOMPARE(QString(selectionContext.shareHost), QString(shown[step.row].ip));
+            QCOMPARE(FieldText(window->addressField), QString(shown[step.row].ip));
+            QCOMPARE(window->volumeTable->item(0, 0)->text(), QString(shown[step.row].volume));
+        }
+
+        // What the program moves itself is no choice of the user's.
+        const int asked = questions("NAS-OFFICE") + questions("NAS-FAR");
+        table->selectRow(0);
+        table->setCurrentCell(0, 0);
+        QCOMPARE(QString(selectionContext.deviceAddress), QString("192.168.0.40"));
+        QTest::mouseClick(window->refreshButton, Qt::LeftButton);
+        QCOMPARE(dialog->deviceSelected, 0);
+        QCOMPARE(questions("NAS-OFFICE") + questions("NAS-FAR"), asked);
+        QCOMPARE(window->volumeTable->rowCount(), 0);
     }
 
     void theAddressFieldKeepsTheClassicKeyboardHabits()

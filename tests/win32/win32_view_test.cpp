@@ -370,6 +370,52 @@ TEST_F(Win32ViewTest, RefreshAndAClickOnARowReachTheirHandlersOverTheRealLists)
     EXPECT_TRUE(QuestionsAsked().empty());
 }
 
+TEST_F(Win32ViewTest, ARowReachedByKeyIsSelectedAsAClickSelectsItOncePerKey)
+{
+    devices.push_back(ScriptedDevice{});
+    devices[1].profile.name = "ARCHIVE";
+    devices[1].profile.ipv4 = {192, 168, 0, 33};
+    devices[1].profile.hwAddress[5] = 0x33;
+    devices[1].answers = {{kVolumeQuestion, "archive"}};
+    devices[1].latencyMicroseconds = 9000; // the second row
+    Press(kRefreshButton);
+    ASSERT_EQ(window.RowCount(kDeviceTable), 2);
+    ClickDeviceRow(0);
+    const char* const addresses[] = {"192.168.0.32", "192.168.0.33"};
+    // 'a' is type-ahead: the next row whose name starts so.
+    const char* const volumes[] = {"public", "archive"};
+    const struct {
+        UINT message;
+        WPARAM key;
+        int row;
+        bool moves;
+    } steps[] = {
+        {WM_KEYDOWN, VK_DOWN, 1, true}, {WM_KEYDOWN, VK_UP, 0, true},    {WM_KEYDOWN, VK_END, 1, true},
+        {WM_KEYDOWN, VK_HOME, 0, true}, {WM_KEYDOWN, VK_NEXT, 1, true},  {WM_KEYDOWN, VK_PRIOR, 0, true},
+        {WM_CHAR, 'a', 1, true},        {WM_KEYDOWN, VK_DOWN, 1, false}, {WM_KEYDOWN, VK_RIGHT, 1, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(step.message) + " " + std::to_string(step.key));
+        ForgetRecorded();
+        dialog.deviceSelected = 0;
+        SendMessageW(Item(kDeviceTable), step.message, step.key, 1);
+        EXPECT_EQ(window.SelectedRow(kDeviceTable), step.row);
+        EXPECT_EQ(QuestionsAsked(), step.moves ? (std::vector<int>{kVolumeQuestion, kSslQuestion}) : std::vector<int>{})
+            << "once per key";
+        EXPECT_EQ(dialog.deviceSelected, step.moves ? 1 : 0);
+        EXPECT_STREQ(selectionContext.deviceAddress, addresses[step.row]);
+        EXPECT_EQ(window.CellText(kVolumeTable, 0, 0), volumes[step.row]);
+    }
+
+    // What the program moves itself is no choice of the user's.
+    ForgetRecorded();
+    SelectRow(kDeviceTable, 0);
+    EXPECT_STREQ(selectionContext.deviceAddress, addresses[1]);
+    Press(kRefreshButton);
+    EXPECT_EQ(dialog.deviceSelected, 0);
+    EXPECT_TRUE(QuestionsAsked().empty());
+}
+
 TEST_F(Win32ViewTest, TheAboutButtonAndTheSystemMenuEntryShowTheSameBox)
 {
     Press(kAboutButton);
@@ -498,6 +544,86 @@ TEST_F(Win32ViewTest, TheDriveInUseQuestionAndTheAboutBoxComeFromTheirTemplates)
         });
     EXPECT_EQ(title, L"Varnel Lumora Utility");
     EXPECT_NE(icon, nullptr) << "the program icon";
+}
+
+// A key press as the system posts it: the first, or one repeated while the key is held.
+constexpr LPARAM kFirstPress = 1;
+constexpr LPARAM kRepeatedPress = 1 | (LPARAM{1} << 30);
+
+std::function<void()> later;
+
+void CALLBACK RunLater(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    auto step = std::move(later);
+    step();
+}
+
+// Runs `step` once what is posted so far has been served: a timer comes
+// only when no posted message waits.
+void AfterPosted(std::function<void()> step)
+{
+    later = std::move(step);
+    SetTimer(nullptr, 0, 1, RunLater);
+}
+
+TEST_F(Win32ViewTest, AHeldReturnOrEscActsOnceInTheWindowAndInItsBoxes)
+{
+    const Win32FrontEnd frontEnd(GetModuleHandleW(nullptr)); // its hook on the thread's modal loops
+    Press(kRefreshButton);
+    ASSERT_EQ(deviceList.count, 1);
+    // The first press after the repeats decides how the window ends; a
+    // repeat on the focused Exit button would run the Exit steps.
+    const struct {
+        int focus;
+        WPARAM repeated;
+        WPARAM first;
+        bool accepted;
+    } keys[] = {{kDeviceTable, VK_RETURN, VK_ESCAPE, false},
+                {kDeviceTable, VK_ESCAPE, VK_RETURN, true},
+                {kExitButton, VK_RETURN, VK_ESCAPE, false}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(std::to_string(key.focus) + " " + std::to_string(key.repeated));
+        window.Reopen();
+        window.Focus(key.focus);
+        PostMessageW(Item(key.focus), WM_KEYDOWN, key.repeated, kRepeatedPress);
+        PostMessageW(Item(key.focus), WM_KEYDOWN, key.first, kFirstPress);
+        window.RunModal();
+        EXPECT_TRUE(window.Ended());
+        EXPECT_EQ(window.Accepted(), key.accepted);
+        EXPECT_EQ(deviceList.count, 1) << "no Exit steps";
+        MSG left; // what a wrong ending left queued is not the next case's
+        while (PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+
+    Win32DialogServices boxes(GetModuleHandleW(nullptr));
+    boxes.SetOwner(window.Window());
+    // The question's OK is the default: a repeated Return would choose it.
+    const int answer = WithDialog(
+        window.Window(),
+        [](HWND box) {
+            PostMessageW(GetDlgItem(box, IDOK), WM_KEYDOWN, VK_RETURN, kRepeatedPress);
+            PostMessageW(GetDlgItem(box, IDOK), WM_KEYDOWN, VK_ESCAPE, kFirstPress);
+        },
+        [&] { return boxes.RunDriveInUseDialog(); });
+    EXPECT_EQ(answer, 0);
+
+    bool openAfterRepeats = false;
+    WithDialog(
+        window.Window(),
+        [&openAfterRepeats](HWND box) {
+            for (WPARAM key : {VK_RETURN, VK_ESCAPE}) PostMessageW(box, WM_KEYDOWN, key, kRepeatedPress);
+            AfterPosted([box, &openAfterRepeats] {
+                openAfterRepeats = IsWindow(box) != FALSE;
+                PostMessageW(box, WM_KEYDOWN, VK_RETURN, kFirstPress);
+            });
+        },
+        [&] {
+            boxes.ShowMessage("Successfully mapped drive.", "Confirm", MessageIcon::Information);
+            return 0;
+        });
+    EXPECT_TRUE(openAfterRepeats);
 }
 
 TEST_F(Win32ViewTest, DialogsAnswerTheProgramsColoursAndLeaveEditsTheirOwn)

@@ -20,6 +20,7 @@
 
 #include "app/dialog_units.h"
 #include "ui/qt/ipv4_address_field.h"
+#include "ui/qt/report_table.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ QRect PixelBox(const ControlTemplate& control, const DialogBaseUnits& base)
 // without focus, nothing edited in place.
 QTableWidget* MakeTable(QWidget* parent)
 {
-    auto* table = new QTableWidget(parent);
+    auto* table = new ReportTable(parent);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -11,11 +11,14 @@ QtFrontEnd::QtFrontEnd(QApplication& application)
 {
     protocolServices.clock = &clock_;
     protocolServices.sockets = &sockets_;
+    // In every window and box of the program, a held key acts once.
+    application_.installEventFilter(&heldKeys_);
 }
 
 QtFrontEnd::~QtFrontEnd()
 {
     window_.reset();
+    application_.removeEventFilter(&heldKeys_);
     protocolServices = previous_;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/lumora_app.h"
 #include "protocol/protocol_services.h"
+#include "ui/qt/held_key_filter.h"
 #include "ui/qt/painting_waits.h"
 
 class QApplication;
@@ -22,5 +23,6 @@ private:
     PaintingClock clock_;
     PaintingSocketLayer sockets_;
     ProtocolServices previous_;
+    HeldKeyFilter heldKeys_;
     std::unique_ptr<QtMainWindow> window_;
 };

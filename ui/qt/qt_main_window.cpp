@@ -22,6 +22,7 @@
 #include "lan/apply_lan_settings.h"
 #include "ui/qt/dialog_builder.h"
 #include "ui/qt/ipv4_address_field.h"
+#include "ui/qt/report_table.h"
 #include "webui/web_interface.h"
 
 namespace {
@@ -73,7 +74,7 @@ void QtMainWindow::BindControls()
     for (QWidget* widget : BuildDialog(*this, LoadDialogTemplate("main_dialog"))) {
         controls_.insert(widget->property("controlId").toInt(), widget);
     }
-    deviceTable = Bound<QTableWidget>(controls_, kDeviceTable, "deviceTable");
+    deviceTable = Bound<ReportTable>(controls_, kDeviceTable, "deviceTable");
     volumeTable = Bound<QTableWidget>(controls_, kVolumeTable, "volumeTable");
     addressField = Bound<Ipv4AddressField>(controls_, kAddressField, "addressField");
     netmaskField = Bound<Ipv4AddressField>(controls_, kNetmaskField, "netmaskField");
@@ -140,6 +141,11 @@ void QtMainWindow::RouteEvents()
         if (dialog_ != nullptr) OnDhcpChoiceChanged(*dialog_);
     });
     deviceTable->viewport()->installEventFilter(this);
+    // A row chosen with the keyboard is chosen as a click chooses it, so that
+    // the highlighted device is the one the boxes show and the buttons act on.
+    connect(static_cast<ReportTable*>(deviceTable), &ReportTable::movedByKey, this, [this] {
+        if (dialog_ != nullptr) OnDeviceTableClick(*dialog_);
+    });
 }
 
 // --- the view ---------------------------------------------------------------

@@ -6,12 +6,14 @@
 
 #include "app/lumora_app.h"
 #include "protocol/protocol_services.h"
+#include "ui/win32/held_keys.h"
 #include "ui/win32/painting_waits_win32.h"
 
 class Win32MainWindow;
 
 // The Win32 front-end of the application: the common controls, the
-// protocol's waits through the window's, and the main window.
+// protocol's waits through the window's, held keys acting once, and the main
+// window.
 class Win32FrontEnd final : public FrontEnd {
 public:
     explicit Win32FrontEnd(HINSTANCE instance);
@@ -27,6 +29,7 @@ private:
     Win32PaintingClock clock_;
     Win32PaintingSocketLayer sockets_;
     ProtocolServices previous_;
+    HeldKeyHook heldKeys_;
     std::unique_ptr<Win32MainWindow> window_;
 };
 

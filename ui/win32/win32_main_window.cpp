@@ -24,6 +24,7 @@ constexpr int kAboutEntryString = 101;
 constexpr UINT_PTR kProgressTimer = 1;
 constexpr UINT kProgressStepMilliseconds = 40;
 constexpr int kProgressRange = 1000;
+constexpr UINT_PTR kDeviceTableSubclass = 1;
 // Caption, system menu, minimise box, fixed frame; made hidden.
 constexpr DWORD kMainStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME | DS_CENTER;
 
@@ -91,6 +92,17 @@ INT_PTR CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     if (message == WM_INITDIALOG) SetWindowLongPtrW(window, DWLP_USER, lParam);
     auto* host = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrW(window, DWLP_USER));
     return host != nullptr ? host->HandleMessage(window, message, wParam, lParam) : FALSE;
+}
+
+// The keys that move the list's selection: the arrows, Home and End, the
+// page keys and Space come as key presses, type-ahead as characters.
+LRESULT CALLBACK DeviceTableProc(HWND table, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR host)
+{
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(table, DeviceTableProc, kDeviceTableSubclass);
+    if (message == WM_KEYDOWN || message == WM_CHAR) {
+        return reinterpret_cast<Win32MainWindow*>(host)->HandleDeviceTableKey(table, message, wParam, lParam);
+    }
+    return DefSubclassProc(table, message, wParam, lParam);
 }
 
 // Messages whose answer is the dialog procedure's own return value.
@@ -187,6 +199,7 @@ void Win32MainWindow::SetUpTables()
     const HWND volumes = Control(kVolumeTable);
     SendMessageW(devices, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     InsertColumns(devices, {{L"Name", 94}, {L"IP", 81}, {L"Netmask", 81}, {L"Gateway", 81}});
+    SetWindowSubclass(devices, DeviceTableProc, kDeviceTableSubclass, reinterpret_cast<DWORD_PTR>(this));
     // The volume table has a font of its own; the system falls back to a near
     // one where this face is missing.
     const HDC dc = GetDC(window_);
@@ -333,11 +346,41 @@ bool Win32MainWindow::OnNotify(const NMHDR& header, LRESULT& result)
         if (dialog_ != nullptr) OnDeviceTableClick(*dialog_);
         return true;
     }
+    if (header.idFrom == static_cast<UINT_PTR>(kDeviceTable) && header.code == LVN_ITEMCHANGED) {
+        OnDeviceTableChange(reinterpret_cast<const NMLISTVIEW&>(header));
+        return true;
+    }
     if (header.idFrom == static_cast<UINT_PTR>(kVolumeTable) && header.code == LVN_GETINFOTIPW) {
         AnswerTip(const_cast<NMHDR&>(header));
         return true;
     }
     return false;
+}
+
+// A change of a row's selection or focus tells of the user's choice only
+// while a key is being handled: the program's own changes (rows filled or
+// deleted, a row selected from code) and the mouse's tell nothing; the click
+// has its own notice.
+void Win32MainWindow::OnDeviceTableChange(const NMLISTVIEW& change)
+{
+    const UINT chosen = LVIS_SELECTED | LVIS_FOCUSED;
+    if (inDeviceTableKey_ && (change.uChanged & LVIF_STATE) != 0 &&
+        ((change.uNewState ^ change.uOldState) & chosen) != 0) {
+        movedByKey_ = true;
+    }
+}
+
+// A row reached by a key is chosen as a click chooses it, once per key and
+// after the list has moved, so that the highlighted device is the one the
+// boxes show and the buttons act on.
+LRESULT Win32MainWindow::HandleDeviceTableKey(HWND table, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    movedByKey_ = false;
+    inDeviceTableKey_ = true;
+    const LRESULT result = DefSubclassProc(table, message, wParam, lParam);
+    inDeviceTableKey_ = false;
+    if (movedByKey_ && dialog_ != nullptr) OnDeviceTableClick(*dialog_);
+    return result;
 }
 
 // The tip of the cell under the mouse, in place of the list's own.

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <map>
 #include <string>
 #include <tuple>
@@ -65,6 +67,8 @@ public:
 
     // The dialog's messages, for the dialog procedure.
     INT_PTR HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The device table's keys, for its subclass procedure.
+    LRESULT HandleDeviceTableKey(HWND table, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
     void Start(HWND window);
@@ -74,6 +78,7 @@ private:
     void SetUpTables();
     void OnCommand(int id, int code);
     bool OnNotify(const NMHDR& header, LRESULT& result);
+    void OnDeviceTableChange(const NMLISTVIEW& change);
     bool PaintMinimised();
     void AnswerTip(NMHDR& header);
     void StepProgress();
@@ -88,6 +93,10 @@ private:
     MainDialog* dialog_ = nullptr;
     bool ended_ = false;
     bool accepted_ = false;
+    // While the device table handles a key: whether the key moved its
+    // selection or its focused row.
+    bool inDeviceTableKey_ = false;
+    bool movedByKey_ = false;
     int busyDepth_ = 0;
     ULONGLONG progressStarted_ = 0;
     int64_t progressExpected_ = 1;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QTableWidget>
+
+// The report-view table of the templates. It tells when a key press has
+// moved its current row or its selection, once per press and after the
+// table has moved them: the arrows, Home and End, the page keys, Space and
+// type-ahead. What the program changes itself (rows filled or cleared, a
+// row selected from code) and what the mouse changes tell nothing.
+class ReportTable final : public QTableWidget {
+    Q_OBJECT
+public:
+    using QTableWidget::QTableWidget;
+
+signals:
+    void movedByKey();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+};
