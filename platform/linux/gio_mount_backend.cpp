@@ -40,6 +40,8 @@ public:
     ~PrivateContext() { g_main_context_pop_thread_default(context_.get()); }
     PrivateContext(const PrivateContext&) = delete;
     PrivateContext& operator=(const PrivateContext&) = delete;
+    PrivateContext(PrivateContext&&) = delete;
+    PrivateContext& operator=(PrivateContext&&) = delete;
 
     // Iterates until *done, cancelling `cancellable` after `seconds`.
     void RunUntil(const bool& done, GCancellable* cancellable, guint seconds)
