@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// The datagram sockets the device protocol runs on. The program uses the POSIX
-// implementation; tests bring a scripted LAN with the same interface.
+// The datagram sockets the device protocol runs on: the system's own (BSD
+// sockets on Linux, Winsock on Windows), or in tests a scripted LAN with the
+// same interface.
 using SocketHandle = int;
 constexpr SocketHandle kNoSocket = -1;
 

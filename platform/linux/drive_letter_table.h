@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/share_names.h"
+#include "platform/share_names.h"
 
 // Linux has no drive letters, so we keep them: a per-user table of which
 // letter carries which share. Connections remembered for later logons live

@@ -9,10 +9,12 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #include "platform/linux/bounded_calls.h"
 #include "platform/linux/gio_mount_module.h"
+#include "platform/linux/glib_owners.h"
 #include "platform/linux/mount_backend.h"
 
 namespace {
@@ -31,23 +33,24 @@ constexpr const char* kTrackerQuestion = "ListMountableInfo";
 
 // Runs GIO's asynchronous calls to their end on a context of our own, so
 // that they finish here whether or not a Qt or GLib loop runs around us.
+// The thread's default context while it lives: it stays where it was made.
 class PrivateContext {
 public:
-    PrivateContext() : context_(g_main_context_new()) { g_main_context_push_thread_default(context_); }
-    ~PrivateContext()
-    {
-        g_main_context_pop_thread_default(context_);
-        g_main_context_unref(context_);
-    }
+    PrivateContext() : context_(g_main_context_new()) { g_main_context_push_thread_default(context_.get()); }
+    ~PrivateContext() { g_main_context_pop_thread_default(context_.get()); }
+    PrivateContext(const PrivateContext&) = delete;
+    PrivateContext& operator=(const PrivateContext&) = delete;
+    PrivateContext(PrivateContext&&) = delete;
+    PrivateContext& operator=(PrivateContext&&) = delete;
+
     // Iterates until *done, cancelling `cancellable` after `seconds`.
     void RunUntil(const bool& done, GCancellable* cancellable, guint seconds)
     {
-        GSource* timeout = g_timeout_source_new_seconds(seconds);
-        g_source_set_callback(timeout, &PrivateContext::CancelNow, cancellable, nullptr);
-        g_source_attach(timeout, context_);
-        while (!done) g_main_context_iteration(context_, TRUE);
-        g_source_destroy(timeout);
-        g_source_unref(timeout);
+        const GLibOwner<GSource, g_source_unref> timeout(g_timeout_source_new_seconds(seconds));
+        g_source_set_callback(timeout.get(), &PrivateContext::CancelNow, cancellable, nullptr);
+        g_source_attach(timeout.get(), context_.get());
+        while (!done) g_main_context_iteration(context_.get(), TRUE);
+        g_source_destroy(timeout.get());
     }
 
 private:
@@ -56,15 +59,17 @@ private:
         g_cancellable_cancel(G_CANCELLABLE(cancellable));
         return G_SOURCE_REMOVE;
     }
-    GMainContext* context_;
+    GLibOwner<GMainContext, g_main_context_unref> context_;
 };
+static_assert(!std::is_copy_constructible_v<PrivateContext> && !std::is_move_constructible_v<PrivateContext>,
+              "a second owner would pop the thread's default context twice");
 
 struct MountCall {
+    explicit MountCall(const MountRequest& asked) : request(&asked) {}
     const MountRequest* request;
-    GFile* file;
     bool done = false;
     int questions = 0;
-    GError* error = nullptr;
+    GErrorOwner error;
 };
 
 // Answers the first password question with our credentials (or as a guest
@@ -100,19 +105,23 @@ void AskQuestion(GMountOperation* operation, gchar*, GStrv, gpointer)
 void MountFinished(GObject* source, GAsyncResult* result, gpointer data)
 {
     auto* call = static_cast<MountCall*>(data);
-    g_file_mount_enclosing_volume_finish(G_FILE(source), result, &call->error);
+    GError* error = nullptr;
+    g_file_mount_enclosing_volume_finish(G_FILE(source), result, &error);
+    call->error.reset(error);
     call->done = true;
 }
 
 struct UnmountCall {
     bool done = false;
-    GError* error = nullptr;
+    GErrorOwner error;
 };
 
 void UnmountFinished(GObject* source, GAsyncResult* result, gpointer data)
 {
     auto* call = static_cast<UnmountCall*>(data);
-    g_mount_unmount_with_operation_finish(G_MOUNT(source), result, &call->error);
+    GError* error = nullptr;
+    g_mount_unmount_with_operation_finish(G_MOUNT(source), result, &error);
+    call->error.reset(error);
     call->done = true;
 }
 
@@ -138,33 +147,31 @@ DriveResult FailureFrom(const GError* error, const char* fallback)
 // side lets go last.
 struct MountLookup {
     std::string uri;
-    GCancellable* cancellable = g_cancellable_new();
-    GMount* mount = nullptr;
+    GObjectOwner<GCancellable> cancellable{g_cancellable_new()};
+    GObjectOwner<GMount> mount;
     std::string localPath;
-    ~MountLookup()
-    {
-        if (mount != nullptr) g_object_unref(mount);
-        g_object_unref(cancellable);
-    }
 };
+static_assert(!std::is_copy_constructible_v<MountLookup>, "a copy would drop the lookup's references twice");
 
 bool LocalPathOf(GMount* mount, std::string& localPath)
 {
-    GFile* root = g_mount_get_root(mount);
-    char* path = g_file_get_path(root);
-    g_object_unref(root);
+    const GObjectOwner<GFile> root(g_mount_get_root(mount));
+    const GTextOwner path(g_file_get_path(root.get()));
     if (path == nullptr) return false;
-    localPath = path;
-    g_free(path);
+    localPath = path.get();
     return true;
+}
+
+GObjectOwner<GMount> EnclosingMount(const std::string& uri, GCancellable* cancellable)
+{
+    const GObjectOwner<GFile> file(g_file_new_for_uri(uri.c_str()));
+    return GObjectOwner<GMount>(g_file_find_enclosing_mount(file.get(), cancellable, nullptr));
 }
 
 void LookUp(MountLookup& lookup)
 {
-    GFile* file = g_file_new_for_uri(lookup.uri.c_str());
-    lookup.mount = g_file_find_enclosing_mount(file, lookup.cancellable, nullptr);
-    g_object_unref(file);
-    if (lookup.mount != nullptr && !LocalPathOf(lookup.mount, lookup.localPath)) lookup.localPath.clear();
+    lookup.mount = EnclosingMount(lookup.uri, lookup.cancellable.get());
+    if (lookup.mount != nullptr && !LocalPathOf(lookup.mount.get(), lookup.localPath)) lookup.localPath.clear();
 }
 
 // Whether the daemon answers within the lookups' limit. Any answer counts,
@@ -172,20 +179,43 @@ void LookUp(MountLookup& lookup)
 // then reports.
 bool DaemonAnswers()
 {
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    const GObjectOwner<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
     if (bus == nullptr) return true;
     GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(bus, kDaemonName, kTrackerPath, kTrackerInterface, kTrackerQuestion,
-                                                  nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE,
-                                                  static_cast<gint>(kLookupLimit.count()), nullptr, &error);
-    g_object_unref(bus);
-    if (reply != nullptr) {
-        g_variant_unref(reply);
-        return true;
-    }
-    const bool timedOut = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT);
-    g_error_free(error);
-    return !timedOut;
+    const GLibOwner<GVariant, g_variant_unref> reply(g_dbus_connection_call_sync(
+        bus.get(), kDaemonName, kTrackerPath, kTrackerInterface, kTrackerQuestion, nullptr, nullptr,
+        G_DBUS_CALL_FLAGS_NONE, static_cast<gint>(kLookupLimit.count()), nullptr, &error));
+    const GErrorOwner failure(error);
+    if (reply != nullptr) return true;
+    return !g_error_matches(failure.get(), G_IO_ERROR, G_IO_ERROR_TIMED_OUT);
+}
+
+// Mounts the request's share on `context`: GIO's error, or none.
+GErrorOwner MountOn(PrivateContext& context, const MountRequest& request)
+{
+    const std::string uri = ShareUri(request.path);
+    const GObjectOwner<GFile> file(g_file_new_for_uri(uri.c_str()));
+    MountCall call(request);
+    const GObjectOwner<GMountOperation> operation(g_mount_operation_new());
+    g_signal_connect(operation.get(), "ask-password", G_CALLBACK(AskPassword), &call);
+    g_signal_connect(operation.get(), "ask-question", G_CALLBACK(AskQuestion), &call);
+    const GObjectOwner<GCancellable> cancellable(g_cancellable_new());
+    g_file_mount_enclosing_volume(file.get(), G_MOUNT_MOUNT_NONE, operation.get(), cancellable.get(), MountFinished,
+                                  &call);
+    context.RunUntil(call.done, cancellable.get(), kMountSeconds);
+    return std::move(call.error);
+}
+
+// Unmounts `mount` on `context`, and lets the mount go before the context
+// does: GIO's error, or none.
+GErrorOwner UnmountOn(PrivateContext& context, GObjectOwner<GMount> mount, bool force)
+{
+    UnmountCall call;
+    const GObjectOwner<GCancellable> cancellable(g_cancellable_new());
+    g_mount_unmount_with_operation(mount.get(), force ? G_MOUNT_UNMOUNT_FORCE : G_MOUNT_UNMOUNT_NONE, nullptr,
+                                   cancellable.get(), UnmountFinished, &call);
+    context.RunUntil(call.done, cancellable.get(), kUnmountSeconds);
+    return std::move(call.error);
 }
 
 class GioBackend final : public MountBackend {
@@ -195,58 +225,29 @@ public:
     DriveResult Mount(const MountRequest& request, std::string& localPath) override
     {
         PrivateContext context;
-        const std::string uri = ShareUri(request.path);
-        MountCall call{&request, g_file_new_for_uri(uri.c_str())};
-        GMountOperation* operation = g_mount_operation_new();
-        g_signal_connect(operation, "ask-password", G_CALLBACK(AskPassword), &call);
-        g_signal_connect(operation, "ask-question", G_CALLBACK(AskQuestion), &call);
-        GCancellable* cancellable = g_cancellable_new();
-        g_file_mount_enclosing_volume(call.file, G_MOUNT_MOUNT_NONE, operation, cancellable,
-                                      MountFinished, &call);
-        context.RunUntil(call.done, cancellable, kMountSeconds);
-        g_object_unref(cancellable);
-        g_object_unref(operation);
-        g_object_unref(call.file);
-
+        const GErrorOwner error = MountOn(context, request);
         const bool alreadyMounted =
-            call.error != nullptr && g_error_matches(call.error, G_IO_ERROR, G_IO_ERROR_ALREADY_MOUNTED);
-        if (call.error != nullptr && !alreadyMounted) {
-            const DriveResult failure = FailureFrom(call.error, "The share could not be mounted.");
-            g_error_free(call.error);
-            return failure;
-        }
-        if (call.error != nullptr) g_error_free(call.error);
+            error != nullptr && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_ALREADY_MOUNTED);
+        if (error != nullptr && !alreadyMounted) return FailureFrom(error.get(), "The share could not be mounted.");
         return AwaitLocalPath(request.path, localPath);
     }
 
     Lookup FindMount(const SharePath& path, std::string& localPath) override
     {
-        GMount* mount = nullptr;
-        const Lookup found = FindMountOf(path, mount, localPath);
-        if (mount != nullptr) g_object_unref(mount);
-        return found;
+        GObjectOwner<GMount> mount;
+        return FindMountOf(path, mount, localPath);
     }
 
     DriveResult Unmount(const SharePath& path, bool force) override
     {
-        GMount* mount = nullptr;
+        GObjectOwner<GMount> mount;
         std::string localPath;
         const Lookup found = FindMountOf(path, mount, localPath);
         if (found == kNoAnswer) return DriveFailure(kNoAnswerReason);
         if (found == kNotMounted) return DriveFailure("The share is not mounted.");
         PrivateContext context;
-        UnmountCall call;
-        GCancellable* cancellable = g_cancellable_new();
-        g_mount_unmount_with_operation(mount, force ? G_MOUNT_UNMOUNT_FORCE : G_MOUNT_UNMOUNT_NONE,
-                                       nullptr, cancellable, UnmountFinished, &call);
-        context.RunUntil(call.done, cancellable, kUnmountSeconds);
-        g_object_unref(cancellable);
-        g_object_unref(mount);
-        if (call.error != nullptr) {
-            const DriveResult failure = FailureFrom(call.error, "The share could not be unmounted.");
-            g_error_free(call.error);
-            return failure;
-        }
+        const GErrorOwner error = UnmountOn(context, std::move(mount), force);
+        if (error != nullptr) return FailureFrom(error.get(), "The share could not be unmounted.");
         return DriveSuccess();
     }
 
@@ -263,28 +264,27 @@ public:
         if (!sessionId_.empty()) return sessionId_;
         auto id = std::make_shared<std::string>();
         const bool answered = lookups_.Run([id] {
-            GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+            const GObjectOwner<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
             if (bus == nullptr) return;
-            const char* guid = g_dbus_connection_get_guid(bus);
+            const char* guid = g_dbus_connection_get_guid(bus.get());
             if (guid != nullptr) *id = guid;
-            g_object_unref(bus);
         });
         if (answered) sessionId_ = *id;
         return sessionId_;
     }
 
 private:
-    // The share's mount (a reference the caller gives back) and its local path.
-    Lookup FindMountOf(const SharePath& path, GMount*& mount, std::string& localPath)
+    // The share's mount and its local path.
+    Lookup FindMountOf(const SharePath& path, GObjectOwner<GMount>& mount, std::string& localPath)
     {
         auto lookup = std::make_shared<MountLookup>();
         lookup->uri = ShareUri(path);
         if (!lookups_.Run([lookup] { LookUp(*lookup); })) {
-            g_cancellable_cancel(lookup->cancellable);
+            g_cancellable_cancel(lookup->cancellable.get());
             return kNoAnswer;
         }
         if (lookup->mount == nullptr) return kNotMounted;
-        mount = std::exchange(lookup->mount, nullptr);
+        mount = std::move(lookup->mount);
         localPath = lookup->localPath;
         return kMounted;
     }

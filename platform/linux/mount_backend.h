@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/linux/share_names.h"
 #include "platform/network_drives.h"
+#include "platform/share_names.h"
 
 // What a mount needs to know. The password travels only in here, on its way
 // to the mount operation: never into a URI, a command line or a log.

@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "tools/devsim/sim_device.h"
+#include "tools/devsim/sim_socket.h"
+
+// The simulator's socket has one owner, which may hand it on: a copy would
+// close it twice.
+static_assert(!std::is_copy_constructible_v<SimSocket> && !std::is_copy_assignable_v<SimSocket>);
+static_assert(std::is_nothrow_move_constructible_v<SimSocket> && std::is_nothrow_move_assignable_v<SimSocket>);
 
 namespace {
 

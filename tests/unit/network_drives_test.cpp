@@ -24,8 +24,8 @@
 #include "platform/linux/bounded_calls.h"
 #include "platform/linux/linux_network_drives.h"
 #include "platform/linux/path_holders.h"
-#include "platform/linux/share_names.h"
 #include "platform/linux/user_folders.h"
+#include "platform/share_names.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/linux/share_names.h"
+#include "platform/share_names.h"
 #include "tools/cli/cli_status.h"
 #include "tools/cli/command_help.h"
 #include "tools/cli/drive_restore.h"

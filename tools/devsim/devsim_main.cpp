@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "tools/devsim/devsim_options.h"
@@ -38,27 +39,28 @@ public:
     bool Open(const std::string& path)
     {
         if (path.empty()) return true;
-        file_ = std::fopen(path.c_str(), "a");
+        file_.reset(std::fopen(path.c_str(), "a"));
         return file_ != nullptr;
-    }
-    ~DatagramLog()
-    {
-        if (file_ != nullptr) std::fclose(file_);
     }
     void Write(long long milliseconds, const Ipv4Bytes& from, uint16_t port, const uint8_t* data,
                size_t length)
     {
-        if (file_ == nullptr) return;
-        std::fprintf(file_, "rx t=%lld from=%s:%u len=%zu hex=", milliseconds, DottedText(from).c_str(),
+        FILE* file = file_.get();
+        if (file == nullptr) return;
+        std::fprintf(file, "rx t=%lld from=%s:%u len=%zu hex=", milliseconds, DottedText(from).c_str(),
                      port, length);
-        for (size_t i = 0; i < length; ++i) std::fprintf(file_, "%02x", data[i]);
-        std::fputc('\n', file_);
-        std::fflush(file_);
+        for (size_t i = 0; i < length; ++i) std::fprintf(file, "%02x", data[i]);
+        std::fputc('\n', file);
+        std::fflush(file);
     }
 
 private:
-    FILE* file_ = nullptr;
+    struct Close {
+        void operator()(FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<FILE, Close> file_;
 };
+static_assert(!std::is_copy_constructible_v<DatagramLog>, "a copy would close the log twice");
 
 class Simulator {
 public:

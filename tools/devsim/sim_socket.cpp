@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -42,6 +43,20 @@ void SetInt(int s, int level, int option, int value)
 SimSocket::~SimSocket()
 {
     if (socket_ >= 0) close(socket_);
+}
+
+SimSocket::SimSocket(SimSocket&& other) noexcept
+    : socket_(std::exchange(other.socket_, -1)), localAddress_(std::move(other.localAddress_))
+{
+}
+
+SimSocket& SimSocket::operator=(SimSocket&& other) noexcept
+{
+    if (this == &other) return *this;
+    if (socket_ >= 0) close(socket_);
+    socket_ = std::exchange(other.socket_, -1);
+    localAddress_ = std::move(other.localAddress_);
+    return *this;
 }
 
 bool SimSocket::Open(std::string localAddress, std::string& error)

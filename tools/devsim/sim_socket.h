@@ -9,7 +9,13 @@
 // requests sent to the group, and answers to the group or to the requester.
 class SimSocket {
 public:
+    SimSocket() = default;
     ~SimSocket();
+    // One owner closes the socket: a copy would close it twice.
+    SimSocket(const SimSocket&) = delete;
+    SimSocket& operator=(const SimSocket&) = delete;
+    SimSocket(SimSocket&& other) noexcept;
+    SimSocket& operator=(SimSocket&& other) noexcept;
     // Opens the socket on the interface of `localAddress` (empty: the first
     // non-loopback IPv4 address). False, with a reason, when it cannot.
     bool Open(std::string localAddress, std::string& error);

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/receive_pair_linux.h"
+#include "platform/linux/receive_pair_linux.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/receive_pair_linux.h"
+#include "platform/linux/receive_pair_linux.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>

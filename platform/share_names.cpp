@@ -1,4 +1,4 @@
-#include "platform/linux/share_names.h"
+#include "platform/share_names.h"
 
 #include <cstdio>
 #include <cstring>
