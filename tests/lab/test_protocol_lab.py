@@ -11,6 +11,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import bus_session  # noqa: E402
 import lab as lablib  # noqa: E402
 
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build"))
@@ -26,6 +27,16 @@ while time.monotonic() < end:
     s.sendto(reply, ("224.0.0.1", 13579))
     time.sleep(0.001)
 """
+
+
+def running_name(pid):
+    """The program name of process `pid`, or None once it has ended."""
+    try:
+        stat = Path(f"/proc/{pid}/stat").read_text()
+    except OSError:
+        return None
+    name, state = stat[stat.index("(") + 1:stat.rindex(")")], stat[stat.rindex(")") + 2:][:1]
+    return None if state in ("Z", "X") else name
 
 
 def discover(lab):
@@ -247,11 +258,9 @@ printf kept | {cli} admin-password set
 {cli} admin-password forget
 if {cli} dhcp 10.77.1.40 </dev/null; then exit 9; fi
 """
-        env = dict(os.environ, HOME=str(session / "home"), XDG_DATA_HOME=str(session / "data"),
+        env = dict(HOME=str(session / "home"), XDG_DATA_HOME=str(session / "data"),
                    XDG_CONFIG_HOME=str(session / "config"), XDG_RUNTIME_DIR=str(session / "runtime"))
-        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        result = subprocess.run(lab.host_exec("dbus-run-session", "--", "sh", "-c", script), env=env,
-                                capture_output=True, text=True, timeout=120)
+        result = bus_session.run(lab, "sh", "-c", script, env=env)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertIn("The default administrator password is kept in the keyring.", result.stdout)
         self.assertIn("The device now has the address 10.77.1.40.", result.stdout)
@@ -262,10 +271,33 @@ if {cli} dhcp 10.77.1.40 </dev/null; then exit 9; fi
                          if (session / "config" / "varnel-lumora" / "settings.ini").exists() else "")
 
         # No keyring that can keep it: said, and nothing kept anywhere else.
-        result = subprocess.run(lab.host_exec("dbus-run-session", "--", cli, "admin-password", "set"), env=env,
-                                input="other", capture_output=True, text=True, timeout=60)
+        result = bus_session.run(lab, cli, "admin-password", "set", env=env, input="other", timeout=60)
         self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
         self.assertIn("The default administrator password cannot be kept", result.stderr)
+
+    def test_a_bus_session_cut_short_leaves_no_process_of_it_running(self):
+        if not shutil.which("dbus-run-session") or not Path("/usr/libexec/gvfsd-fuse").exists():
+            self.skipTest("needs dbus-run-session and GVfs with gvfsd-fuse")
+        lab = self.lab()
+        runtime = lab.workdir / "bus-runtime"
+        runtime.mkdir(mode=0o700)
+        env = {"HOME": str(lab.workdir), "XDG_RUNTIME_DIR": str(runtime), "GIO_USE_VOLUME_MONITOR": "unix"}
+        # The bus starts GVfs, which mounts its folder with gvfsd-fuse; then
+        # the session waits, as a hung test would, and is ended from outside.
+        script = "gio mount -l >/dev/null 2>&1; echo started; exec sleep 60"
+        with bus_session.BusSession(lab, env) as session:
+            process = session.start("sh", "-c", script, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                    text=True)
+            self.addCleanup(process.stdout.close)
+            self.assertEqual(process.stdout.readline(), "started\n")
+            names = lambda: {pid: running_name(pid) for pid in session.processes()}
+            self.assertTrue(lablib.wait_for(lambda: {"dbus-daemon", "gvfsd", "gvfsd-fuse"} <= set(names().values())),
+                            names())
+            seen = names()
+            process.terminate()
+            process.wait(timeout=10)
+        alive = [(pid, name) for pid, name in seen.items() if running_name(pid) == name]
+        self.assertEqual(alive, [], "processes of the session outlived it")
 
     def test_dhcp(self):
         lab = self.lab()
