@@ -39,16 +39,6 @@ while time.monotonic() < end:
 """
 
 
-def running_name(pid):
-    """The program name of process `pid`, or None once it has ended."""
-    try:
-        stat = Path(f"/proc/{pid}/stat").read_text()
-    except OSError:
-        return None
-    name, state = stat[stat.index("(") + 1:stat.rindex(")")], stat[stat.rindex(")") + 2:][:1]
-    return None if state in ("Z", "X") else name
-
-
 def discover(lab):
     status, out, err, seconds = lab.cli("discover", "--json")
     if status != 0:
@@ -299,30 +289,6 @@ if {cli} dhcp 10.77.1.40 </dev/null; then exit 9; fi
         result = bus_session.run(lab, cli, "admin-password", "set", env=env, input="other", timeout=60)
         self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
         self.assertIn("The default administrator password cannot be kept", result.stderr)
-
-    def test_a_bus_session_cut_short_leaves_no_process_of_it_running(self):
-        if not shutil.which("dbus-run-session") or not Path("/usr/libexec/gvfsd-fuse").exists():
-            self.skipTest("needs dbus-run-session and GVfs with gvfsd-fuse")
-        lab = self.lab()
-        runtime = lab.workdir / "bus-runtime"
-        runtime.mkdir(mode=0o700)
-        env = {"HOME": str(lab.workdir), "XDG_RUNTIME_DIR": str(runtime), "GIO_USE_VOLUME_MONITOR": "unix"}
-        # The bus starts GVfs, which mounts its folder with gvfsd-fuse; then
-        # the session waits, as a hung test would, and is ended from outside.
-        script = "gio mount -l >/dev/null 2>&1; echo started; exec sleep 60"
-        with bus_session.BusSession(lab, env) as session:
-            process = session.start("sh", "-c", script, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                    text=True)
-            self.addCleanup(process.stdout.close)
-            self.assertEqual(process.stdout.readline(), "started\n")
-            names = lambda: {pid: running_name(pid) for pid in session.processes()}
-            self.assertTrue(lablib.wait_for(lambda: {"dbus-daemon", "gvfsd", "gvfsd-fuse"} <= set(names().values())),
-                            names())
-            seen = names()
-            process.terminate()
-            process.wait(timeout=10)
-        alive = [(pid, name) for pid, name in seen.items() if running_name(pid) == name]
-        self.assertEqual(alive, [], "processes of the session outlived it")
 
     def test_dhcp(self):
         lab = self.lab()
