@@ -1,11 +1,12 @@
-"""The lab's own tools where a loaded or shared machine shows their faults:
-a bus session that is cut short, and a display number that another run
-takes at the same moment."""
+"""The lab's own tools: a bus session that is cut short, a display number
+that another run takes at the same moment, and the lab session's browser,
+which is the lab's own and never the caller's."""
 
 import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 from pathlib import Path
 
@@ -15,6 +16,11 @@ import lab as lablib  # noqa: E402
 import xdisplay  # noqa: E402
 
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build"))
+LAB_SESSION = Path(__file__).resolve().parent / "lab_session.py"
+
+RECORDER = """#!/bin/sh
+echo "$*" > '{out}'
+"""
 
 
 def running_name(pid):
@@ -70,6 +76,31 @@ class LabToolsTest(unittest.TestCase):
             with Late() as ours:
                 self.assertNotEqual(ours.number, other.number)
                 self.assertIsNone(ours.process.poll())
+
+
+    def test_the_lab_session_opens_a_web_interface_in_the_labs_browser_not_the_callers(self):
+        # The caller's own desktop: a default browser and an xdg-open that
+        # write down what they were given.
+        caller = Path(tempfile.mkdtemp(prefix="lumora-caller-"))
+        self.addCleanup(shutil.rmtree, caller, True)
+        for folder in ("config", "data/applications", "bin", "out"):
+            (caller / folder).mkdir(parents=True)
+        for name in ("caller-browser", "xdg-open"):
+            (caller / "bin" / name).write_text(RECORDER.format(out=caller / "out" / name))
+            (caller / "bin" / name).chmod(0o755)
+        (caller / "config" / "mimeapps.list").write_text(
+            "[Default Applications]\nx-scheme-handler/http=caller.desktop\nx-scheme-handler/https=caller.desktop\n")
+        (caller / "data" / "applications" / "caller.desktop").write_text(
+            f"[Desktop Entry]\nType=Application\nName=Caller\nExec={caller / 'bin' / 'caller-browser'} %u\n")
+        env = dict(os.environ, XDG_CONFIG_HOME=str(caller / "config"), XDG_DATA_HOME=str(caller / "data"),
+                   PATH=f"{caller / 'bin'}:{os.environ['PATH']}", LUMORA_BUILD_DIR=str(BUILD_DIR))
+        env.pop("DISPLAY", None)
+        result = subprocess.run([sys.executable, str(LAB_SESSION), "--", "lumora-cli", "open", "10.77.1.20"],
+                                env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertIn("lab: the web interface asked for is http://10.77.1.20 (the lab opens no browser",
+                      result.stderr)
+        self.assertEqual(sorted(p.name for p in (caller / "out").iterdir()), [], "the caller's browser was started")
 
 
 def main():
