@@ -27,6 +27,16 @@ def run(*args, check=True, timeout=COMMAND_TIMEOUT, **kwargs):
     return subprocess.run(list(args), check=check, timeout=timeout, capture_output=True, text=True, **kwargs)
 
 
+def wait_for(condition, timeout=15, step=0.1):
+    """True as soon as `condition()` holds, False after `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(step)
+    return condition()
+
+
 def is_root():
     return os.geteuid() == 0
 

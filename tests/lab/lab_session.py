@@ -7,7 +7,8 @@
 The program's namespace has two interfaces (10.77.1.1 and 10.77.2.1); three
 simulated devices answer there. The window opens on $DISPLAY; without one it
 runs on a private X display for a few seconds and leaves a screenshot in
-build/lab-artifacts/. Needs root. Nothing leaves the lab.
+build/lab-artifacts/. Needs root. Nothing leaves the lab: a web interface is
+opened in the lab's own browser, which only shows and keeps its address.
 """
 
 import os
@@ -22,10 +23,39 @@ from test_window_lab import ARTIFACTS, PROGRAM, TITLE, add_demo_devices  # noqa:
 
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build"))
 
+# The lab's browser, and its xdg-open: the address is told and kept, never
+# opened. A real browser would run as root here, or hand the address to one
+# outside the lab, on the real network.
+BROWSER = """#!/bin/sh
+printf '%s\\n' "$*" >> '{kept}'
+echo "lab: the web interface asked for is $* (the lab opens no browser; kept in {kept})" >&2
+"""
 
-def run_headless(lab):
+
+def lab_desktop(lab):
+    """Environment for the lab's programs: the lab's own configuration and
+    data folders, whose default browser is the lab's, and its xdg-open
+    first in the PATH."""
+    top = lab.workdir / "desktop"
+    for folder in ("config", "data/applications", "bin"):
+        (top / folder).mkdir(parents=True, exist_ok=True)
+    for name in ("lab-browser", "xdg-open"):
+        program = top / "bin" / name
+        program.write_text(BROWSER.format(kept=lab.workdir / "web-addresses.txt"))
+        program.chmod(0o755)
+    (top / "data" / "applications" / "lab-browser.desktop").write_text(
+        f"[Desktop Entry]\nType=Application\nName=Lab browser\nExec={top / 'bin' / 'lab-browser'} %u\n")
+    (top / "config" / "mimeapps.list").write_text(
+        "[Default Applications]\nx-scheme-handler/http=lab-browser.desktop\n"
+        "x-scheme-handler/https=lab-browser.desktop\n")
+    tools = [top / "bin", lab.cli_path.parent, lab.devsim_path.parent, Path(PROGRAM).parent]
+    return {"XDG_CONFIG_HOME": str(top / "config"), "XDG_DATA_HOME": str(top / "data"),
+            "PATH": ":".join(map(str, tools)) + ":" + os.environ["PATH"]}
+
+
+def run_headless(lab, desktop):
     with xdisplay.XDisplay() as display:
-        program = subprocess.Popen(lab.host_exec(str(PROGRAM)), env=display.env())
+        program = subprocess.Popen(lab.host_exec(str(PROGRAM)), env=dict(display.env(), **desktop))
         try:
             window = display.find_window(TITLE)
             if window is None:
@@ -49,12 +79,12 @@ def main(argv):
     command = argv[argv.index("--") + 1:] if "--" in argv else None
     with lablib.Lab(BUILD_DIR, subnets=2) as lab:
         add_demo_devices(lab)
-        tools = [lab.cli_path.parent, lab.devsim_path.parent, Path(PROGRAM).parent]
-        env = dict(os.environ, PATH=":".join(map(str, tools)) + ":" + os.environ["PATH"])
+        desktop = lab_desktop(lab)
+        env = dict(os.environ, **desktop)
         if command:
             return subprocess.call(lab.host_exec(*command), env=env)
         if not os.environ.get("DISPLAY"):
-            return run_headless(lab)
+            return run_headless(lab, desktop)
         return subprocess.call(lab.host_exec(str(PROGRAM)), env=env)
 
 

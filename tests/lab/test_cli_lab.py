@@ -15,6 +15,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import bus_session  # noqa: E402
 import lab as lablib  # noqa: E402
 import samba  # noqa: E402
 from window_session import wait_for  # noqa: E402
@@ -26,11 +27,12 @@ NOBODY = 65534
 
 def run_cli(lab, *args, input=b"", env=None, session_bus=False):
     """lumora-cli in the lab's program namespace; bytes in and out: (status, stdout, stderr)."""
-    prefix = ["env", *[f"{k}={v}" for k, v in (env or {}).items()]]
     if session_bus:
-        prefix += ["dbus-run-session", "--"]
-    result = subprocess.run(lab.host_exec(*prefix, str(lab.cli_path), *args), input=input,
-                            capture_output=True, timeout=120)
+        result = bus_session.run(lab, lab.cli_path, *args, env=env, input=input, text=False)
+    else:
+        result = subprocess.run(lab.host_exec("env", *[f"{k}={v}" for k, v in (env or {}).items()],
+                                              str(lab.cli_path), *args), input=input, capture_output=True,
+                                timeout=120)
     return result.returncode, result.stdout, result.stderr
 
 

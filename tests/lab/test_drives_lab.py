@@ -15,6 +15,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import bus_session  # noqa: E402
 import lab as lablib  # noqa: E402
 import samba  # noqa: E402
 
@@ -304,9 +305,8 @@ def run_session(lab, phase, home):
     runtime.mkdir(mode=0o700, exist_ok=True)
     env = {"HOME": str(home), "XDG_CONFIG_HOME": str(home / ".config"), "XDG_RUNTIME_DIR": str(runtime),
            "GIO_USE_VOLUME_MONITOR": "unix", "LUMORA_BUILD_DIR": str(BUILD_DIR)}
-    command = lab.host_exec("env", *[f"{k}={v}" for k, v in env.items()], "dbus-run-session", "--",
-                            sys.executable, str(Path(__file__).resolve()), "--inner", phase)
-    result = subprocess.run(command, capture_output=True, text=True, timeout=SESSION_SECONDS)
+    result = bus_session.run(lab, sys.executable, Path(__file__).resolve(), "--inner", phase, env=env,
+                             timeout=SESSION_SECONDS)
     print(result.stdout, end="")
     summary = [line for line in result.stdout.splitlines() if line.startswith("RESULT ")]
     if not summary:

@@ -106,8 +106,9 @@ class InstanceLabTest(unittest.TestCase):
         self.assertNotIn("htons(13579)", binds.read_text())
         self.assertTrue(wait_for(lambda: self.stacking().index(window) > self.stacking().index(cover_window)),
                         "the first window was not raised")
-        focus = subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True, text=True).stdout
-        self.assertEqual(focus.strip(), window, "the raised window does not have the keyboard focus")
+        focus = lambda: subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True,
+                                       text=True).stdout.strip()
+        self.assertTrue(wait_for(lambda: focus() == window), "the raised window does not have the keyboard focus")
         self.assertEqual(self.windows(), [window], "a second window appeared")
         time.sleep(1.0)
         self.assertEqual(discoveries(self.device), heard, "the second start opened its endpoints and discovered")

@@ -14,6 +14,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import bus_session  # noqa: E402
 import lab as lablib  # noqa: E402
 import samba  # noqa: E402
 import xdisplay  # noqa: E402
@@ -206,9 +207,8 @@ def outer():
                    "GIO_USE_VOLUME_MONITOR": "unix", "LUMORA_BUILD_DIR": str(BUILD_DIR),
                    "DISPLAY": display.name, "QT_QPA_PLATFORM": "xcb", "LUMORA_DEVICE_LOG": str(device.log_path),
                    "LUMORA_SAMBA_LOGS": str(server.log_folder)}
-            command = lab.host_exec("env", *[f"{k}={v}" for k, v in env.items()], "dbus-run-session", "--",
-                                    sys.executable, str(Path(__file__).resolve()), "--inner")
-            result = subprocess.run(command, capture_output=True, text=True, timeout=SESSION_SECONDS)
+            result = bus_session.run(lab, sys.executable, Path(__file__).resolve(), "--inner", env=env,
+                                     timeout=SESSION_SECONDS)
             print(result.stdout, end="")
             summary = [line for line in result.stdout.splitlines() if line.startswith("RESULT ")]
             if not summary:

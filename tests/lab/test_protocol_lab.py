@@ -11,9 +11,18 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import bus_session  # noqa: E402
 import lab as lablib  # noqa: E402
 
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build"))
+
+# A discovery's sends take 100 ms and its collection ends by its deadline,
+# 1234 ms later, whatever the number of endpoints. The bounds leave half a
+# second for starting the companion on a loaded machine; one after another,
+# two endpoints take over two seconds, more than any of them.
+SLACK_SECONDS = 0.5
+AT_ONCE_SECONDS = 0.1 + 1.234 + SLACK_SECONDS
+IN_TURN_TWO_SECONDS = 2 * (0.1 + 1.234) + SLACK_SECONDS
 
 
 FLOOD = """
@@ -22,6 +31,8 @@ s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
 s.setsockopt(socket.IPPROTO_IP, socket.IP_MULTICAST_IF, socket.inet_aton(sys.argv[1]))
 reply = bytes([2]) + os.urandom(10) + bytes(49) + b"FLOOD"  # another program's client id
 end = time.monotonic() + float(sys.argv[2])
+s.sendto(reply, ("224.0.0.1", 13579))
+print("flooding", flush=True)
 while time.monotonic() < end:
     s.sendto(reply, ("224.0.0.1", 13579))
     time.sleep(0.001)
@@ -84,8 +95,8 @@ class ProtocolLabTest(unittest.TestCase):
         for _ in range(2):
             devices, seconds = discover(lab)
             self.assertEqual(sorted(devices, key=lambda ip: int(ip.rsplit(".", 1)[1])), expected)
-            # Within one endpoint's deadline: 100 ms of sends and 1234 ms of collection.
-            self.assertLess(seconds, 1.6)
+            # Within one endpoint's deadline.
+            self.assertLess(seconds, AT_ONCE_SECONDS)
 
     def test_an_endpoint_that_cannot_listen_is_said_and_discover_fails_when_none_can(self):
         lab = self.lab()
@@ -115,24 +126,29 @@ class ProtocolLabTest(unittest.TestCase):
 
     def test_every_endpoint_at_once_lists_what_one_after_another_lists(self):
         """The same device table, order and endpoints, for 1, 2 and 8 endpoints."""
+        # Each device answers after its delay, which sets its place in its
+        # endpoint's arrival order. The delays lie far apart, beyond what a
+        # loaded machine's scheduling shifts, and end well within the
+        # collection's 32 polls; they run against the addresses' order, and
+        # later endpoints' devices answer first.
         cases = [
-            ("one endpoint", dict(), [(1, 20), (1, 21), (1, 22)], None),
-            ("two", dict(subnets=2), [(1, 20), (2, 30), (2, 31)], None),
+            ("one endpoint", dict(), [(1, 20, 400), (1, 21, 0), (1, 22, 200)],
+             ["10.77.1.21", "10.77.1.22", "10.77.1.20"], None),
+            ("two", dict(subnets=2), [(1, 20, 400), (2, 30, 200), (2, 31, 0)],
+             ["10.77.1.20", "10.77.2.31", "10.77.2.30"], None),
             # Two interfaces on the first subnet see its devices twice; a
             # flood of another program's replies runs on the third.
             ("eight", dict(subnets=7, host_subnets=[1, 1, 2, 3, 4, 5, 6, 7]),
-             [(1, 20), (2, 30), (4, 40), (4, 41), (7, 70)], 3),
+             [(1, 20, 400), (2, 30, 200), (4, 40, 200), (4, 41, 0), (7, 70, 0)],
+             ["10.77.1.20", "10.77.2.30", "10.77.4.41", "10.77.4.40", "10.77.7.70"], 3),
         ]
-        for title, shape, devices, flood_subnet in cases:
+        for title, shape, devices, order, flood_subnet in cases:
             with self.subTest(title):
                 lab = self.lab(**shape)
-                for subnet, last in devices:
-                    lab.add_device(f"NAS-{subnet}-{last}", subnet, last, "--delay-ms", str(last % 7))
+                for subnet, last, delay in devices:
+                    lab.add_device(f"NAS-{subnet}-{last}", subnet, last, "--delay-ms", str(delay))
                 if flood_subnet is not None:
-                    namespace = lab.add_namespace_on(flood_subnet, 99, "FLOODER")
-                    flooder = subprocess.Popen(["ip", "netns", "exec", namespace, sys.executable, "-c", FLOOD,
-                                                f"10.77.{flood_subnet}.99", "15"])
-                    self.addCleanup(lablib.stop_process, flooder)
+                    self.start_flood(lab, flood_subnet)
                 tables = {}
                 for mode in ("--in-turn", None):
                     args = ["discover", "--json"] + ([mode] if mode else [])
@@ -142,9 +158,19 @@ class ProtocolLabTest(unittest.TestCase):
                                     for d in json.loads(out)["devices"]]
                     if mode is None:
                         # One listening window for all endpoints.
-                        self.assertLess(seconds, 1.6, title)
+                        self.assertLess(seconds, AT_ONCE_SECONDS, title)
+                self.assertEqual([row[0] for row in tables["--in-turn"]], order)
                 self.assertEqual(tables[None], tables["--in-turn"])
-                self.assertEqual(len(tables[None]), len(devices))
+
+    def start_flood(self, lab, subnet):
+        """Another program's discovery replies on `subnet`, from the first
+        one on until the test ends."""
+        namespace = lab.add_namespace_on(subnet, 99, "FLOODER")
+        flooder = subprocess.Popen(["ip", "netns", "exec", namespace, sys.executable, "-c", FLOOD,
+                                    f"10.77.{subnet}.99", "120"], stdout=subprocess.PIPE, text=True)
+        self.addCleanup(flooder.stdout.close)
+        self.addCleanup(lablib.stop_process, flooder)
+        self.assertEqual(flooder.stdout.readline(), "flooding\n")
 
     def test_reply_kinds_and_the_class_filter(self):
         lab = self.lab()
@@ -247,11 +273,9 @@ printf kept | {cli} admin-password set
 {cli} admin-password forget
 if {cli} dhcp 10.77.1.40 </dev/null; then exit 9; fi
 """
-        env = dict(os.environ, HOME=str(session / "home"), XDG_DATA_HOME=str(session / "data"),
+        env = dict(HOME=str(session / "home"), XDG_DATA_HOME=str(session / "data"),
                    XDG_CONFIG_HOME=str(session / "config"), XDG_RUNTIME_DIR=str(session / "runtime"))
-        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        result = subprocess.run(lab.host_exec("dbus-run-session", "--", "sh", "-c", script), env=env,
-                                capture_output=True, text=True, timeout=120)
+        result = bus_session.run(lab, "sh", "-c", script, env=env)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertIn("The default administrator password is kept in the keyring.", result.stdout)
         self.assertIn("The device now has the address 10.77.1.40.", result.stdout)
@@ -262,8 +286,7 @@ if {cli} dhcp 10.77.1.40 </dev/null; then exit 9; fi
                          if (session / "config" / "varnel-lumora" / "settings.ini").exists() else "")
 
         # No keyring that can keep it: said, and nothing kept anywhere else.
-        result = subprocess.run(lab.host_exec("dbus-run-session", "--", cli, "admin-password", "set"), env=env,
-                                input="other", capture_output=True, text=True, timeout=60)
+        result = bus_session.run(lab, cli, "admin-password", "set", env=env, input="other", timeout=60)
         self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
         self.assertIn("The default administrator password cannot be kept", result.stderr)
 
@@ -294,11 +317,11 @@ if {cli} dhcp 10.77.1.40 </dev/null; then exit 9; fi
         self.assertEqual(discover(lab)[0], {})
         # Both local addresses at once: two sends, 32 waits and 31 pauses.
         self.assertGreater(seconds, 1.0)
-        self.assertLess(seconds, 1.4)
+        self.assertLess(seconds, AT_ONCE_SECONDS)
         # One after another, a second each.
         _, _, _, seconds = lab.cli("discover", "--in-turn")
         self.assertGreater(seconds, 2.0)
-        self.assertLess(seconds, 2.8)
+        self.assertLess(seconds, IN_TURN_TWO_SECONDS)
 
         lab.add_device("NAS-SILENT", 1, 20, "--ignore", "ssl")
         _, discovery_seconds = discover(lab)

@@ -100,10 +100,15 @@ class WebInterfaceLabTest(unittest.TestCase):
         status, out, err, silent_seconds = open_command(lab, "10.77.1.99", "--print")
         self.assertEqual((status, out), (1, ""), err)
         self.assertIn("Device is no longer available.", err)
-        # The refused connect is seen at the look after one second, the
-        # silent one ends with the third look, after two: about a second more.
-        self.assertGreater(silent_seconds, refused_seconds + 0.6, (refused_seconds, silent_seconds))
-        self.assertLess(silent_seconds, refused_seconds + 1.8, (refused_seconds, silent_seconds))
+        # Each command discovers first; the rest is the probe's wait. The
+        # refused connect is seen at the look at once, or at the one after a
+        # second when the worker had not run yet; the silent one ends with
+        # the third look, after two. Half a second to spare on a loaded machine.
+        discovery_seconds = lab.cli("discover")[3]
+        waits = (refused_seconds - discovery_seconds, silent_seconds - discovery_seconds)
+        self.assertLess(waits[0], 1.5, waits)
+        self.assertGreater(waits[1], 1.5, waits)
+        self.assertLess(waits[1], 2.5, waits)
 
     def test_the_default_browser_of_mimeapps_list_gets_the_address_and_without_one_xdg_open(self):
         lab = self.lab()

@@ -5,17 +5,9 @@ import subprocess
 import time
 from contextlib import contextmanager
 
+from lab import wait_for  # noqa: F401 (the window tests' one wait)
+
 TITLE = "Varnel Lumora Utility"
-
-
-def wait_for(condition, timeout=15, step=0.1):
-    """True as soon as `condition()` holds, False after `timeout` seconds."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(step)
-    return False
 
 
 def window_environment(display, home):

@@ -23,16 +23,24 @@ class XDisplay:
     def __enter__(self):
         self.runtime = tempfile.mkdtemp(prefix="lumora-xdisplay-runtime-")
         for number in range(90, 140):
-            if Path(f"/tmp/.X11-unix/X{number}").exists() or Path(f"/tmp/.X{number}-lock").exists():
+            if not self._looks_free(number):
                 continue
-            self.process = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", self.size, "-nolisten", "tcp"],
-                                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                            stderr=subprocess.DEVNULL)
             self.number = number
+            self.process = subprocess.Popen(self._server_command(), stdin=subprocess.DEVNULL,
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             if self._wait_ready():
                 return self
-            self.close()
+            stop_process(self.process)
+            self.process = None
+        self.close()
         raise RuntimeError("no X display could be started")
+
+    @staticmethod
+    def _looks_free(number):
+        return not Path(f"/tmp/.X11-unix/X{number}").exists() and not Path(f"/tmp/.X{number}-lock").exists()
+
+    def _server_command(self):
+        return ["Xvfb", self.name, "-screen", "0", self.size, "-nolisten", "tcp"]
 
     def __exit__(self, *exc):
         self.close()
@@ -54,13 +62,22 @@ class XDisplay:
         runtime = self.runtime if self.runtime is not None else os.environ.get("XDG_RUNTIME_DIR", "")
         return dict(os.environ, DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
 
+    def _owns_display(self):
+        """Whether the server holding the display's lock is ours: another run
+        may have taken the number between our look and our start, and then
+        its server answers there while ours gives up."""
+        try:
+            return int(Path(f"/tmp/.X{self.number}-lock").read_text().strip()) == self.process.pid
+        except (OSError, ValueError):
+            return False
+
     def _wait_ready(self, timeout=10):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
                 return False
             if subprocess.run(["xdpyinfo", "-display", self.name], capture_output=True).returncode == 0:
-                return True
+                return self._owns_display()
             time.sleep(0.1)
         return False
 

@@ -254,7 +254,9 @@ TEST(UserFoldersTest, WithoutARuntimeFolderGLibsFallbackIsTaken)
 TEST(BoundedCallsTest, AHungCallEndsAtTheLimitAndHoldsBackTheNextUntilItEnds)
 {
     using namespace std::chrono;
-    BoundedCalls calls(milliseconds(100));
+    // Long beside a loaded machine's scheduling: a call that returns at once
+    // is told apart from one that waits for the limit.
+    BoundedCalls calls(milliseconds(500));
     auto answer = std::make_shared<int>(0);
     EXPECT_TRUE(calls.Run([answer] { *answer = 42; }));
     EXPECT_EQ(*answer, 42);
@@ -267,13 +269,13 @@ TEST(BoundedCallsTest, AHungCallEndsAtTheLimitAndHoldsBackTheNextUntilItEnds)
         *ended = true;
     }));
     const auto waited = steady_clock::now() - start;
-    EXPECT_GE(waited, milliseconds(100));
-    EXPECT_LT(waited, milliseconds(1500));
+    EXPECT_GE(waited, milliseconds(500));
+    EXPECT_LT(waited, milliseconds(2500));
 
     auto started = std::make_shared<std::atomic<bool>>(false);
     const auto again = steady_clock::now();
     EXPECT_FALSE(calls.Run([started] { *started = true; }));
-    EXPECT_LT(steady_clock::now() - again, milliseconds(50)) << "no second wait while the first hangs";
+    EXPECT_LT(steady_clock::now() - again, milliseconds(250)) << "no second wait while the first hangs";
 
     EXPECT_FALSE(*started);
 

@@ -1,0 +1,182 @@
+"""A login session's bus for the lab's tests: dbus-run-session in the lab's
+program namespace, and an end that leaves nothing of the session behind.
+
+dbus-run-session ends its bus when its program ends, but when it is itself
+ended (a timeout, a run that is cut short) the bus, GVfs's daemons (gvfsd,
+gvfsd-fuse with its mount, the volume monitors) and a keyring daemon go on
+running, none of them in its process group. So every process of a session
+carries one mark in its environment, which the bus hands on to the services
+it starts; the session's end finds them by it and ends them by their ids."""
+
+import os
+import signal
+import subprocess
+import time
+import uuid
+from pathlib import Path
+
+from lab import pid_namespace_id
+
+MARK = "LUMORA_LAB_BUS"
+GRACE_SECONDS = 5.0
+
+
+def marked_processes():
+    """{pid: mark} of every process whose environment has a session mark.
+    A process that has ended (a zombie too) shows no environment."""
+    found = {}
+    prefix = f"{MARK}=".encode()
+    for entry in Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            environment = (entry / "environ").read_bytes().split(b"\0")
+        except OSError:
+            continue
+        for variable in environment:
+            if variable.startswith(prefix):
+                found[int(entry.name)] = variable[len(prefix):].decode(errors="replace")
+                break
+    return found
+
+
+def _signal(pids, number):
+    for pid in pids:
+        try:
+            os.kill(pid, number)
+        except ProcessLookupError:
+            pass
+
+
+def _unmount_fuse_of(pid):
+    """gvfsd-fuse unmounts its folder when ended politely; one that has to
+    be killed leaves it mounted in its mount namespace, so it goes first."""
+    try:
+        arguments = Path(f"/proc/{pid}/cmdline").read_bytes().split(b"\0")
+        if Path(f"/proc/{pid}/comm").read_text().strip() != "gvfsd-fuse" or len(arguments) < 2:
+            return
+    except OSError:
+        return
+    subprocess.run(["nsenter", "-t", str(pid), "-m", "umount", "-l", arguments[1].decode()],
+                   capture_output=True, timeout=10)
+
+
+def _ended(pid):
+    """Gone, or a zombie: an exiting process loses its environment before
+    it has ended, so the mark alone does not say it."""
+    try:
+        stat = Path(f"/proc/{pid}/stat").read_text()
+    except OSError:
+        return True
+    return stat[stat.rindex(")") + 2:][:1] in ("Z", "X")
+
+
+def _wait_ended(pids, seconds):
+    deadline = time.monotonic() + seconds
+    while True:
+        left = [pid for pid in pids if not _ended(pid)]
+        if not left or time.monotonic() >= deadline:
+            return left
+        time.sleep(0.05)
+
+
+def end_session(mark):
+    """Ends every process of the session `mark`: politely, then for certain,
+    and waits for their end. Raises when one survives even that."""
+    seen = set()
+    for number in (signal.SIGTERM, signal.SIGKILL):
+        pids = [pid for pid, value in marked_processes().items() if value == mark]
+        seen.update(pids)
+        if number == signal.SIGKILL:
+            for pid in pids:
+                _unmount_fuse_of(pid)
+        _signal(pids, number)
+        _wait_ended(seen, GRACE_SECONDS)
+    left = [pid for pid in seen if not _ended(pid)]
+    if left:
+        raise RuntimeError(f"processes {left} of the bus session {mark} did not end")
+
+
+def _owner_gone(mark):
+    """Whether the test process that made the session `mark` has ended; a
+    session of another pid namespace's run is never looked at."""
+    try:
+        owner, rest = mark.split("p", 1)
+        namespace = int(rest.split("x", 1)[0])
+        owner = int(owner)
+    except ValueError:
+        return False
+    if namespace != pid_namespace_id():
+        return False
+    try:
+        os.kill(owner, 0)
+    except ProcessLookupError:
+        return True
+    except PermissionError:
+        return False
+    return False
+
+
+def sweep_dead_sessions():
+    """Ends what is left of the sessions of test runs that were killed."""
+    for mark in set(marked_processes().values()):
+        if _owner_gone(mark):
+            end_session(mark)
+
+
+class BusSession:
+    """with BusSession(lab, env) as session: session.start(program, ...)
+
+    Programs run in `lab`'s program namespace under dbus-run-session, with
+    this process's environment and `env` over it; on leaving, every process
+    of the session has ended."""
+
+    def __init__(self, lab, env=None):
+        self.lab = lab
+        self.mark = f"{os.getpid()}p{pid_namespace_id()}x{uuid.uuid4().hex[:8]}"
+        self.env = dict(os.environ, **(env or {}))
+        self.env[MARK] = self.mark
+        # The program's bus is the session's own.
+        self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        self.started = []
+
+    def __enter__(self):
+        sweep_dead_sessions()
+        return self
+
+    def __exit__(self, *exc):
+        self.end()
+        return False
+
+    def start(self, *program, **popen):
+        """dbus-run-session running `program`, as a Popen."""
+        popen.setdefault("stdin", subprocess.DEVNULL)
+        process = subprocess.Popen(self.lab.host_exec("dbus-run-session", "--", *map(str, program)),
+                                   env=self.env, **popen)
+        self.started.append(process)
+        return process
+
+    def processes(self):
+        """The ids of the session's processes now."""
+        return sorted(pid for pid, mark in marked_processes().items() if mark == self.mark)
+
+    def end(self):
+        end_session(self.mark)
+        for process in self.started:
+            process.wait(timeout=GRACE_SECONDS)
+
+
+def run(lab, *program, env=None, input=None, text=True, timeout=120):
+    """As subprocess.run with its output captured: `program` in a session of
+    its own, which has ended when this returns or raises (TimeoutExpired
+    after `timeout` seconds, as subprocess.run does)."""
+    with BusSession(lab, env) as session:
+        process = session.start(*program, stdin=subprocess.PIPE if input is not None else subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=text)
+        try:
+            out, err = process.communicate(input, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            session.end()
+            out, err = process.communicate()
+            raise subprocess.TimeoutExpired(process.args, timeout, out, err) from None
+        return subprocess.CompletedProcess(process.args, process.returncode, out, err)
