@@ -43,30 +43,6 @@ def letters():
     return {d["letter"]: d["remotePath"] for d in json.loads(result.stdout)["drives"]}
 
 
-def hold_key(display, window, key, seconds, settle):
-    """Holds `key` down in `window` for `seconds`, as a person would: the X
-    server repeats it meanwhile. Pressed and released through the input
-    extension, on the focused window. Returns how many windows were mapped
-    from the press until `settle` seconds after the release: each a box
-    that a repeat opened."""
-    env = display.env()
-    watcher = subprocess.Popen(["xev", "-root", "-event", "substructure"], env=env, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    try:
-        time.sleep(0.5)  # watching well before the first repeat, 660 ms after the press
-        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, check=True, timeout=10)
-        subprocess.run(["xdotool", "keydown", key], env=env, check=True, timeout=10)
-        try:
-            time.sleep(seconds)
-        finally:
-            subprocess.run(["xdotool", "keyup", key], env=env, check=True, timeout=10)
-        time.sleep(settle)
-    finally:
-        watcher.terminate()
-        events = watcher.communicate(timeout=10)[0]
-    return events.count("MapNotify event")
-
-
 def failed_logons(folder):
     """Samba's audit lines of refused logons for alice so far."""
     return [line for log in sorted(folder.glob("log.*")) for line in log.read_text(errors="replace").splitlines()
@@ -104,7 +80,7 @@ class MappingSession(unittest.TestCase):
             self.assertIsNotNone(confirm, "no \"Successfully mapped drive.\"")
             # Held down, Return closes the box once; its repeats, landing on
             # the focused Connect button, press nothing.
-            self.assertEqual(hold_key(display, confirm, "Return", 2.0, settle=3.0), 0,
+            self.assertEqual(display.hold_key(confirm, "Return", 2.0, settle=3.0), 0,
                              "repeats of Return pressed Connect again")
             self.assertIsNone(program.poll(), "a repeated Return ended the window")
             self.assertEqual({letter for letter, path in letters().items() if path == f"\\\\{HOST}\\public"}, {"Z"})

@@ -47,30 +47,6 @@ def asked_by_address(device, address=None):
     return [d[21] for d in device.received() if d[:1] in kinds and d[17:21] == wanted]
 
 
-def hold_key(display, window, key, seconds, settle):
-    """Holds `key` down in `window` for `seconds`, as a person would: the X
-    server repeats it meanwhile. Pressed and released through the input
-    extension, on the focused window. Returns how many windows were mapped
-    from the press until `settle` seconds after the release: each a box
-    that a repeat opened."""
-    env = display.env()
-    watcher = subprocess.Popen(["xev", "-root", "-event", "substructure"], env=env, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    try:
-        time.sleep(0.5)  # watching well before the first repeat, 660 ms after the press
-        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, check=True, timeout=10)
-        subprocess.run(["xdotool", "keydown", key], env=env, check=True, timeout=10)
-        try:
-            time.sleep(seconds)
-        finally:
-            subprocess.run(["xdotool", "keyup", key], env=env, check=True, timeout=10)
-        time.sleep(settle)
-    finally:
-        watcher.terminate()
-        events = watcher.communicate(timeout=10)[0]
-    return events.count("MapNotify event")
-
-
 @contextmanager
 def wine_window(lab, display):
     """Starts the window under wine in `lab`'s program namespace, with a
@@ -127,7 +103,7 @@ class Win32WindowLabTest(unittest.TestCase):
                 self.assertIsNotNone(warning, "no \"Device is no longer available.\"")
                 # The repeats wait in the queue while the closed box's handler
                 # runs its new discovery.
-                self.assertEqual(hold_key(display, warning, "Return", 2.0, settle=6.0), 0,
+                self.assertEqual(display.hold_key(warning, "Return", 2.0, settle=6.0), 0,
                                  "repeats of Return pressed the button again")
                 self.assertIsNone(program.poll(), "a repeated Return ended the window")
 

@@ -111,6 +111,29 @@ class XDisplay:
         subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", key],
                        env=self.env(), check=True, timeout=10)
 
+    def hold_key(self, window, key, seconds, settle):
+        """Holds `key` down in `window` for `seconds`, as a person would: the
+        X server repeats it meanwhile. Pressed and released through the input
+        extension, on the focused window. Returns how many windows were
+        mapped from the press until `settle` seconds after the release: each
+        a box that a repeat opened."""
+        env = self.env()
+        watcher = subprocess.Popen(["xev", "-root", "-event", "substructure"], env=env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        try:
+            time.sleep(0.5)  # watching well before the first repeat, 660 ms after the press
+            subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, check=True, timeout=10)
+            subprocess.run(["xdotool", "keydown", key], env=env, check=True, timeout=10)
+            try:
+                time.sleep(seconds)
+            finally:
+                subprocess.run(["xdotool", "keyup", key], env=env, check=True, timeout=10)
+            time.sleep(settle)
+        finally:
+            watcher.terminate()
+            events = watcher.communicate(timeout=10)[0]
+        return events.count("MapNotify event")
+
     def screenshot(self, path, window="root"):
         Path(path).parent.mkdir(parents=True, exist_ok=True)
         subprocess.run(["import", "-display", self.name, "-window", window, str(path)], check=True, timeout=20)
