@@ -66,7 +66,8 @@ public:
         return window_.progressText->isVisible() && window_.progressBar->isVisible();
     }
     std::string ProgressText() const override { return window_.progressText->text().toStdString(); }
-    int Ended() const override { return ended_; }
+    // Ended and gone from the screen.
+    int Ended() const override { return window_.isVisible() ? -1 : ended_; }
 
 private:
     QTableWidget* Table(int id) const { return id == kDeviceTable ? window_.deviceTable : window_.volumeTable; }
