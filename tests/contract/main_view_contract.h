@@ -36,7 +36,7 @@ public:
     virtual int Ended() const = 0;
 };
 
-// A view held to the contract: its name in the cases' names, and how one is made.
+// A view held to the contract: its name, printed with each case, and how one is made.
 struct ViewKind {
     const char* name;
     std::unique_ptr<ViewUnderContract> (*make)();
