@@ -1,5 +1,8 @@
 #include "tests/fakes/recording_view.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 std::string Joined(const std::vector<std::string>& cells)
@@ -7,6 +10,13 @@ std::string Joined(const std::vector<std::string>& cells)
     std::string line;
     for (size_t i = 0; i < cells.size(); ++i) line += (i > 0 ? "|" : "") + cells[i];
     return line;
+}
+
+// The columns of each table, as the window's tables have them: a cell past
+// them is not kept.
+size_t ColumnCount(int table)
+{
+    return table == kDeviceTable ? 4 : 2;
 }
 
 } // namespace
@@ -21,12 +31,16 @@ void RecordingView::DeleteAllRows(int table)
     Record("delete-rows " + std::to_string(table));
     rows[table].clear();
     selectedRow.erase(table);
+    const std::string prefix = std::to_string(table) + " ";
+    for (auto tip = tips.begin(); tip != tips.end();) {
+        tip = tip->first.compare(0, prefix.size(), prefix) == 0 ? tips.erase(tip) : std::next(tip);
+    }
 }
 
 void RecordingView::AppendRow(int table, const std::vector<std::string>& cells)
 {
     Record("append-row " + std::to_string(table) + " " + Joined(cells));
-    rows[table].push_back(cells);
+    rows[table].emplace_back(cells.begin(), cells.begin() + std::min(cells.size(), ColumnCount(table)));
 }
 
 int RecordingView::RowCount(int table) const
@@ -54,7 +68,7 @@ int RecordingView::SelectedRow(int table) const
 void RecordingView::SetCellTip(int table, int row, int column, const std::string& tip)
 {
     const std::string cell = std::to_string(table) + " " + std::to_string(row) + " " + std::to_string(column);
-    tips[cell] = tip;
+    if (row >= 0 && row < RowCount(table)) tips[cell] = tip;
     Record("tip " + cell + " " + tip);
 }
 
@@ -147,7 +161,9 @@ void RecordingView::Focus(int control)
 
 void RecordingView::SetBusy(bool isBusy)
 {
-    busy = isBusy;
+    // Counted as the windows count it: an inner end leaves the outer one.
+    busyDepth = isBusy ? busyDepth + 1 : std::max(0, busyDepth - 1);
+    busy = busyDepth > 0;
     Record(std::string("busy ") + (isBusy ? "1" : "0"));
 }
 

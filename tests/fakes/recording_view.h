@@ -34,6 +34,7 @@ public:
     int focused = 0;
     int focusedPart = -1;
     bool busy = false;
+    int busyDepth = 0; // the beginnings not yet ended
     std::string progress; // the progress line's text, empty when none is shown
     int ended = -1; // 1 accepted, 0 cancelled, -1 still running
     std::vector<std::string> calls;

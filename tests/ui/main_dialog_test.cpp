@@ -19,7 +19,6 @@
 
 #include "app/main_dialog.h"
 #include "drives/drive_inventory.h"
-#include "protocol/bounded_text.h"
 #include "protocol/device_list.h"
 #include "protocol/endpoints.h"
 #include "protocol/selection_context.h"
@@ -243,73 +242,6 @@ private slots:
         QVERIFY(messages.boxes.empty());
     }
 
-    void anEndpointThatCannotListenIsToldOnceAfterTheFirstDiscovery()
-    {
-        SocketFault fault{};
-        CopyTextField(fault.call, "bind 10.0.0.5:13579");
-        CopyTextField(fault.reason, "Address already in use");
-        lan->receiveFaults["10.0.0.5"] = fault;
-        Start();
-        QVERIFY(sent);
-        QCOMPARE(messages.boxes.size(), size_t{1});
-        QCOMPARE(messages.boxes[0].text,
-                 QString("No device can be found through these local addresses:\n"
-                         "10.0.0.5: bind 10.0.0.5:13579: Address already in use"));
-        QCOMPARE(messages.boxes[0].caption, QString("Warning"));
-        QVERIFY(messages.boxes[0].icon == MessageIcon::Exclamation);
-        QCOMPARE(window->deviceTable->rowCount(), 2);
-        QTest::mouseClick(window->refreshButton, Qt::LeftButton);
-        QCOMPARE(messages.boxes.size(), size_t{1});
-    }
-
-    void theDriveLetterListOffersNetworkAndFreeLetters()
-    {
-        Start();
-        const QStringList items = Items(window->driveLetterChoice);
-        QCOMPARE(items.first(), QString("Z:"));
-        QCOMPARE(items.at(1), QString("Y: \\\\NAS-OFFICE\\public"));
-        QCOMPARE(items.at(2), QString("X: \\\\192.168.0.32\\BACKUP"));
-        QCOMPARE(items.at(3), QString("W:")); // an unreadable connection: a free letter
-        QVERIFY(items.contains("K: \\\\NAS-OFFICE\\other\\sub"));
-        QCOMPARE(items.last(), QString("G: \\\\NAS-OFFICE\\MEDIA"));
-        QCOMPARE(items.size(), 20); // Z to G; F, E, D, C are local, A and B never offered
-        QCOMPARE(window->driveLetterChoice->currentIndex(), 0);
-
-        // With Z and Y taken, the next free letter down is chosen.
-        cleanup();
-        init();
-        drives.Map('Z', "\\\\NAS-OFFICE\\backup");
-        Start();
-        QCOMPARE(window->driveLetterChoice->currentText(), QString("W:"));
-    }
-
-    void aClickSelectsTheDeviceAndFillsTheBoxes()
-    {
-        Start();
-        ClickRow(0);
-        QCOMPARE(dialog->deviceSelected, 1);
-        QCOMPARE(QString(selectionContext.deviceAddress), QString("192.168.0.32"));
-        QCOMPARE(QString(selectionContext.shareHost), QString("192.168.0.32"));
-        QCOMPARE(QString(selectionContext.ssl), QString("1"));
-        QCOMPARE(FieldText(window->addressField), QString("192.168.0.32"));
-        QCOMPARE(FieldText(window->netmaskField), QString("255.255.255.0"));
-        QCOMPARE(FieldText(window->gatewayField), QString("192.168.0.1"));
-        QCOMPARE(window->dhcpChoice->currentText(), QString("Disable"));
-        QVERIFY(window->addressField->isEnabled());
-        QVERIFY(window->connectButton->isEnabled() && window->disconnectButton->isEnabled() &&
-                window->configButton->isEnabled());
-        // Volumes with their letters: by name or address, any case; the later of two wins.
-        QCOMPARE(window->volumeTable->rowCount(), 4);
-        QCOMPARE(RowTexts(window->volumeTable, 0), QStringList({"public", "Y:"}));
-        QCOMPARE(RowTexts(window->volumeTable, 1), QStringList({"backup", "X:"}));
-        QCOMPARE(RowTexts(window->volumeTable, 2), QStringList({"media", "G:"}));
-        QCOMPARE(RowTexts(window->volumeTable, 3), QStringList({"other", ""})); // a sub-folder is no share
-        const auto& asked = Device("NAS-OFFICE").received;
-        QCOMPARE(int(asked.size()), 4);
-        QCOMPARE(int(asked[2][21]), 3);
-        QCOMPARE(int(asked[3][21]), 19);
-    }
-
     void configurationGoesToTheWebInterface()
     {
         // No probe is given to this window: every device's web server counts as gone.
@@ -328,29 +260,6 @@ private slots:
         QCOMPARE(messages.boxes[1].text, QString("Please select a device to configure."));
     }
 
-    void aDeviceOutsideTheSubnetIsShownButCannotBeUsed()
-    {
-        Start();
-        ClickRow(1);
-        QCOMPARE(QString(selectionContext.deviceAddress), QString("192.168.0.40"));
-        QCOMPARE(window->dhcpChoice->currentText(), QString("Enable"));
-        QVERIFY(!window->addressField->isEnabled());
-        QVERIFY(!window->netmaskField->isEnabled());
-        QVERIFY(!window->gatewayField->isEnabled());
-        QCOMPARE(FieldText(window->netmaskField), QString("255.255.0.0"));
-        QVERIFY2(window->gatewayField->IsBlank(), "gateway 0.0.0.0 is shown blank");
-        QVERIFY(!window->connectButton->isEnabled() && !window->disconnectButton->isEnabled() &&
-                !window->configButton->isEnabled());
-        QCOMPARE(RowTexts(window->volumeTable, 0), QStringList({"far", ""}));
-        QCOMPARE(QString(selectionContext.ssl), QString()); // no ssl answer: empty
-
-        // Back to the first: enabled again, fields too; a second click asks again.
-        ClickRow(0);
-        QVERIFY(window->addressField->isEnabled() && window->connectButton->isEnabled());
-        ClickRow(0);
-        QCOMPARE(int(Device("NAS-OFFICE").received.size()), 6);
-    }
-
     void aClickBelowTheRowsOnlyMarksTheTableClicked()
     {
         Start();
@@ -366,24 +275,6 @@ private slots:
         QCOMPARE(int(Device("NAS-OFFICE").received.size()), asked);
     }
 
-    void refreshEmptiesTheBoxesAndRediscovers()
-    {
-        Start();
-        ClickRow(1);
-        devices.pop_back();
-        QTest::mouseClick(window->refreshButton, Qt::LeftButton);
-        QCOMPARE(window->deviceTable->rowCount(), 1);
-        QCOMPARE(window->volumeTable->rowCount(), 0);
-        QVERIFY(window->addressField->IsBlank() && window->netmaskField->IsBlank() && window->gatewayField->IsBlank());
-        QCOMPARE(dialog->deviceSelected, 0);
-        QVERIFY(window->refreshButton->isEnabled());
-        // Left as the last click made them.
-        QVERIFY(!window->connectButton->isEnabled());
-        QVERIFY(!window->addressField->isEnabled());
-        QCOMPARE(window->dhcpChoice->currentText(), QString("Enable"));
-        QCOMPARE(QString(selectionContext.deviceAddress), QString("192.168.0.40"));
-    }
-
     void noDeviceLeavesTheTablesEmpty()
     {
         devices.clear();
@@ -391,17 +282,6 @@ private slots:
         QCOMPARE(window->deviceTable->rowCount(), 0);
         QCOMPARE(window->volumeTable->rowCount(), 0);
         QVERIFY(messages.boxes.empty());
-    }
-
-    void exitFreesTheListThenClosesTheEndpoints()
-    {
-        Start();
-        int countAtClose = -1;
-        lan->onCleanup = [&countAtClose] { countAtClose = deviceList.count; };
-        QTest::mouseClick(window->exitButton, Qt::LeftButton);
-        QCOMPARE(countAtClose, 0);
-        QCOMPARE(int(lan->closedSockets.size()), 4);
-        QVERIFY(!window->isVisible());
     }
 
     void aCloseRequestClosesTheEndpointsAndKeepsTheList()

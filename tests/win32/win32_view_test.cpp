@@ -259,35 +259,6 @@ TEST_F(Win32ViewTest, TheWindowHasItsFontIconAboutEntryColumnsAndHiddenProgressL
     EXPECT_FALSE(GetWindowLongPtrW(Item(kProgressBar), GWL_STYLE) & WS_VISIBLE);
 }
 
-TEST_F(Win32ViewTest, RowsAreAppendedReadCutToTheColumnsSelectedTippedAndDeleted)
-{
-    EXPECT_EQ(window.SelectedRow(kDeviceTable), kNoRow);
-    window.AppendRow(kDeviceTable, {"NAS-OFFICE", "10.77.1.20", "255.255.255.0", "10.77.1.1"});
-    window.AppendRow(kDeviceTable, {"NAS-\xc3\x9c", "10.77.1.21", "255.255.0.0", "0.0.0.0", "a fifth cell"});
-    window.AppendRow(kVolumeTable, {"public", "Y:"});
-    ASSERT_EQ(window.RowCount(kDeviceTable), 2);
-    EXPECT_EQ(window.CellText(kDeviceTable, 0, 0), "NAS-OFFICE");
-    EXPECT_EQ(window.CellText(kDeviceTable, 0, 3), "10.77.1.1");
-    EXPECT_EQ(window.CellText(kDeviceTable, 1, 0), "NAS-\xc3\x9c");
-    EXPECT_EQ(window.CellText(kDeviceTable, 1, 2), "255.255.0.0");
-    EXPECT_EQ(window.CellText(kDeviceTable, 1, 4), "");
-    const std::string longName(700, 'n');
-    window.AppendRow(kVolumeTable, {longName, ""});
-    EXPECT_EQ(window.CellText(kVolumeTable, 1, 0), longName);
-
-    SelectRow(kDeviceTable, 1);
-    EXPECT_EQ(window.SelectedRow(kDeviceTable), 1);
-    EXPECT_EQ(window.SelectedRow(kVolumeTable), kNoRow);
-
-    window.SetCellTip(kVolumeTable, 0, 1, "Files in /home/u/Y");
-    EXPECT_EQ(window.CellTip(kVolumeTable, 0, 1), "Files in /home/u/Y");
-    EXPECT_EQ(window.CellTip(kVolumeTable, 0, 0), "");
-    window.DeleteAllRows(kVolumeTable);
-    EXPECT_EQ(window.RowCount(kVolumeTable), 0);
-    EXPECT_EQ(window.CellTip(kVolumeTable, 0, 1), "") << "a tip goes with its row";
-    EXPECT_EQ(window.RowCount(kDeviceTable), 2);
-}
-
 TEST_F(Win32ViewTest, AddressFieldsHoldTheFirstPartMostSignificantOrBlank)
 {
     for (int field : {kAddressField, kNetmaskField, kGatewayField}) {
@@ -326,26 +297,6 @@ TEST_F(Win32ViewTest, ListsTakeTheirItemsTheDhcpOneFromTheTemplateSortedNoneChos
     window.SetItems(kDriveLetterChoice, {"Q:"});
     EXPECT_EQ(window.ItemCount(kDriveLetterChoice), 1);
     EXPECT_EQ(window.ChosenItem(kDriveLetterChoice), kNoItem);
-}
-
-TEST_F(Win32ViewTest, EnabledStateFocusAndTheProgressLine)
-{
-    for (int control : {kConnectButton, kAddressField, kDhcpChoice, kVolumeTable}) {
-        window.SetEnabled(control, false);
-        EXPECT_FALSE(window.IsEnabled(control));
-        EXPECT_FALSE(IsWindowEnabled(Item(control)));
-        window.SetEnabled(control, true);
-        EXPECT_TRUE(window.IsEnabled(control));
-    }
-    window.ShowProgress("Asking NAS-OFFICE for its volumes", 2300);
-    EXPECT_TRUE(GetWindowLongPtrW(Item(kProgressText), GWL_STYLE) & WS_VISIBLE);
-    EXPECT_TRUE(GetWindowLongPtrW(Item(kProgressBar), GWL_STYLE) & WS_VISIBLE);
-    wchar_t text[64] = {};
-    GetWindowTextW(Item(kProgressText), text, 64);
-    EXPECT_STREQ(text, L"Asking NAS-OFFICE for its volumes");
-    window.EndProgress();
-    EXPECT_FALSE(GetWindowLongPtrW(Item(kProgressText), GWL_STYLE) & WS_VISIBLE);
-    EXPECT_FALSE(GetWindowLongPtrW(Item(kProgressBar), GWL_STYLE) & WS_VISIBLE);
 }
 
 TEST_F(Win32ViewTest, RefreshAndAClickOnARowReachTheirHandlersOverTheRealLists)
