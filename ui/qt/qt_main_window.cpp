@@ -15,11 +15,11 @@
 
 #include <algorithm>
 
-#include "app/device_table.h"
-#include "app/main_dialog.h"
+#include "devices/device_table.h"
 #include "drives/connect_volume.h"
 #include "drives/disconnect_drive.h"
 #include "lan/apply_lan_settings.h"
+#include "ui/main_dialog.h"
 #include "ui/qt/dialog_builder.h"
 #include "ui/qt/ipv4_address_field.h"
 #include "ui/qt/report_table.h"

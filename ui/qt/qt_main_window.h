@@ -4,7 +4,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 
-#include "app/lumora_app.h"
+#include "ui/lumora_app.h"
 #include "ui/qt/qt_dialog_services.h"
 
 class Ipv4AddressField;

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/device_table.h"
-#include "app/main_dialog.h"
+#include "devices/device_table.h"
 #include "drives/connect_volume.h"
 #include "drives/disconnect_drive.h"
 #include "lan/apply_lan_settings.h"
 #include "platform/win32/wide_text.h"
+#include "ui/main_dialog.h"
 #include "ui/win32/dialog_look.h"
 #include "ui/win32/dialog_memory.h"
 #include "webui/web_interface.h"

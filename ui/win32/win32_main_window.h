@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "app/dialog_template.h"
-#include "app/lumora_app.h"
+#include "ui/lumora_app.h"
 #include "ui/win32/win32_dialogs.h"
 
 // The main window as a native dialog made from template 102, hidden until
