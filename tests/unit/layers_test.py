@@ -2,7 +2,7 @@
 """The layers stand one on another and never back: the link graph of every
 target has no cycle, the window's kernel and its parts link only what lies
 under them, and no file of a layer includes one that lies above it or beside
-it.
+it (a front-end includes none of the window's parts either).
 
     layers_test.py SOURCE_DIR CMAKE GENERATOR [TOOLCHAIN_FILE]
 
@@ -27,6 +27,9 @@ ALLOWED_INCLUDES = {
     "app": KERNEL | BELOW,
     **{name: {name} | KERNEL | BELOW for name in SUBSYSTEMS},
     "ui": {"ui"} | SUBSYSTEMS | KERNEL | BELOW,
+    # The front-ends reach the handlers through the routing table of ui/.
+    "ui/qt": {"ui/qt", "ui"} | KERNEL | BELOW,
+    "ui/win32": {"ui/win32", "ui"} | KERNEL | BELOW,
 }
 
 # The library of each folder, and what may lie anywhere under it.
@@ -55,8 +58,8 @@ def folder_of_include(path):
 def include_faults(source):
     faults = []
     for folder, allowed in sorted(ALLOWED_INCLUDES.items()):
-        # ui/ holds the front-ends' shared part in its own files; the
-        # front-ends themselves are in its sub-folders.
+        # The files of the folder itself: ui/ holds the front-ends' shared
+        # part, the front-ends are its sub-folders.
         for file in sorted((source / folder).glob("*")):
             if file.suffix not in (".h", ".cpp"):
                 continue
