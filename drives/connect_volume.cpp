@@ -5,11 +5,11 @@
 #include <string>
 
 #include "app/exchange_progress.h"
-#include "app/main_dialog.h"
+#include "app/login_dialog.h"
+#include "app/window_context.h"
+#include "app/windows_version_name.h"
 #include "drives/drive_inventory.h"
 #include "drives/drive_mapping_box.h"
-#include "lan/login_dialog.h"
-#include "lan/windows_version_name.h"
 #include "platform/secret_memory.h"
 #include "protocol/bounded_text.h"
 #include "protocol/device_operations.h"
@@ -32,7 +32,7 @@ const char* const kFailedText = "Failed to map drive.";
 
 // One connection attempt, with the busy indication while it runs.
 struct Attempt {
-    MainDialog& window;
+    WindowContext& window;
     char letter;
     const std::string& remoteName;
 
@@ -44,9 +44,9 @@ struct Attempt {
     }
 };
 
-void AskForShareLogin(MainDialog& window)
+void AskForShareLogin(WindowContext& window)
 {
-    ShowLoginDialog(window.dialogs, window.services.facts, AdminCredentials{});
+    ShowLoginDialog(window.dialogs, window.services.facts, "");
 }
 
 // "DOMAIN\user", or the user alone without a domain.
@@ -75,7 +75,7 @@ bool ConnectOldNt(const Attempt& attempt)
 // (or a guest without a domain), then once more as the system or the user says.
 bool ConnectWithDomain(const Attempt& attempt, const char* versionName)
 {
-    MainDialog& window = attempt.window;
+    WindowContext& window = attempt.window;
     CopyTextField(selectionContext.domain, "");
     {
         ExchangeProgress progress(window.view, AnswerText(), QuestionMilliseconds());
@@ -93,7 +93,7 @@ bool ConnectWithDomain(const Attempt& attempt, const char* versionName)
     return attempt.Run(WithDomain(domain, selectionContext.userName), selectionContext.password, kConnectRemember);
 }
 
-void ShowMapped(MainDialog& window, int deviceRow)
+void ShowMapped(WindowContext& window, int deviceRow)
 {
     MainView& view = window.view;
     window.dialogs.ShowMessage("Successfully mapped drive.", "Confirm", MessageIcon::Information);
@@ -112,7 +112,7 @@ struct SharePasswordWipe {
 
 } // namespace
 
-void ConnectSelectedVolume(MainDialog& window)
+void ConnectSelectedVolume(WindowContext& window)
 {
     const SharePasswordWipe wipe;
     MainView& view = window.view;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/main_dialog.h"
+#include "app/window_context.h"
 #include "drives/drive_inventory.h"
 #include "drives/drive_mapping_box.h"
 
@@ -19,7 +19,7 @@ char LetterOf(const std::string& text)
 
 } // namespace
 
-void DisconnectDrive(MainDialog& window)
+void DisconnectDrive(WindowContext& window)
 {
     MainView& view = window.view;
     std::string text;

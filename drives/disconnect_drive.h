@@ -1,8 +1,8 @@
 #pragma once
 
-class MainDialog;
+struct WindowContext;
 
 // "Disconnect": drops the letter under "Location" of the selected volume,
 // or else the letter chosen in the drive list, even with files open, and
 // forgets it for later logons.
-void DisconnectDrive(MainDialog& window);
+void DisconnectDrive(WindowContext& window);

@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "app/device_table.h"
 #include "app/exchange_progress.h"
-#include "app/main_dialog.h"
+#include "app/login_dialog.h"
+#include "app/window_context.h"
 #include "lan/address_checks.h"
 #include "lan/admin_login.h"
-#include "lan/login_dialog.h"
 #include "platform/secret_memory.h"
 #include "protocol/bounded_text.h"
 #include "protocol/device_operations.h"
@@ -17,7 +16,7 @@ namespace {
 
 constexpr const char* kEnable = "Enable";
 
-void ShowError(MainDialog& window, const char* text)
+void ShowError(WindowContext& window, const char* text)
 {
     window.dialogs.ShowMessage(text, "Error", MessageIcon::Stop);
 }
@@ -38,7 +37,7 @@ void EnableAddressFields(MainView& view, bool enabled)
 }
 
 // The administrator login of Apply; says so when the device refuses it.
-bool LoggedIn(MainDialog& window)
+bool LoggedIn(WindowContext& window)
 {
     AdminCredentials defaults{};
     const char* refusal = nullptr;
@@ -53,7 +52,7 @@ bool LoggedIn(MainDialog& window)
             // No progress while the user is asked; then the second try.
             window.view.EndProgress();
             window.view.SetBusy(false);
-            ShowLoginDialog(window.dialogs, window.services.facts, defaults);
+            ShowLoginDialog(window.dialogs, window.services.facts, defaults.userName);
             window.view.SetBusy(true);
             window.view.ShowProgress(AnswerText(), LoginMilliseconds());
         });
@@ -63,7 +62,7 @@ bool LoggedIn(MainDialog& window)
     return accepted != 0;
 }
 
-void ApplyDhcp(MainDialog& window)
+void ApplyDhcp(WindowContext& window)
 {
     if (!LoggedIn(window)) return;
     int enabled = 0;
@@ -78,12 +77,12 @@ void ApplyDhcp(MainDialog& window)
     }
     window.dialogs.ShowMessage("DHCP client enabled.", "Confirm", MessageIcon::Information);
     EnableAddressFields(window.view, true);
-    RefreshDeviceTable(window);
+    window.requests.RefreshDevices(false);
 }
 
 // Runs the address checks; the texts that passed go into the selection
 // context even when a later check fails.
-bool ChecksPass(MainDialog& window)
+bool ChecksPass(WindowContext& window)
 {
     MainView& view = window.view;
     StaticConfiguration configuration;
@@ -101,7 +100,7 @@ bool ChecksPass(MainDialog& window)
     return false;
 }
 
-void ApplyStatic(MainDialog& window)
+void ApplyStatic(WindowContext& window)
 {
     if (!ChecksPass(window) || !LoggedIn(window)) return;
     int changed = 0;
@@ -114,12 +113,12 @@ void ApplyStatic(MainDialog& window)
         ShowError(window, "Not a valid IP address!");
         return;
     }
-    RefreshDeviceTable(window, true);
+    window.requests.RefreshDevices(true);
 }
 
 } // namespace
 
-void ApplyLanSettings(MainDialog& window)
+void ApplyLanSettings(WindowContext& window)
 {
     adminLogin = 1;
     if (window.deviceSelected == 0) {
@@ -135,7 +134,7 @@ void ApplyLanSettings(MainDialog& window)
     }
 }
 
-void OnDhcpChoiceChanged(MainDialog& window)
+void OnDhcpChoiceChanged(WindowContext& window)
 {
     const int chosen = window.view.ChosenItem(kDhcpChoice);
     if (chosen == kNoItem) return;

@@ -2,10 +2,7 @@
 
 #include <string>
 
-#include "app/device_table.h"
-#include "app/main_dialog.h"
-#include "drives/drive_inventory.h"
-#include "drives/drive_mapping_box.h"
+#include "app/window_context.h"
 #include "protocol/bounded_text.h"
 #include "protocol/protocol_services.h"
 #include "protocol/selection_context.h"
@@ -17,7 +14,7 @@ namespace {
 
 // 1 when the device's web server was reached; otherwise says the device is
 // gone and rebuilds the drive box and the device table.
-int WaitForWebProbe(MainDialog& window, WebProbe& probe)
+int WaitForWebProbe(WindowContext& window, WebProbe& probe)
 {
     int reached = 0;
     {
@@ -26,16 +23,15 @@ int WaitForWebProbe(MainDialog& window, WebProbe& probe)
     }
     if (reached != 0) return 1;
     window.dialogs.ShowMessage("Device is no longer available.", "Warning", MessageIcon::Exclamation);
-    RefreshDriveInventory(window.drives);
-    FillDriveLetterList(window.view, window.drives);
-    RefreshDeviceTable(window);
+    window.requests.RefreshDriveBox();
+    window.requests.RefreshDevices(false);
     window.deviceSelected = 0;
     return 0;
 }
 
 } // namespace
 
-void OpenWebInterface(MainDialog& window)
+void OpenWebInterface(WindowContext& window)
 {
     MainView& view = window.view;
     const int row = view.SelectedRow(kDeviceTable);

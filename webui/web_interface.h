@@ -1,9 +1,9 @@
 #pragma once
 
-class MainDialog;
+struct WindowContext;
 
 // "Configuration": probes the selected device's web server on a worker
 // thread, then opens its web interface in the default browser, over https
 // when the device's last ssl answer asks for it; or says the device is gone
 // and rediscovers.
-void OpenWebInterface(MainDialog& window);
+void OpenWebInterface(WindowContext& window);

@@ -17,7 +17,6 @@
 #include <functional>
 #include <memory>
 
-#include "app/main_dialog.h"
 #include "drives/drive_inventory.h"
 #include "protocol/device_list.h"
 #include "protocol/endpoints.h"
@@ -28,6 +27,7 @@
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_network_drives.h"
 #include "tests/fakes/no_network.h"
+#include "ui/main_dialog.h"
 #include "ui/qt/about_dialog.h"
 #include "ui/qt/drive_in_use_dialog.h"
 #include "ui/qt/ipv4_address_field.h"

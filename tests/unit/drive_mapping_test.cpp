@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "app/device_table.h"
-#include "app/main_dialog.h"
+#include "app/login_dialog.h"
+#include "devices/device_table.h"
 #include "drives/connect_volume.h"
 #include "drives/disconnect_drive.h"
 #include "drives/drive_inventory.h"
 #include "drives/drive_mapping_box.h"
-#include "lan/login_dialog.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_network_drives.h"
 #include "tests/fakes/recording_view.h"
 #include "tests/unit/window_fixture.h"
+#include "ui/main_dialog.h"
 
 namespace {
 

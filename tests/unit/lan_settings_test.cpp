@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "app/device_table.h"
-#include "app/main_dialog.h"
+#include "app/login_dialog.h"
+#include "app/windows_version_name.h"
+#include "devices/device_table.h"
 #include "drives/drive_inventory.h"
 #include "lan/admin_credentials.h"
 #include "lan/apply_lan_settings.h"
-#include "lan/login_dialog.h"
-#include "lan/windows_version_name.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_network_drives.h"
 #include "tests/fakes/recording_view.h"
 #include "tests/unit/window_fixture.h"
+#include "ui/main_dialog.h"
 
 namespace {
 
@@ -398,20 +398,20 @@ TEST_F(LanSettingsTest, TheShareModeOfTheDialogFollowsTheWindowsVersion)
         facts.hasWindowsVersion = c.hasVersion;
         facts.version = c.version;
         facts.logonName = c.logonName;
-        ShowLoginDialog(dialogs, facts, defaults);
+        ShowLoginDialog(dialogs, facts, defaults.userName);
         EXPECT_EQ(dialogs.loginUserNames.back(), c.shown);
         EXPECT_EQ(dialogs.logins.back().userNameEnabled, c.enabled);
     }
 
     // Cancel leaves the fields as the caller left them; OK replaces them.
     CopyTextField(selectionContext.userName, "before");
-    ShowLoginDialog(dialogs, facts, defaults);
+    ShowLoginDialog(dialogs, facts, defaults.userName);
     EXPECT_STREQ(selectionContext.userName, "before");
     LoginAnswer answer{};
     CopyTextField(answer.userName, "alice");
     CopyTextField(answer.password, "pw");
     dialogs.loginAnswers.assign(dialogs.logins.size() + 1, answer);
-    ShowLoginDialog(dialogs, facts, defaults);
+    ShowLoginDialog(dialogs, facts, defaults.userName);
     EXPECT_STREQ(selectionContext.userName, "alice");
     EXPECT_STREQ(selectionContext.password, "pw");
 }

@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "app/device_table.h"
-#include "app/main_dialog.h"
+#include "devices/device_table.h"
 #include "drives/drive_inventory.h"
 #include "protocol/endpoint_faults.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_network_drives.h"
 #include "tests/fakes/recording_view.h"
 #include "tests/unit/window_fixture.h"
+#include "ui/main_dialog.h"
+#include "ui/main_window_routes.h"
 
 namespace {
 
@@ -306,6 +307,45 @@ TEST_F(MainDialogHandlersTest, AnEndpointThatCannotListenIsToldOnceAfterTheFirst
     EXPECT_GT(IndexOf("append-row 1000 NAS-OFFICE|192.168.0.32|255.255.255.0|192.168.0.1"), 0);
     RefreshDeviceTable(window);
     EXPECT_EQ(dialogs.boxes.size(), 1u);
+}
+
+// Both front-ends route through one table: each act reaches its handler,
+// seen by the first thing the handler reads or changes and the boxes it
+// asks for; an act the table does not name runs nothing.
+TEST_F(MainDialogHandlersTest, EachActOnAControlRunsTheHandlerItIsRoutedTo)
+{
+    struct RouteCase {
+        int control;
+        ControlEvent event;
+        bool routed;
+        std::string firstCall; // empty: the handler changes nothing in the view
+        std::vector<std::string> dialogs;
+    };
+    const std::string selectDevice = "box Please select a device in the above section.";
+    const std::string selectToConfigure = "box Please select a device to configure.";
+    const RouteCase cases[] = {
+        {kDeviceTable, ControlEvent::Clicked, true, "focus 1000", {}},
+        {kRefreshButton, ControlEvent::Clicked, true, "delete-rows 1000", {}},
+        {kConfigButton, ControlEvent::Clicked, true, "read-selected-row 1000", {selectToConfigure}},
+        {kApplyButton, ControlEvent::Clicked, true, "", {selectDevice}},
+        {kDhcpChoice, ControlEvent::Chosen, true, "read-chosen 1015", {}},
+        {kConnectButton, ControlEvent::Clicked, true, "read-selected-row 1000", {selectDevice}},
+        {kDisconnectButton, ControlEvent::Clicked, true, "read-selected-row 1001", {}},
+        {kAboutButton, ControlEvent::Clicked, true, "", {"about"}},
+        {kDhcpChoice, ControlEvent::Clicked, false, "", {}},
+        {kDriveLetterChoice, ControlEvent::Chosen, false, "", {}},
+        {kRefreshButton, ControlEvent::Chosen, false, "", {}},
+        {kVolumeTable, ControlEvent::Clicked, false, "", {}},
+        {kExitButton, ControlEvent::Clicked, true, "end 0", {}},
+    };
+    for (const RouteCase& c : cases) {
+        view.calls.clear();
+        dialogs.order.clear();
+        window.deviceSelected = 0;
+        EXPECT_EQ(RouteControlEvent(window, c.control, c.event), c.routed) << c.control;
+        EXPECT_EQ(view.calls.empty() ? std::string() : view.calls.front(), c.firstCall) << c.control;
+        EXPECT_EQ(dialogs.order, c.dialogs) << c.control;
+    }
 }
 
 } // namespace

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "app/device_table.h"
-#include "app/main_dialog.h"
+#include "devices/device_table.h"
 #include "drives/drive_inventory.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_network_drives.h"
 #include "tests/fakes/fake_web.h"
 #include "tests/fakes/recording_view.h"
 #include "tests/unit/protocol_fixture.h"
+#include "ui/main_dialog.h"
 #include "webui/web_address.h"
 #include "webui/web_interface.h"
 

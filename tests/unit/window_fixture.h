@@ -3,14 +3,14 @@
 #include <cstring>
 #include <vector>
 
-#include "app/main_dialog.h"
+#include "app/login_dialog.h"
 #include "drives/connect_volume.h"
 #include "drives/drive_inventory.h"
-#include "lan/login_dialog.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_network_drives.h"
 #include "tests/fakes/recording_view.h"
 #include "tests/unit/protocol_fixture.h"
+#include "ui/main_dialog.h"
 
 // The main window's behaviour over a recording view, on the fake LAN, with
 // every desktop service a fake; the process-wide records empty again after.

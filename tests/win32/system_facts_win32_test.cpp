@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "lan/windows_version_name.h"
+#include "app/windows_version_name.h"
 #include "platform/win32/wide_text.h"
 
 namespace {

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "app/main_dialog.h"
 #include "protocol/device_list.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_network_drives.h"
 #include "tests/fakes/recording_view.h"
 #include "tests/unit/protocol_fixture.h"
+#include "ui/main_dialog.h"
 #include "ui/win32/dialog_look.h"
 #include "ui/win32/dialog_memory.h"
 #include "ui/win32/painting_waits_win32.h"

@@ -1,12 +1,12 @@
 #include <QApplication>
 
-#include "app/lumora_app.h"
 #include "platform/connection_check.h"
 #include "platform/program_launcher.h"
 #include "platform/secret_memory.h"
 #include "platform/secret_store.h"
 #include "platform/settings_store.h"
 #include "platform/system_facts.h"
+#include "ui/lumora_app.h"
 #include "ui/qt/command_line.h"
 #include "ui/qt/qt_front_end.h"
 #include "ui/qt/single_instance.h"

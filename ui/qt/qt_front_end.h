@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/lumora_app.h"
 #include "protocol/protocol_services.h"
+#include "ui/lumora_app.h"
 #include "ui/qt/held_key_filter.h"
 #include "ui/qt/painting_waits.h"
 

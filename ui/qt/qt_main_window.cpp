@@ -15,15 +15,11 @@
 
 #include <algorithm>
 
-#include "app/device_table.h"
-#include "app/main_dialog.h"
-#include "drives/connect_volume.h"
-#include "drives/disconnect_drive.h"
-#include "lan/apply_lan_settings.h"
+#include "ui/main_dialog.h"
+#include "ui/main_window_routes.h"
 #include "ui/qt/dialog_builder.h"
 #include "ui/qt/ipv4_address_field.h"
 #include "ui/qt/report_table.h"
-#include "webui/web_interface.h"
 
 namespace {
 
@@ -114,38 +110,26 @@ void QtMainWindow::SetUpTables()
 
 void QtMainWindow::RouteEvents()
 {
-    connect(refreshButton, &QPushButton::clicked, this, [this] {
-        if (dialog_ != nullptr) RefreshDeviceTable(*dialog_);
-    });
-    connect(aboutButton, &QPushButton::clicked, this, [this] {
-        if (dialog_ != nullptr) dialog_->ShowAbout();
-    });
-    connect(exitButton, &QPushButton::clicked, this, [this] {
-        if (dialog_ != nullptr) dialog_->Exit();
-    });
-    connect(connectButton, &QPushButton::clicked, this, [this] {
-        if (dialog_ != nullptr) ConnectSelectedVolume(*dialog_);
-    });
-    connect(disconnectButton, &QPushButton::clicked, this, [this] {
-        if (dialog_ != nullptr) DisconnectDrive(*dialog_);
-    });
-    connect(applyButton, &QPushButton::clicked, this, [this] {
-        if (dialog_ != nullptr) ApplyLanSettings(*dialog_);
-    });
-    connect(configButton, &QPushButton::clicked, this, [this] {
-        if (dialog_ != nullptr) OpenWebInterface(*dialog_);
-    });
-    // A choice of the user's only: the click chooses from code, and the
-    // classic list sends no change notice then.
-    connect(dhcpChoice, &QComboBox::activated, this, [this] {
-        if (dialog_ != nullptr) OnDhcpChoiceChanged(*dialog_);
-    });
+    for (auto control = controls_.cbegin(); control != controls_.cend(); ++control) {
+        const int id = control.key();
+        if (auto* button = qobject_cast<QPushButton*>(control.value())) {
+            connect(button, &QPushButton::clicked, this, [this, id] { Route(id, ControlEvent::Clicked); });
+        } else if (auto* list = qobject_cast<QComboBox*>(control.value())) {
+            // A choice of the user's only: the click chooses from code, and
+            // the classic list sends no change notice then.
+            connect(list, &QComboBox::activated, this, [this, id] { Route(id, ControlEvent::Chosen); });
+        }
+    }
     deviceTable->viewport()->installEventFilter(this);
     // A row chosen with the keyboard is chosen as a click chooses it, so that
     // the highlighted device is the one the boxes show and the buttons act on.
-    connect(static_cast<ReportTable*>(deviceTable), &ReportTable::movedByKey, this, [this] {
-        if (dialog_ != nullptr) OnDeviceTableClick(*dialog_);
-    });
+    connect(static_cast<ReportTable*>(deviceTable), &ReportTable::movedByKey, this,
+            [this] { Route(kDeviceTable, ControlEvent::Clicked); });
+}
+
+void QtMainWindow::Route(int control, ControlEvent event)
+{
+    if (dialog_ != nullptr) RouteControlEvent(*dialog_, control, event);
 }
 
 // --- the view ---------------------------------------------------------------
@@ -378,7 +362,7 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event)
         } else {
             deviceTable->selectRow(pressedRow_);
         }
-        if (dialog_ != nullptr) OnDeviceTableClick(*dialog_);
+        Route(kDeviceTable, ControlEvent::Clicked);
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -4,7 +4,8 @@
 #include <QElapsedTimer>
 #include <QMap>
 
-#include "app/lumora_app.h"
+#include "ui/lumora_app.h"
+#include "ui/main_window_routes.h"
 #include "ui/qt/qt_dialog_services.h"
 
 class Ipv4AddressField;
@@ -82,6 +83,7 @@ private:
     void BindControls();
     void SetUpTables();
     void RouteEvents();
+    void Route(int control, ControlEvent event);
     QWidget* Control(int id) const;
     QTableWidget* Table(int id) const;
     Ipv4AddressField* Field(int id) const;

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "app/lumora_app.h"
 #include "protocol/protocol_services.h"
+#include "ui/lumora_app.h"
 #include "ui/win32/held_keys.h"
 #include "ui/win32/painting_waits_win32.h"
 

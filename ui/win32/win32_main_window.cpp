@@ -7,15 +7,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/device_table.h"
-#include "app/main_dialog.h"
-#include "drives/connect_volume.h"
-#include "drives/disconnect_drive.h"
-#include "lan/apply_lan_settings.h"
 #include "platform/win32/wide_text.h"
+#include "ui/main_dialog.h"
+#include "ui/main_window_routes.h"
 #include "ui/win32/dialog_look.h"
 #include "ui/win32/dialog_memory.h"
-#include "webui/web_interface.h"
 
 namespace {
 
@@ -303,38 +299,18 @@ void Win32MainWindow::OnCommand(int id, int code)
         EndWindow(id == IDOK);
         return;
     }
-    if (dialog_ == nullptr) return;
-    if (id == kDhcpChoice) {
-        // Sent for the user's choices only: a choice from code sends none.
-        if (code == CBN_SELCHANGE) OnDhcpChoiceChanged(*dialog_);
-        return;
+    // A button tells of its clicks; a drop-down list of the user's choices
+    // only, for a choice from code sends no notice.
+    if (code == BN_CLICKED) {
+        Route(id, ControlEvent::Clicked);
+    } else if (code == CBN_SELCHANGE) {
+        Route(id, ControlEvent::Chosen);
     }
-    if (code != BN_CLICKED) return;
-    switch (id) {
-    case kRefreshButton:
-        RefreshDeviceTable(*dialog_);
-        break;
-    case kConfigButton:
-        OpenWebInterface(*dialog_);
-        break;
-    case kApplyButton:
-        ApplyLanSettings(*dialog_);
-        break;
-    case kConnectButton:
-        ConnectSelectedVolume(*dialog_);
-        break;
-    case kDisconnectButton:
-        DisconnectDrive(*dialog_);
-        break;
-    case kAboutButton:
-        dialog_->ShowAbout();
-        break;
-    case kExitButton:
-        dialog_->Exit();
-        break;
-    default:
-        break;
-    }
+}
+
+void Win32MainWindow::Route(int control, ControlEvent event)
+{
+    if (dialog_ != nullptr) RouteControlEvent(*dialog_, control, event);
 }
 
 bool Win32MainWindow::OnNotify(const NMHDR& header, LRESULT& result)
@@ -343,7 +319,7 @@ bool Win32MainWindow::OnNotify(const NMHDR& header, LRESULT& result)
     // The list sends one click notice per click of the left button, when the
     // button comes up over it; the right button sends another notice.
     if (header.idFrom == static_cast<UINT_PTR>(kDeviceTable) && header.code == NM_CLICK) {
-        if (dialog_ != nullptr) OnDeviceTableClick(*dialog_);
+        Route(kDeviceTable, ControlEvent::Clicked);
         return true;
     }
     if (header.idFrom == static_cast<UINT_PTR>(kDeviceTable) && header.code == LVN_ITEMCHANGED) {
@@ -379,7 +355,7 @@ LRESULT Win32MainWindow::HandleDeviceTableKey(HWND table, UINT message, WPARAM w
     inDeviceTableKey_ = true;
     const LRESULT result = DefSubclassProc(table, message, wParam, lParam);
     inDeviceTableKey_ = false;
-    if (movedByKey_ && dialog_ != nullptr) OnDeviceTableClick(*dialog_);
+    if (movedByKey_) Route(kDeviceTable, ControlEvent::Clicked);
     return result;
 }
 

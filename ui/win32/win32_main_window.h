@@ -9,7 +9,8 @@
 #include <tuple>
 
 #include "app/dialog_template.h"
-#include "app/lumora_app.h"
+#include "ui/lumora_app.h"
+#include "ui/main_window_routes.h"
 #include "ui/win32/win32_dialogs.h"
 
 // The main window as a native dialog made from template 102, hidden until
@@ -77,6 +78,7 @@ private:
     void AddSystemMenuEntry();
     void SetUpTables();
     void OnCommand(int id, int code);
+    void Route(int control, ControlEvent event);
     bool OnNotify(const NMHDR& header, LRESULT& result);
     void OnDeviceTableChange(const NMLISTVIEW& change);
     bool PaintMinimised();

@@ -1,7 +1,7 @@
-#include "app/lumora_app.h"
+#include "ui/lumora_app.h"
 
-#include "app/main_dialog.h"
 #include "protocol/endpoints.h"
+#include "ui/main_dialog.h"
 
 int LumoraApp::Run(FrontEnd& frontEnd, const DesktopServices& services)
 {

@@ -1,6 +1,6 @@
-#include "app/main_dialog.h"
+#include "ui/main_dialog.h"
 
-#include "app/device_table.h"
+#include "devices/device_table.h"
 #include "drives/drive_inventory.h"
 #include "drives/drive_mapping_box.h"
 #include "protocol/device_list.h"
@@ -8,14 +8,13 @@
 #include "protocol/endpoints.h"
 
 MainDialog::MainDialog(MainView& mainView, DialogServices& dialogServices, const DesktopServices& desktopServices)
-    : view(mainView), dialogs(dialogServices), services(desktopServices), drives(services.drives)
+    : WindowContext(mainView, dialogServices, desktopServices, *this)
 {
 }
 
 void MainDialog::Initialise()
 {
-    RefreshDriveInventory(drives);
-    FillDriveLetterList(view, drives);
+    RefreshDriveBox();
     RefreshDeviceTable(*this);
     deviceSelected = 0;
     TellEndpointFaults();
@@ -46,4 +45,20 @@ void MainDialog::Close()
 void MainDialog::ShowAbout()
 {
     dialogs.ShowAbout();
+}
+
+void MainDialog::RefreshDevices(bool keepSelection)
+{
+    RefreshDeviceTable(*this, keepSelection);
+}
+
+void MainDialog::RefreshDriveBox()
+{
+    RefreshDriveInventory(drives);
+    FillDriveLetterList(view, drives);
+}
+
+void MainDialog::ShowVolumes(const char* deviceName, const char* deviceIp)
+{
+    ShowDeviceVolumes(view, drives, deviceName, deviceIp);
 }

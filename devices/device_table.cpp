@@ -1,10 +1,9 @@
-#include "app/device_table.h"
+#include "devices/device_table.h"
 
 #include <string>
 
 #include "app/exchange_progress.h"
-#include "app/main_dialog.h"
-#include "drives/drive_mapping_box.h"
+#include "app/window_context.h"
 #include "protocol/address_text.h"
 #include "protocol/bounded_text.h"
 #include "protocol/device_list.h"
@@ -64,7 +63,7 @@ void ShowDhcpFlag(MainView& view, const DeviceRecord& record)
 
 } // namespace
 
-void RefreshDeviceTable(MainDialog& window, bool keepSelection)
+void RefreshDeviceTable(WindowContext& window, bool keepSelection)
 {
     MainView& view = window.view;
     view.DeleteAllRows(kDeviceTable);
@@ -86,7 +85,7 @@ void RefreshDeviceTable(MainDialog& window, bool keepSelection)
     if (!keepSelection) window.deviceSelected = 0;
 }
 
-void OnDeviceTableClick(MainDialog& window)
+void OnDeviceTableClick(WindowContext& window)
 {
     MainView& view = window.view;
     window.deviceSelected = 1;
@@ -118,5 +117,5 @@ void OnDeviceTableClick(MainDialog& window)
         QuerySsl();
     }
     CopyTextField(selectionContext.shareHost, ip.c_str());
-    ShowDeviceVolumes(view, window.drives, view.CellText(kDeviceTable, row, kNameColumn).c_str(), ip.c_str());
+    window.requests.ShowVolumes(view.CellText(kDeviceTable, row, kNameColumn).c_str(), ip.c_str());
 }

@@ -1,4 +1,4 @@
-#include "lan/windows_version_name.h"
+#include "app/windows_version_name.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "lan/login_dialog.h"
+#include "app/login_dialog.h"
 
 #include <cstring>
 
-#include "lan/windows_version_name.h"
+#include "app/windows_version_name.h"
 #include "platform/secret_memory.h"
 #include "protocol/bounded_text.h"
 #include "protocol/selection_context.h"
@@ -20,12 +20,12 @@ bool LogonNameIsTheOnlyChoice(SystemFacts& facts)
 
 } // namespace
 
-void ShowLoginDialog(DialogServices& dialogs, SystemFacts& facts, const AdminCredentials& defaults)
+void ShowLoginDialog(DialogServices& dialogs, SystemFacts& facts, const char* defaultUserName)
 {
     char initialUser[kLoginTextSize] = {};
     bool userNameEnabled = true;
     if (adminLogin != 0) {
-        CopyTextField(initialUser, defaults.userName);
+        CopyTextField(initialUser, defaultUserName);
         userNameEnabled = false;
     } else if (LogonNameIsTheOnlyChoice(facts)) {
         char logonName[128] = {};

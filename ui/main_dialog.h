@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/dialog_services.h"
-#include "app/main_view.h"
-#include "app/desktop_services.h"
+#include "app/window_context.h"
 
 // The main window's behaviour, written once over the view and the dialog
-// services; the front-end routes its events here.
-class MainDialog {
+// services: the context its handlers are given, and what joins the window's
+// parts (the device table, the LAN box, the drive-mapping box, the web
+// interface). The front-end routes its events here.
+class MainDialog : private RefreshRequests, public WindowContext {
 public:
     MainDialog(MainView& view, DialogServices& dialogs, const DesktopServices& services);
 
@@ -22,14 +22,9 @@ public:
     void Close();
     void ShowAbout();
 
-    MainView& view;
-    DialogServices& dialogs;
-    DesktopServices services;
-    NetworkDrives& drives;
-
-    // 1 once deviceTable was clicked since it was last filled.
-    int deviceSelected = 0;
-
 private:
+    void RefreshDevices(bool keepSelection) override;
+    void RefreshDriveBox() override;
+    void ShowVolumes(const char* deviceName, const char* deviceIp) override;
     void TellEndpointFaults();
 };

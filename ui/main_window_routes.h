@@ -1,0 +1,20 @@
+#pragma once
+
+class MainDialog;
+
+// What the user did to a control of the main window: clicked a button or a
+// table, or chose an item of a drop-down list (a choice made from code is
+// none).
+enum class ControlEvent { Clicked, Chosen };
+
+// The main window's routing, one table for both front-ends: the handler
+// that an act on a control runs.
+struct ControlRoute {
+    int control;
+    ControlEvent event;
+    void (*handler)(MainDialog& window);
+};
+
+// Runs the handler that `event` on `control` is routed to; false when it
+// is routed to none.
+bool RouteControlEvent(MainDialog& window, int control, ControlEvent event);
