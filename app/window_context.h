@@ -2,6 +2,7 @@
 
 #include "app/desktop_services.h"
 #include "app/dialog_services.h"
+#include "app/lumora_session.h"
 #include "app/main_view.h"
 
 // What one part of the window asks of another after it has done its work:
@@ -21,13 +22,13 @@ public:
 };
 
 // What the window's handlers are given: the view, the dialog services, the
-// system's services, the requests to the other parts, and the window's
-// own flag.
+// system's services, the session, the requests to the other parts, and the
+// window's own flag.
 struct WindowContext {
     WindowContext(MainView& mainView, DialogServices& dialogServices, const DesktopServices& desktopServices,
-                  RefreshRequests& refreshRequests)
+                  LumoraSession& lumoraSession, RefreshRequests& refreshRequests)
         : view(mainView), dialogs(dialogServices), services(desktopServices), drives(services.drives),
-          requests(refreshRequests)
+          session(lumoraSession), requests(refreshRequests)
     {
     }
 
@@ -35,6 +36,7 @@ struct WindowContext {
     DialogServices& dialogs;
     DesktopServices services;
     NetworkDrives& drives;
+    LumoraSession& session;
     RefreshRequests& requests;
 
     // 1 once deviceTable was clicked since it was last filled.

@@ -15,8 +15,6 @@
 #include "protocol/device_operations.h"
 #include "protocol/selection_context.h"
 
-int32_t driveInUseAnswer = 0;
-
 namespace {
 
 constexpr int kOldNtAttempts = 6;
@@ -46,7 +44,7 @@ struct Attempt {
 
 void AskForShareLogin(WindowContext& window)
 {
-    ShowLoginDialog(window.dialogs, window.services.facts, "");
+    ShowLoginDialog(window.session, window.dialogs, window.services.facts, "");
 }
 
 // "DOMAIN\user", or the user alone without a domain.
@@ -65,6 +63,7 @@ std::string NetworkUserName(NetworkDrives& drives)
 bool ConnectOldNt(const Attempt& attempt)
 {
     AskForShareLogin(attempt.window);
+    const SelectionContext& selectionContext = attempt.window.session.selectionContext;
     for (int i = 0; i < kOldNtAttempts; ++i) {
         if (attempt.Run(selectionContext.userName, selectionContext.password, kConnectRemember)) return true;
     }
@@ -76,10 +75,11 @@ bool ConnectOldNt(const Attempt& attempt)
 bool ConnectWithDomain(const Attempt& attempt, const char* versionName)
 {
     WindowContext& window = attempt.window;
+    SelectionContext& selectionContext = window.session.selectionContext;
     CopyTextField(selectionContext.domain, "");
     {
         ExchangeProgress progress(window.view, AnswerText(), QuestionMilliseconds());
-        QueryDomain();
+        QueryDomain(window.session);
     }
     const char* domain = selectionContext.domain;
     const bool first = domain[0] != '\0'
@@ -97,26 +97,31 @@ void ShowMapped(WindowContext& window, int deviceRow)
 {
     MainView& view = window.view;
     window.dialogs.ShowMessage("Successfully mapped drive.", "Confirm", MessageIcon::Information);
-    RefreshDriveInventory(window.drives);
-    FillDriveLetterList(view, window.drives);
-    ShowDeviceRowVolumes(view, window.drives, deviceRow, true);
+    LumoraSession& session = window.session;
+    RefreshDriveInventory(session.driveInventory, window.drives);
+    FillDriveLetterList(view, session.driveInventory, window.drives);
+    ShowDeviceRowVolumes(view, session, window.drives, deviceRow, true);
 }
 
 // The share's password is typed for one connection and kept for none.
 struct SharePasswordWipe {
-    SharePasswordWipe() = default;
+    explicit SharePasswordWipe(SelectionContext& selection) : selectionContext(selection) {}
     SharePasswordWipe(const SharePasswordWipe&) = delete;
     SharePasswordWipe& operator=(const SharePasswordWipe&) = delete;
     ~SharePasswordWipe() { WipeSecret(selectionContext.password); }
+
+    SelectionContext& selectionContext;
 };
 
 } // namespace
 
 void ConnectSelectedVolume(WindowContext& window)
 {
-    const SharePasswordWipe wipe;
+    LumoraSession& session = window.session;
+    SelectionContext& selectionContext = session.selectionContext;
+    const SharePasswordWipe wipe(selectionContext);
     MainView& view = window.view;
-    adminLogin = 0;
+    session.adminLogin = 0;
     CopyTextField(selectionContext.userName, "");
     CopyTextField(selectionContext.password, "");
     const char* versionName = GetWindowsVersionName(window.services.facts);
@@ -139,8 +144,8 @@ void ConnectSelectedVolume(WindowContext& window)
     const std::string item = view.ItemText(kDriveLetterChoice, chosen);
     // An item longer than the bare drive name carries the share connected there.
     if (item.size() > 2) {
-        driveInUseAnswer = window.dialogs.RunDriveInUseDialog();
-        if (driveInUseAnswer == 0) return;
+        session.driveInUseAnswer = window.dialogs.RunDriveInUseDialog();
+        if (session.driveInUseAnswer == 0) return;
     }
 
     const std::string remoteName = "\\\\" + deviceName + "\\" + volumeName;

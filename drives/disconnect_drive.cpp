@@ -45,8 +45,9 @@ void DisconnectDrive(WindowContext& window)
         return;
     }
     window.dialogs.ShowMessage("Successfully unmapped drive.", "Confirm", MessageIcon::Information);
-    RefreshDriveInventory(window.drives);
-    FillDriveLetterList(view, window.drives);
+    LumoraSession& session = window.session;
+    RefreshDriveInventory(session.driveInventory, window.drives);
+    FillDriveLetterList(view, session.driveInventory, window.drives);
     const int deviceRow = view.SelectedRow(kDeviceTable);
-    if (deviceRow != kNoRow) ShowDeviceRowVolumes(view, window.drives, deviceRow);
+    if (deviceRow != kNoRow) ShowDeviceRowVolumes(view, session, window.drives, deviceRow);
 }

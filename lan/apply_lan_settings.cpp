@@ -48,11 +48,11 @@ bool LoggedIn(WindowContext& window)
     int accepted = 0;
     {
         ExchangeProgress progress(window.view, AnswerText(), 2 * LoginMilliseconds());
-        accepted = LogInAsAdministrator(defaults, [&window, &defaults] {
+        accepted = LogInAsAdministrator(window.session, defaults, [&window, &defaults] {
             // No progress while the user is asked; then the second try.
             window.view.EndProgress();
             window.view.SetBusy(false);
-            ShowLoginDialog(window.dialogs, window.services.facts, defaults.userName);
+            ShowLoginDialog(window.session, window.dialogs, window.services.facts, defaults.userName);
             window.view.SetBusy(true);
             window.view.ShowProgress(AnswerText(), LoginMilliseconds());
         });
@@ -65,11 +65,13 @@ bool LoggedIn(WindowContext& window)
 void ApplyDhcp(WindowContext& window)
 {
     if (!LoggedIn(window)) return;
+    LumoraSession& session = window.session;
     int enabled = 0;
     {
-        ExchangeProgress progress(window.view, ChangingAddressText(selectionContext.deviceAddress),
+        ExchangeProgress progress(window.view,
+                                  ChangingAddressText(session.deviceList, session.selectionContext.deviceAddress),
                                   OrderMilliseconds());
-        enabled = EnableDhcpClient();
+        enabled = EnableDhcpClient(session);
     }
     if (enabled == 0) {
         ShowError(window, "Set to dhcp client fail.");
@@ -85,6 +87,7 @@ void ApplyDhcp(WindowContext& window)
 bool ChecksPass(WindowContext& window)
 {
     MainView& view = window.view;
+    SelectionContext& selectionContext = window.session.selectionContext;
     StaticConfiguration configuration;
     CheckFailure failure{};
     const int passed = CheckStaticConfiguration(ReadField(view, kAddressField), ReadField(view, kNetmaskField),
@@ -103,11 +106,13 @@ bool ChecksPass(WindowContext& window)
 void ApplyStatic(WindowContext& window)
 {
     if (!ChecksPass(window) || !LoggedIn(window)) return;
+    LumoraSession& session = window.session;
     int changed = 0;
     {
-        ExchangeProgress progress(window.view, ChangingAddressText(selectionContext.deviceAddress),
+        ExchangeProgress progress(window.view,
+                                  ChangingAddressText(session.deviceList, session.selectionContext.deviceAddress),
                                   OrderMilliseconds());
-        changed = SetStaticAddress();
+        changed = SetStaticAddress(session);
     }
     if (changed == 0) {
         ShowError(window, "Not a valid IP address!");
@@ -120,7 +125,7 @@ void ApplyStatic(WindowContext& window)
 
 void ApplyLanSettings(WindowContext& window)
 {
-    adminLogin = 1;
+    window.session.adminLogin = 1;
     if (window.deviceSelected == 0) {
         ShowError(window, "Please select a device in the above section.");
         return;

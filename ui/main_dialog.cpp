@@ -7,8 +7,9 @@
 #include "protocol/endpoint_faults.h"
 #include "protocol/endpoints.h"
 
-MainDialog::MainDialog(MainView& mainView, DialogServices& dialogServices, const DesktopServices& desktopServices)
-    : WindowContext(mainView, dialogServices, desktopServices, *this)
+MainDialog::MainDialog(MainView& mainView, DialogServices& dialogServices, const DesktopServices& desktopServices,
+                       LumoraSession& lumoraSession)
+    : WindowContext(mainView, dialogServices, desktopServices, lumoraSession, *this)
 {
 }
 
@@ -26,20 +27,20 @@ void MainDialog::Initialise()
 void MainDialog::TellEndpointFaults()
 {
     char text[1024];
-    if (DescribeEndpointFaults(text, sizeof text) == 0) return;
+    if (DescribeEndpointFaults(session, text, sizeof text) == 0) return;
     dialogs.ShowMessage(text, "Warning", MessageIcon::Exclamation);
 }
 
 void MainDialog::Exit()
 {
-    FreeDeviceList();
-    CloseEndpoints();
+    FreeDeviceList(session.deviceList);
+    CloseEndpoints(session);
     view.EndWindow(false);
 }
 
 void MainDialog::Close()
 {
-    CloseEndpoints();
+    CloseEndpoints(session);
 }
 
 void MainDialog::ShowAbout()
@@ -54,11 +55,11 @@ void MainDialog::RefreshDevices(bool keepSelection)
 
 void MainDialog::RefreshDriveBox()
 {
-    RefreshDriveInventory(drives);
-    FillDriveLetterList(view, drives);
+    RefreshDriveInventory(session.driveInventory, drives);
+    FillDriveLetterList(view, session.driveInventory, drives);
 }
 
 void MainDialog::ShowVolumes(const char* deviceName, const char* deviceIp)
 {
-    ShowDeviceVolumes(view, drives, deviceName, deviceIp);
+    ShowDeviceVolumes(view, session, drives, deviceName, deviceIp);
 }

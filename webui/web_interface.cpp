@@ -4,7 +4,6 @@
 
 #include "app/window_context.h"
 #include "protocol/bounded_text.h"
-#include "protocol/protocol_services.h"
 #include "protocol/selection_context.h"
 #include "webui/web_address.h"
 #include "webui/web_probe.h"
@@ -19,7 +18,7 @@ int WaitForWebProbe(WindowContext& window, WebProbe& probe)
     int reached = 0;
     {
         BusyIndication busy(window.view);
-        reached = WaitForWebProbeResult(probe, *protocolServices.clock);
+        reached = WaitForWebProbeResult(probe, *window.session.protocolServices.clock);
     }
     if (reached != 0) return 1;
     window.dialogs.ShowMessage("Device is no longer available.", "Warning", MessageIcon::Exclamation);
@@ -40,6 +39,7 @@ void OpenWebInterface(WindowContext& window)
         return;
     }
     const std::string ip = view.CellText(kDeviceTable, row, kIpColumn);
+    SelectionContext& selectionContext = window.session.selectionContext;
     CopyTextField(selectionContext.shareHost, ip.c_str());
 
     const std::shared_ptr<WebProbe> probe = StartWebProbe(selectionContext.shareHost, window.services.connections);

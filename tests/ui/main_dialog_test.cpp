@@ -27,7 +27,6 @@
 #include "tests/fakes/fake_lan.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_network_drives.h"
-#include "tests/fakes/no_network.h"
 #include "ui/main_dialog.h"
 #include "ui/qt/about_dialog.h"
 #include "ui/qt/drive_in_use_dialog.h"
@@ -118,6 +117,7 @@ class MainDialogTest : public QObject {
     Q_OBJECT
 
 private:
+    std::unique_ptr<LumoraSession> session;
     std::unique_ptr<FakeLan> lan;
     std::vector<ScriptedDevice> devices;
     FakeNetworkDrives drives;
@@ -132,8 +132,8 @@ private:
 
     void Start()
     {
-        lan->Install();
-        OpenEndpoints();
+        lan->Install(*session);
+        OpenEndpoints(*session);
         Attach(*lan, devices);
         auto devicesSend = lan->onSend;
         lan->onSend = [this, devicesSend](const FakeLan::SentDatagram& datagram) {
@@ -143,7 +143,8 @@ private:
         };
         window = std::make_unique<QtMainWindow>();
         window->SetDialogs(messages);
-        dialog = std::make_unique<MainDialog>(*window, messages, DesktopServices{drives, facts, settings, secrets});
+        dialog = std::make_unique<MainDialog>(*window, messages, DesktopServices{drives, facts, settings, secrets},
+                                              *session);
         window->Attach(*dialog);
         dialog->Initialise();
         window->show();
@@ -182,6 +183,7 @@ private:
 private slots:
     void init()
     {
+        session = std::make_unique<LumoraSession>();
         lan = std::make_unique<FakeLan>(std::vector<std::string>{"192.168.0.10", "10.0.0.5"});
         devices.assign(2, ScriptedDevice{});
         devices[0].profile.name = "NAS-OFFICE";
@@ -213,10 +215,7 @@ private slots:
     {
         window.reset();
         dialog.reset();
-        FreeDeviceList();
-        FreeVolumeList();
-        std::memset(&selectionContext, 0, sizeof selectionContext);
-        std::memset(&driveInventory, 0, sizeof driveInventory);
+        session.reset();
         lan.reset();
     }
 
@@ -288,9 +287,9 @@ private slots:
         Start();
         ClickRow(0);
         QCOMPARE(dialog->deviceSelected, 1);
-        QCOMPARE(QString(selectionContext.deviceAddress), QString("192.168.0.32"));
-        QCOMPARE(QString(selectionContext.shareHost), QString("192.168.0.32"));
-        QCOMPARE(QString(selectionContext.ssl), QString("1"));
+        QCOMPARE(QString(session->selectionContext.deviceAddress), QString("192.168.0.32"));
+        QCOMPARE(QString(session->selectionContext.shareHost), QString("192.168.0.32"));
+        QCOMPARE(QString(session->selectionContext.ssl), QString("1"));
         QCOMPARE(FieldText(window->addressField), QString("192.168.0.32"));
         QCOMPARE(FieldText(window->netmaskField), QString("255.255.255.0"));
         QCOMPARE(FieldText(window->gatewayField), QString("192.168.0.1"));
@@ -332,7 +331,7 @@ private slots:
     {
         Start();
         ClickRow(1);
-        QCOMPARE(QString(selectionContext.deviceAddress), QString("192.168.0.40"));
+        QCOMPARE(QString(session->selectionContext.deviceAddress), QString("192.168.0.40"));
         QCOMPARE(window->dhcpChoice->currentText(), QString("Enable"));
         QVERIFY(!window->addressField->isEnabled());
         QVERIFY(!window->netmaskField->isEnabled());
@@ -342,7 +341,7 @@ private slots:
         QVERIFY(!window->connectButton->isEnabled() && !window->disconnectButton->isEnabled() &&
                 !window->configButton->isEnabled());
         QCOMPARE(RowTexts(window->volumeTable, 0), QStringList({"far", ""}));
-        QCOMPARE(QString(selectionContext.ssl), QString()); // no ssl answer: empty
+        QCOMPARE(QString(session->selectionContext.ssl), QString()); // no ssl answer: empty
 
         // Back to the first: enabled again, fields too; a second click asks again.
         ClickRow(0);
@@ -361,7 +360,7 @@ private slots:
                           QPoint(20, window->deviceTable->viewport()->height() - 3));
         QCOMPARE(dialog->deviceSelected, 1);
         QVERIFY(window->deviceTable->selectedItems().isEmpty());
-        QCOMPARE(QString(selectionContext.deviceAddress), QString("192.168.0.32"));
+        QCOMPARE(QString(session->selectionContext.deviceAddress), QString("192.168.0.32"));
         QCOMPARE(FieldText(window->addressField), QString("192.168.0.32"));
         QCOMPARE(int(Device("NAS-OFFICE").received.size()), asked);
     }
@@ -381,7 +380,7 @@ private slots:
         QVERIFY(!window->connectButton->isEnabled());
         QVERIFY(!window->addressField->isEnabled());
         QCOMPARE(window->dhcpChoice->currentText(), QString("Enable"));
-        QCOMPARE(QString(selectionContext.deviceAddress), QString("192.168.0.40"));
+        QCOMPARE(QString(session->selectionContext.deviceAddress), QString("192.168.0.40"));
     }
 
     void noDeviceLeavesTheTablesEmpty()
@@ -397,7 +396,7 @@ private slots:
     {
         Start();
         int countAtClose = -1;
-        lan->onCleanup = [&countAtClose] { countAtClose = deviceList.count; };
+        lan->onCleanup = [this, &countAtClose] { countAtClose = session->deviceList.count; };
         QTest::mouseClick(window->exitButton, Qt::LeftButton);
         QCOMPARE(countAtClose, 0);
         QCOMPARE(int(lan->closedSockets.size()), 4);
@@ -408,7 +407,7 @@ private slots:
     {
         Start();
         int countAtClose = -1;
-        lan->onCleanup = [&countAtClose] { countAtClose = deviceList.count; };
+        lan->onCleanup = [this, &countAtClose] { countAtClose = session->deviceList.count; };
         QVERIFY(window->close());
         QCOMPARE(countAtClose, 2);
         QCOMPARE(int(lan->closedSockets.size()), 4);
@@ -438,7 +437,7 @@ private slots:
             QVERIFY(!window->isVisible());
             QCOMPARE(window->result(), c.result);
             QVERIFY2(lan->closedSockets.empty(), "neither key runs the Exit or close steps");
-            QCOMPARE(deviceList.count, 2);
+            QCOMPARE(session->deviceList.count, 2);
         }
     }
 
@@ -449,7 +448,7 @@ private slots:
         Start();
         QtFrontEnd frontEnd(*qApp);
         int countAtClose = -1;
-        lan->onCleanup = [&countAtClose] { countAtClose = deviceList.count; };
+        lan->onCleanup = [this, &countAtClose] { countAtClose = session->deviceList.count; };
         const struct {
             QWidget* target;
             Qt::Key key;
@@ -504,7 +503,7 @@ private slots:
     {
         Start();
         int countAtClose = -1;
-        lan->onCleanup = [&countAtClose] { countAtClose = deviceList.count; };
+        lan->onCleanup = [this, &countAtClose] { countAtClose = session->deviceList.count; };
         window->exitButton->setFocus();
         QTest::keyClick(window->exitButton, Qt::Key_Return);
         QCOMPARE(countAtClose, 0);
@@ -638,8 +637,8 @@ private slots:
             QCOMPARE(questions(shown[step.row].name) - before[step.row], step.moves ? 2 : 0);
             QCOMPARE(questions(shown[1 - step.row].name) - before[1 - step.row], 0);
             QCOMPARE(dialog->deviceSelected, step.moves ? 1 : 0);
-            QCOMPARE(QString(selectionContext.deviceAddress), QString(shown[step.row].ip));
-            QCOMPARE(QString(selectionContext.shareHost), QString(shown[step.row].ip));
+            QCOMPARE(QString(session->selectionContext.deviceAddress), QString(shown[step.row].ip));
+            QCOMPARE(QString(session->selectionContext.shareHost), QString(shown[step.row].ip));
             QCOMPARE(FieldText(window->addressField), QString(shown[step.row].ip));
             QCOMPARE(window->volumeTable->item(0, 0)->text(), QString(shown[step.row].volume));
         }
@@ -648,7 +647,7 @@ private slots:
         const int asked = questions("NAS-OFFICE") + questions("NAS-FAR");
         table->selectRow(0);
         table->setCurrentCell(0, 0);
-        QCOMPARE(QString(selectionContext.deviceAddress), QString("192.168.0.40"));
+        QCOMPARE(QString(session->selectionContext.deviceAddress), QString("192.168.0.40"));
         QTest::mouseClick(window->refreshButton, Qt::LeftButton);
         QCOMPARE(dialog->deviceSelected, 0);
         QCOMPARE(questions("NAS-OFFICE") + questions("NAS-FAR"), asked);
@@ -846,7 +845,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    ForbidRealNetwork();
     MainDialogTest test;
     return QTest::qExec(&test, argc, argv);
 }
