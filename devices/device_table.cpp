@@ -65,8 +65,8 @@ void ShowDhcpFlag(MainView& view, const DeviceRecord& record)
 
 void RefreshDeviceTable(WindowContext& window, bool keepSelection)
 {
-    MainView& view = window.view;
-    LumoraSession& session = window.session;
+    MainView& view = window.View();
+    LumoraSession& session = window.Session();
     view.DeleteAllRows(kDeviceTable);
     view.DeleteAllRows(kVolumeTable);
     view.BlankAddress(kAddressField);
@@ -88,8 +88,8 @@ void RefreshDeviceTable(WindowContext& window, bool keepSelection)
 
 void OnDeviceTableClick(WindowContext& window)
 {
-    MainView& view = window.view;
-    LumoraSession& session = window.session;
+    MainView& view = window.View();
+    LumoraSession& session = window.Session();
     SelectionContext& selectionContext = session.selectionContext;
     window.deviceSelected = 1;
     view.Focus(kDeviceTable);
@@ -120,5 +120,5 @@ void OnDeviceTableClick(WindowContext& window)
         QuerySsl(session);
     }
     CopyTextField(selectionContext.shareHost, ip.c_str());
-    window.requests.ShowVolumes(view.CellText(kDeviceTable, row, kNameColumn).c_str(), ip.c_str());
+    window.Requests().ShowVolumes(view.CellText(kDeviceTable, row, kNameColumn).c_str(), ip.c_str());
 }

@@ -37,14 +37,15 @@ struct Attempt {
     bool Run(const std::string& userName, const char* password, int flags) const
     {
         if (userName.size() > kUserNameLimit) return false;
-        BusyIndication busy(window.view);
-        return window.drives.Connect(letter, remoteName.c_str(), {userName.c_str(), password}, flags).succeeded != 0;
+        NetworkDrives& drives = window.Services().drives;
+        BusyIndication busy(window.View());
+        return drives.Connect(letter, remoteName.c_str(), {userName.c_str(), password}, flags).succeeded != 0;
     }
 };
 
 void AskForShareLogin(WindowContext& window)
 {
-    ShowLoginDialog(window.session, window.dialogs, window.services.facts, "");
+    ShowLoginDialog(window.Session(), window.Dialogs(), window.Services().facts, "");
 }
 
 // "DOMAIN\user", or the user alone without a domain.
@@ -63,7 +64,7 @@ std::string NetworkUserName(NetworkDrives& drives)
 bool ConnectOldNt(const Attempt& attempt)
 {
     AskForShareLogin(attempt.window);
-    const SelectionContext& selectionContext = attempt.window.session.selectionContext;
+    const SelectionContext& selectionContext = attempt.window.Session().selectionContext;
     for (int i = 0; i < kOldNtAttempts; ++i) {
         if (attempt.Run(selectionContext.userName, selectionContext.password, kConnectRemember)) return true;
     }
@@ -75,15 +76,16 @@ bool ConnectOldNt(const Attempt& attempt)
 bool ConnectWithDomain(const Attempt& attempt, const char* versionName)
 {
     WindowContext& window = attempt.window;
-    SelectionContext& selectionContext = window.session.selectionContext;
+    SelectionContext& selectionContext = window.Session().selectionContext;
     CopyTextField(selectionContext.domain, "");
     {
-        ExchangeProgress progress(window.view, AnswerText(), QuestionMilliseconds());
-        QueryDomain(window.session);
+        ExchangeProgress progress(window.View(), AnswerText(), QuestionMilliseconds());
+        QueryDomain(window.Session());
     }
     const char* domain = selectionContext.domain;
+    NetworkDrives& drives = window.Services().drives;
     const bool first = domain[0] != '\0'
-                           ? attempt.Run(WithDomain(domain, NetworkUserName(window.drives)), nullptr, kConnectRemember)
+                           ? attempt.Run(WithDomain(domain, NetworkUserName(drives)), nullptr, kConnectRemember)
                            : attempt.Run("", "", kConnectRemember);
     if (first) return true;
     if (std::strstr(versionName, "Vista") != nullptr) {
@@ -95,12 +97,12 @@ bool ConnectWithDomain(const Attempt& attempt, const char* versionName)
 
 void ShowMapped(WindowContext& window, int deviceRow)
 {
-    MainView& view = window.view;
-    window.dialogs.ShowMessage("Successfully mapped drive.", "Confirm", MessageIcon::Information);
-    LumoraSession& session = window.session;
-    RefreshDriveInventory(session.driveInventory, window.drives);
-    FillDriveLetterList(view, session.driveInventory, window.drives);
-    ShowDeviceRowVolumes(view, session, window.drives, deviceRow, true);
+    MainView& view = window.View();
+    window.Dialogs().ShowMessage("Successfully mapped drive.", "Confirm", MessageIcon::Information);
+    LumoraSession& session = window.Session();
+    RefreshDriveInventory(session.driveInventory, window.Services().drives);
+    FillDriveLetterList(view, session.driveInventory, window.Services().drives);
+    ShowDeviceRowVolumes(view, session, window.Services().drives, deviceRow, true);
 }
 
 // The share's password is typed for one connection and kept for none.
@@ -117,14 +119,14 @@ struct SharePasswordWipe {
 
 void ConnectSelectedVolume(WindowContext& window)
 {
-    LumoraSession& session = window.session;
+    LumoraSession& session = window.Session();
     SelectionContext& selectionContext = session.selectionContext;
     const SharePasswordWipe wipe(selectionContext);
-    MainView& view = window.view;
+    MainView& view = window.View();
     session.adminLogin = 0;
     CopyTextField(selectionContext.userName, "");
     CopyTextField(selectionContext.password, "");
-    const char* versionName = GetWindowsVersionName(window.services.facts);
+    const char* versionName = GetWindowsVersionName(window.Services().facts);
 
     const int deviceRow = view.SelectedRow(kDeviceTable);
     std::string deviceName;
@@ -134,8 +136,8 @@ void ConnectSelectedVolume(WindowContext& window)
     }
     const int volumeRow = view.SelectedRow(kVolumeTable);
     if (volumeRow == kNoRow || deviceRow == kNoRow) {
-        window.dialogs.ShowMessage("Please select a device in the above section.", "Warning",
-                                   MessageIcon::Exclamation);
+        window.Dialogs().ShowMessage("Please select a device in the above section.", "Warning",
+                                     MessageIcon::Exclamation);
         return;
     }
     const std::string volumeName = view.CellText(kVolumeTable, volumeRow, kVolumeNameColumn);
@@ -144,14 +146,14 @@ void ConnectSelectedVolume(WindowContext& window)
     const std::string item = view.ItemText(kDriveLetterChoice, chosen);
     // An item longer than the bare drive name carries the share connected there.
     if (item.size() > 2) {
-        session.driveInUseAnswer = window.dialogs.RunDriveInUseDialog();
+        session.driveInUseAnswer = window.Dialogs().RunDriveInUseDialog();
         if (session.driveInUseAnswer == 0) return;
     }
 
     const std::string remoteName = "\\\\" + deviceName + "\\" + volumeName;
     if (item.empty() || deviceName.size() > kDeviceNameLimit || volumeName.size() > kVolumeNameLimit ||
         remoteName.size() > kRemoteNameLimit) {
-        window.dialogs.ShowMessage(kFailedText, "Error", MessageIcon::Stop);
+        window.Dialogs().ShowMessage(kFailedText, "Error", MessageIcon::Stop);
         return;
     }
     const char letter = item[0];
@@ -159,13 +161,13 @@ void ConnectSelectedVolume(WindowContext& window)
         // Whatever the letter carries goes first, remembered or connected,
         // with open files or not; the result does not matter.
         BusyIndication busy(view);
-        window.drives.Disconnect(letter, true, true);
+        window.Services().drives.Disconnect(letter, true, true);
     }
     const Attempt attempt{window, letter, remoteName};
     const bool connected = std::strstr(versionName, "NT") != nullptr ? ConnectOldNt(attempt)
                                                                       : ConnectWithDomain(attempt, versionName);
     if (!connected) {
-        window.dialogs.ShowMessage(kFailedText, "Error", MessageIcon::Stop);
+        window.Dialogs().ShowMessage(kFailedText, "Error", MessageIcon::Stop);
         return;
     }
     ShowMapped(window, deviceRow);

@@ -1,6 +1,6 @@
 #pragma once
 
-struct WindowContext;
+class WindowContext;
 
 // "Connect": the selected volume of the selected device to the chosen drive
 // letter, with the credentials the system's version and the device's domain

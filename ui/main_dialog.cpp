@@ -19,7 +19,7 @@ void MainDialog::Initialise()
     RefreshDeviceTable(*this);
     deviceSelected = 0;
     TellEndpointFaults();
-    view.Focus(kDeviceTable);
+    View().Focus(kDeviceTable);
 }
 
 // An endpoint that cannot listen finds nothing; an empty table alone would
@@ -27,25 +27,25 @@ void MainDialog::Initialise()
 void MainDialog::TellEndpointFaults()
 {
     char text[1024];
-    if (DescribeEndpointFaults(session, text, sizeof text) == 0) return;
-    dialogs.ShowMessage(text, "Warning", MessageIcon::Exclamation);
+    if (DescribeEndpointFaults(Session(), text, sizeof text) == 0) return;
+    Dialogs().ShowMessage(text, "Warning", MessageIcon::Exclamation);
 }
 
 void MainDialog::Exit()
 {
-    FreeDeviceList(session.deviceList);
-    CloseEndpoints(session);
-    view.EndWindow(false);
+    FreeDeviceList(Session().deviceList);
+    CloseEndpoints(Session());
+    View().EndWindow(false);
 }
 
 void MainDialog::Close()
 {
-    CloseEndpoints(session);
+    CloseEndpoints(Session());
 }
 
 void MainDialog::ShowAbout()
 {
-    dialogs.ShowAbout();
+    Dialogs().ShowAbout();
 }
 
 void MainDialog::RefreshDevices(bool keepSelection)
@@ -55,11 +55,11 @@ void MainDialog::RefreshDevices(bool keepSelection)
 
 void MainDialog::RefreshDriveBox()
 {
-    RefreshDriveInventory(session.driveInventory, drives);
-    FillDriveLetterList(view, session.driveInventory, drives);
+    RefreshDriveInventory(Session().driveInventory, Services().drives);
+    FillDriveLetterList(View(), Session().driveInventory, Services().drives);
 }
 
 void MainDialog::ShowVolumes(const char* deviceName, const char* deviceIp)
 {
-    ShowDeviceVolumes(view, session, drives, deviceName, deviceIp);
+    ShowDeviceVolumes(View(), Session(), Services().drives, deviceName, deviceIp);
 }
