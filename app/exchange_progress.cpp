@@ -1,8 +1,5 @@
 #include "app/exchange_progress.h"
 
-#include "protocol/device_list.h"
-#include "protocol/endpoints.h"
-
 namespace {
 
 const char* const kEllipsis = "\u2026";
@@ -22,7 +19,7 @@ ExchangeProgress::~ExchangeProgress()
     view_.SetBusy(false);
 }
 
-std::string SearchingText()
+std::string SearchingText(const EndpointTable& endpointTable)
 {
     std::string text = "Searching through ";
     const int count = endpointTable.endpointCount;
@@ -38,9 +35,9 @@ std::string AnswerText()
     return std::string("Waiting for the device's answer") + kEllipsis;
 }
 
-std::string ChangingAddressText(const char* ipText)
+std::string ChangingAddressText(const DeviceList& deviceList, const char* ipText)
 {
-    const DeviceRecord* record = FindDeviceByAddress(ipText);
+    const DeviceRecord* record = FindDeviceByAddress(deviceList, ipText);
     const char* name = record != nullptr && record->name[0] != '\0' ? record->name : ipText;
     return std::string("Changing the address of ") + name + kEllipsis;
 }

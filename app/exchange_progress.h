@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/main_view.h"
+#include "protocol/device_list.h"
+#include "protocol/endpoints.h"
 
 // The busy indication and the progress line for the life of this object:
 // for an exchange with the devices, which may take seconds.
@@ -19,6 +21,7 @@ private:
 };
 
 // What the progress line says.
-std::string SearchingText();                          // "Searching through 10.0.0.5 and 10.0.1.5…"
-std::string AnswerText();                             // "Waiting for the device's answer…"
-std::string ChangingAddressText(const char* ipText); // "Changing the address of NAS-OFFICE…"
+std::string SearchingText(const EndpointTable& endpointTable); // "Searching through 10.0.0.5 and 10.0.1.5…"
+std::string AnswerText();                                      // "Waiting for the device's answer…"
+// "Changing the address of NAS-OFFICE…"
+std::string ChangingAddressText(const DeviceList& deviceList, const char* ipText);

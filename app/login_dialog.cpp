@@ -7,8 +7,6 @@
 #include "protocol/bounded_text.h"
 #include "protocol/selection_context.h"
 
-int32_t adminLogin = 0;
-
 namespace {
 
 // Old Windows of the 9x family had one logon user and no other to offer.
@@ -20,11 +18,11 @@ bool LogonNameIsTheOnlyChoice(SystemFacts& facts)
 
 } // namespace
 
-void ShowLoginDialog(DialogServices& dialogs, SystemFacts& facts, const char* defaultUserName)
+void ShowLoginDialog(LumoraSession& session, DialogServices& dialogs, SystemFacts& facts, const char* defaultUserName)
 {
     char initialUser[kLoginTextSize] = {};
     bool userNameEnabled = true;
-    if (adminLogin != 0) {
+    if (session.adminLogin != 0) {
         CopyTextField(initialUser, defaultUserName);
         userNameEnabled = false;
     } else if (LogonNameIsTheOnlyChoice(facts)) {
@@ -35,8 +33,8 @@ void ShowLoginDialog(DialogServices& dialogs, SystemFacts& facts, const char* de
 
     LoginAnswer answer{};
     if (dialogs.RunLoginDialog({initialUser, userNameEnabled}, answer) != 0) {
-        CopyTextField(selectionContext.userName, answer.userName);
-        CopyTextField(selectionContext.password, answer.password);
+        CopyTextField(session.selectionContext.userName, answer.userName);
+        CopyTextField(session.selectionContext.password, answer.password);
     }
     WipeSecret(answer.password);
 }

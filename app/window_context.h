@@ -2,6 +2,7 @@
 
 #include "app/desktop_services.h"
 #include "app/dialog_services.h"
+#include "app/lumora_session.h"
 #include "app/main_view.h"
 
 // What one part of the window asks of another after it has done its work:
@@ -21,22 +22,29 @@ public:
 };
 
 // What the window's handlers are given: the view, the dialog services, the
-// system's services, the requests to the other parts, and the window's
-// own flag.
-struct WindowContext {
-    WindowContext(MainView& mainView, DialogServices& dialogServices, const DesktopServices& desktopServices,
-                  RefreshRequests& refreshRequests)
-        : view(mainView), dialogs(dialogServices), services(desktopServices), drives(services.drives),
-          requests(refreshRequests)
+// session, the system's services, the requests to the other parts, and the
+// window's own flag.
+class WindowContext {
+public:
+    WindowContext(MainView& view, DialogServices& dialogs, const DesktopServices& services, LumoraSession& session,
+                  RefreshRequests& requests)
+        : view_(view), dialogs_(dialogs), services_(services), session_(session), requests_(requests)
     {
     }
 
-    MainView& view;
-    DialogServices& dialogs;
-    DesktopServices services;
-    NetworkDrives& drives;
-    RefreshRequests& requests;
+    MainView& View() const { return view_; }
+    DialogServices& Dialogs() const { return dialogs_; }
+    LumoraSession& Session() const { return session_; }
+    const DesktopServices& Services() const { return services_; }
+    RefreshRequests& Requests() const { return requests_; }
 
     // 1 once deviceTable was clicked since it was last filled.
     int deviceSelected = 0;
+
+private:
+    MainView& view_;
+    DialogServices& dialogs_;
+    DesktopServices services_;
+    LumoraSession& session_;
+    RefreshRequests& requests_;
 };

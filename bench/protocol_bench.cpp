@@ -7,29 +7,31 @@
 #include <cstdlib>
 
 #include "protocol/bounded_text.h"
-#include "protocol/device_list.h"
 #include "protocol/device_operations.h"
 #include "protocol/discovery.h"
-#include "protocol/endpoints.h"
-#include "protocol/selection_context.h"
+#include "protocol/protocol_session.h"
 
 namespace {
 
-void EnsureEndpointsOpen()
+// One session for every benchmark of the run, its endpoints opened once.
+ProtocolSession& OpenSession()
 {
+    static ProtocolSession session;
     static const bool opened = [] {
-        OpenEndpoints();
+        session.protocolServices = SystemProtocolServices();
+        OpenEndpoints(session);
         return true;
     }();
     (void)opened;
+    return session;
 }
 
 void BM_Discovery(benchmark::State& state)
 {
-    EnsureEndpointsOpen();
-    for (auto _ : state) DiscoverDevices(3, 3);
-    state.counters["endpoints"] = endpointTable.endpointCount;
-    state.counters["devices"] = deviceList.count;
+    ProtocolSession& session = OpenSession();
+    for (auto _ : state) DiscoverDevices(session, 3, 3);
+    state.counters["endpoints"] = session.endpointTable.endpointCount;
+    state.counters["devices"] = session.deviceList.count;
 }
 BENCHMARK(BM_Discovery)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -37,10 +39,10 @@ BENCHMARK(BM_Discovery)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisec
 // heard at once.
 void BM_DiscoveryInTurn(benchmark::State& state)
 {
-    EnsureEndpointsOpen();
-    for (auto _ : state) DiscoverDevicesInTurn(3, 3);
-    state.counters["endpoints"] = endpointTable.endpointCount;
-    state.counters["devices"] = deviceList.count;
+    ProtocolSession& session = OpenSession();
+    for (auto _ : state) DiscoverDevicesInTurn(session, 3, 3);
+    state.counters["endpoints"] = session.endpointTable.endpointCount;
+    state.counters["devices"] = session.deviceList.count;
 }
 BENCHMARK(BM_DiscoveryInTurn)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -52,19 +54,20 @@ void BM_UnansweredAddressChange(benchmark::State& state)
         state.SkipWithError("LUMORA_BENCH_SILENT_DEVICE is not set");
         return;
     }
-    EnsureEndpointsOpen();
-    DiscoverDevices(3, 3);
-    if (!DeviceListContains(silent)) {
+    ProtocolSession& session = OpenSession();
+    DiscoverDevices(session, 3, 3);
+    if (!DeviceListContains(session.deviceList, silent)) {
         state.SkipWithError("the silent device did not answer the discovery");
         return;
     }
+    SelectionContext& selectionContext = session.selectionContext;
     int32_t result = 1;
     for (auto _ : state) {
         CopyTextField(selectionContext.deviceAddress, silent);
         CopyTextField(selectionContext.newAddress, "10.77.1.250");
         CopyTextField(selectionContext.netmask, "255.255.255.0");
         CopyTextField(selectionContext.gateway, "");
-        result = SetStaticAddress();
+        result = SetStaticAddress(session);
     }
     state.counters["succeeded"] = result;
 }

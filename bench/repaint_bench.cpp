@@ -11,22 +11,19 @@
 #include <cstdlib>
 
 #include "protocol/bounded_text.h"
-#include "protocol/device_list.h"
 #include "protocol/device_operations.h"
 #include "protocol/discovery.h"
-#include "protocol/endpoints.h"
-#include "protocol/protocol_services.h"
-#include "protocol/selection_context.h"
+#include "protocol/protocol_session.h"
 #include "ui/qt/painting_waits.h"
 
 namespace {
 
 // The longest gap between two timer ticks (asked for every 5 ms) while the
 // question runs, in milliseconds.
-qint64 LongestGap(Clock& clock, SocketLayer& sockets)
+qint64 LongestGap(ProtocolSession& session, Clock& clock, SocketLayer& sockets)
 {
-    protocolServices.clock = &clock;
-    protocolServices.sockets = &sockets;
+    session.protocolServices.clock = &clock;
+    session.protocolServices.sockets = &sockets;
     QElapsedTimer since;
     qint64 longest = 0;
     QTimer tick;
@@ -36,7 +33,7 @@ qint64 LongestGap(Clock& clock, SocketLayer& sockets)
     });
     tick.start();
     since.start();
-    QuerySsl();
+    QuerySsl(session);
     longest = std::max(longest, since.elapsed());
     tick.stop();
     return longest;
@@ -53,19 +50,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "LUMORA_BENCH_SILENT_DEVICE is not set\n");
         return 2;
     }
-    OpenEndpoints();
-    DiscoverDevices(3, 3);
-    if (!DeviceListContains(silent)) {
+    ProtocolSession session;
+    session.protocolServices = SystemProtocolServices();
+    OpenEndpoints(session);
+    DiscoverDevices(session, 3, 3);
+    if (!DeviceListContains(session.deviceList, silent)) {
         std::fprintf(stderr, "the silent device did not answer the discovery\n");
         return 1;
     }
-    CopyTextField(selectionContext.deviceAddress, silent);
+    CopyTextField(session.selectionContext.deviceAddress, silent);
     PaintingClock paintingClock;
     PaintingSocketLayer paintingSockets(SystemSocketLayer());
-    const qint64 plain = LongestGap(SystemClock(), SystemSocketLayer());
-    const qint64 painted = LongestGap(paintingClock, paintingSockets);
+    const qint64 plain = LongestGap(session, SystemClock(), SystemSocketLayer());
+    const qint64 painted = LongestGap(session, paintingClock, paintingSockets);
     std::printf("{\"plain_clock_ms\": %lld, \"painting_clock_ms\": %lld}\n", static_cast<long long>(plain),
                 static_cast<long long>(painted));
-    CloseEndpoints();
+    CloseEndpoints(session);
     return 0;
 }

@@ -35,7 +35,7 @@ void EnableDeviceButtons(MainView& view, bool enabled)
 
 // Whether the device's address lies in the subnet, by the shown netmask, of
 // the local address it answered through.
-bool InLocalSubnet(const MainView& view, int endpointIndex)
+bool InLocalSubnet(const MainView& view, const EndpointTable& endpointTable, int endpointIndex)
 {
     if (endpointIndex < 0 || endpointIndex >= endpointTable.endpointCount) return false;
     int device[4];
@@ -65,7 +65,8 @@ void ShowDhcpFlag(MainView& view, const DeviceRecord& record)
 
 void RefreshDeviceTable(WindowContext& window, bool keepSelection)
 {
-    MainView& view = window.view;
+    MainView& view = window.View();
+    LumoraSession& session = window.Session();
     view.DeleteAllRows(kDeviceTable);
     view.DeleteAllRows(kVolumeTable);
     view.BlankAddress(kAddressField);
@@ -74,12 +75,12 @@ void RefreshDeviceTable(WindowContext& window, bool keepSelection)
 
     view.SetEnabled(kRefreshButton, false);
     {
-        ExchangeProgress progress(view, SearchingText(), DiscoveryMilliseconds());
-        DiscoverDevices(3, 3);
+        ExchangeProgress progress(view, SearchingText(session.endpointTable), DiscoveryMilliseconds());
+        DiscoverDevices(session, 3, 3);
     }
     view.SetEnabled(kRefreshButton, true);
 
-    for (const DeviceRecord* record = deviceList.head; record != nullptr; record = record->next) {
+    for (const DeviceRecord* record = session.deviceList.head; record != nullptr; record = record->next) {
         view.AppendRow(kDeviceTable, {record->name, record->ipText, record->netmaskText, record->gatewayText});
     }
     if (!keepSelection) window.deviceSelected = 0;
@@ -87,7 +88,9 @@ void RefreshDeviceTable(WindowContext& window, bool keepSelection)
 
 void OnDeviceTableClick(WindowContext& window)
 {
-    MainView& view = window.view;
+    MainView& view = window.View();
+    LumoraSession& session = window.Session();
+    SelectionContext& selectionContext = session.selectionContext;
     window.deviceSelected = 1;
     view.Focus(kDeviceTable);
     const int row = view.SelectedRow(kDeviceTable);
@@ -97,11 +100,11 @@ void OnDeviceTableClick(WindowContext& window)
     CopyTextField(selectionContext.deviceAddress, ip.c_str());
     view.SetAddress(kAddressField, FieldValue(InetAddr(ip.c_str())));
 
-    const DeviceRecord* record = FindDeviceByAddress(ip.c_str());
+    const DeviceRecord* record = FindDeviceByAddress(session.deviceList, ip.c_str());
     if (record != nullptr) ShowDhcpFlag(view, *record);
     view.SetAddress(kNetmaskField, FieldValue(InetAddr(view.CellText(kDeviceTable, row, kNetmaskColumn).c_str())));
     // Without its record the endpoint is unknown, and so is the subnet.
-    EnableDeviceButtons(view, record != nullptr && InLocalSubnet(view, record->endpointIndex));
+    EnableDeviceButtons(view, record != nullptr && InLocalSubnet(view, session.endpointTable, record->endpointIndex));
 
     const uint32_t gateway = InetAddr(view.CellText(kDeviceTable, row, kGatewayColumn).c_str());
     if (gateway == 0) {
@@ -112,10 +115,10 @@ void OnDeviceTableClick(WindowContext& window)
 
     {
         ExchangeProgress progress(view, AnswerText(), 2 * QuestionMilliseconds());
-        QueryVolumes();
+        QueryVolumes(session);
         CopyTextField(selectionContext.ssl, "");
-        QuerySsl();
+        QuerySsl(session);
     }
     CopyTextField(selectionContext.shareHost, ip.c_str());
-    window.requests.ShowVolumes(view.CellText(kDeviceTable, row, kNameColumn).c_str(), ip.c_str());
+    window.Requests().ShowVolumes(view.CellText(kDeviceTable, row, kNameColumn).c_str(), ip.c_str());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-struct WindowContext;
+class WindowContext;
 
 // The device table and what a click in it selects.
 

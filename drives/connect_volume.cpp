@@ -15,8 +15,6 @@
 #include "protocol/device_operations.h"
 #include "protocol/selection_context.h"
 
-int32_t driveInUseAnswer = 0;
-
 namespace {
 
 constexpr int kOldNtAttempts = 6;
@@ -39,14 +37,15 @@ struct Attempt {
     bool Run(const std::string& userName, const char* password, int flags) const
     {
         if (userName.size() > kUserNameLimit) return false;
-        BusyIndication busy(window.view);
-        return window.drives.Connect(letter, remoteName.c_str(), {userName.c_str(), password}, flags).succeeded != 0;
+        NetworkDrives& drives = window.Services().drives;
+        BusyIndication busy(window.View());
+        return drives.Connect(letter, remoteName.c_str(), {userName.c_str(), password}, flags).succeeded != 0;
     }
 };
 
 void AskForShareLogin(WindowContext& window)
 {
-    ShowLoginDialog(window.dialogs, window.services.facts, "");
+    ShowLoginDialog(window.Session(), window.Dialogs(), window.Services().facts, "");
 }
 
 // "DOMAIN\user", or the user alone without a domain.
@@ -65,6 +64,7 @@ std::string NetworkUserName(NetworkDrives& drives)
 bool ConnectOldNt(const Attempt& attempt)
 {
     AskForShareLogin(attempt.window);
+    const SelectionContext& selectionContext = attempt.window.Session().selectionContext;
     for (int i = 0; i < kOldNtAttempts; ++i) {
         if (attempt.Run(selectionContext.userName, selectionContext.password, kConnectRemember)) return true;
     }
@@ -76,14 +76,16 @@ bool ConnectOldNt(const Attempt& attempt)
 bool ConnectWithDomain(const Attempt& attempt, const char* versionName)
 {
     WindowContext& window = attempt.window;
+    SelectionContext& selectionContext = window.Session().selectionContext;
     CopyTextField(selectionContext.domain, "");
     {
-        ExchangeProgress progress(window.view, AnswerText(), QuestionMilliseconds());
-        QueryDomain();
+        ExchangeProgress progress(window.View(), AnswerText(), QuestionMilliseconds());
+        QueryDomain(window.Session());
     }
     const char* domain = selectionContext.domain;
+    NetworkDrives& drives = window.Services().drives;
     const bool first = domain[0] != '\0'
-                           ? attempt.Run(WithDomain(domain, NetworkUserName(window.drives)), nullptr, kConnectRemember)
+                           ? attempt.Run(WithDomain(domain, NetworkUserName(drives)), nullptr, kConnectRemember)
                            : attempt.Run("", "", kConnectRemember);
     if (first) return true;
     if (std::strstr(versionName, "Vista") != nullptr) {
@@ -95,31 +97,36 @@ bool ConnectWithDomain(const Attempt& attempt, const char* versionName)
 
 void ShowMapped(WindowContext& window, int deviceRow)
 {
-    MainView& view = window.view;
-    window.dialogs.ShowMessage("Successfully mapped drive.", "Confirm", MessageIcon::Information);
-    RefreshDriveInventory(window.drives);
-    FillDriveLetterList(view, window.drives);
-    ShowDeviceRowVolumes(view, window.drives, deviceRow, true);
+    MainView& view = window.View();
+    window.Dialogs().ShowMessage("Successfully mapped drive.", "Confirm", MessageIcon::Information);
+    LumoraSession& session = window.Session();
+    RefreshDriveInventory(session.driveInventory, window.Services().drives);
+    FillDriveLetterList(view, session.driveInventory, window.Services().drives);
+    ShowDeviceRowVolumes(view, session, window.Services().drives, deviceRow, true);
 }
 
 // The share's password is typed for one connection and kept for none.
 struct SharePasswordWipe {
-    SharePasswordWipe() = default;
+    explicit SharePasswordWipe(SelectionContext& selection) : selectionContext(selection) {}
     SharePasswordWipe(const SharePasswordWipe&) = delete;
     SharePasswordWipe& operator=(const SharePasswordWipe&) = delete;
     ~SharePasswordWipe() { WipeSecret(selectionContext.password); }
+
+    SelectionContext& selectionContext;
 };
 
 } // namespace
 
 void ConnectSelectedVolume(WindowContext& window)
 {
-    const SharePasswordWipe wipe;
-    MainView& view = window.view;
-    adminLogin = 0;
+    LumoraSession& session = window.Session();
+    SelectionContext& selectionContext = session.selectionContext;
+    const SharePasswordWipe wipe(selectionContext);
+    MainView& view = window.View();
+    session.adminLogin = 0;
     CopyTextField(selectionContext.userName, "");
     CopyTextField(selectionContext.password, "");
-    const char* versionName = GetWindowsVersionName(window.services.facts);
+    const char* versionName = GetWindowsVersionName(window.Services().facts);
 
     const int deviceRow = view.SelectedRow(kDeviceTable);
     std::string deviceName;
@@ -129,8 +136,8 @@ void ConnectSelectedVolume(WindowContext& window)
     }
     const int volumeRow = view.SelectedRow(kVolumeTable);
     if (volumeRow == kNoRow || deviceRow == kNoRow) {
-        window.dialogs.ShowMessage("Please select a device in the above section.", "Warning",
-                                   MessageIcon::Exclamation);
+        window.Dialogs().ShowMessage("Please select a device in the above section.", "Warning",
+                                     MessageIcon::Exclamation);
         return;
     }
     const std::string volumeName = view.CellText(kVolumeTable, volumeRow, kVolumeNameColumn);
@@ -139,14 +146,14 @@ void ConnectSelectedVolume(WindowContext& window)
     const std::string item = view.ItemText(kDriveLetterChoice, chosen);
     // An item longer than the bare drive name carries the share connected there.
     if (item.size() > 2) {
-        driveInUseAnswer = window.dialogs.RunDriveInUseDialog();
-        if (driveInUseAnswer == 0) return;
+        session.driveInUseAnswer = window.Dialogs().RunDriveInUseDialog();
+        if (session.driveInUseAnswer == 0) return;
     }
 
     const std::string remoteName = "\\\\" + deviceName + "\\" + volumeName;
     if (item.empty() || deviceName.size() > kDeviceNameLimit || volumeName.size() > kVolumeNameLimit ||
         remoteName.size() > kRemoteNameLimit) {
-        window.dialogs.ShowMessage(kFailedText, "Error", MessageIcon::Stop);
+        window.Dialogs().ShowMessage(kFailedText, "Error", MessageIcon::Stop);
         return;
     }
     const char letter = item[0];
@@ -154,13 +161,13 @@ void ConnectSelectedVolume(WindowContext& window)
         // Whatever the letter carries goes first, remembered or connected,
         // with open files or not; the result does not matter.
         BusyIndication busy(view);
-        window.drives.Disconnect(letter, true, true);
+        window.Services().drives.Disconnect(letter, true, true);
     }
     const Attempt attempt{window, letter, remoteName};
     const bool connected = std::strstr(versionName, "NT") != nullptr ? ConnectOldNt(attempt)
                                                                       : ConnectWithDomain(attempt, versionName);
     if (!connected) {
-        window.dialogs.ShowMessage(kFailedText, "Error", MessageIcon::Stop);
+        window.Dialogs().ShowMessage(kFailedText, "Error", MessageIcon::Stop);
         return;
     }
     ShowMapped(window, deviceRow);

@@ -21,7 +21,7 @@ char LetterOf(const std::string& text)
 
 void DisconnectDrive(WindowContext& window)
 {
-    MainView& view = window.view;
+    MainView& view = window.View();
     std::string text;
     const int volumeRow = view.SelectedRow(kVolumeTable);
     if (volumeRow != kNoRow) {
@@ -36,17 +36,18 @@ void DisconnectDrive(WindowContext& window)
     int dropped = 0;
     if (letter != 0) {
         BusyIndication busy(view);
-        dropped = window.drives.Disconnect(letter, true, true).succeeded;
+        dropped = window.Services().drives.Disconnect(letter, true, true).succeeded;
     }
     if (dropped == 0) {
-        window.dialogs.ShowMessage("Unable to disconnect this drive.\nPlease select a drive to disconnect and verify "
-                                   "that the drive is not being accessed.",
-                                   "Error", MessageIcon::Stop);
+        window.Dialogs().ShowMessage("Unable to disconnect this drive.\nPlease select a drive to disconnect and verify "
+                                     "that the drive is not being accessed.",
+                                     "Error", MessageIcon::Stop);
         return;
     }
-    window.dialogs.ShowMessage("Successfully unmapped drive.", "Confirm", MessageIcon::Information);
-    RefreshDriveInventory(window.drives);
-    FillDriveLetterList(view, window.drives);
+    window.Dialogs().ShowMessage("Successfully unmapped drive.", "Confirm", MessageIcon::Information);
+    LumoraSession& session = window.Session();
+    RefreshDriveInventory(session.driveInventory, window.Services().drives);
+    FillDriveLetterList(view, session.driveInventory, window.Services().drives);
     const int deviceRow = view.SelectedRow(kDeviceTable);
-    if (deviceRow != kNoRow) ShowDeviceRowVolumes(view, window.drives, deviceRow);
+    if (deviceRow != kNoRow) ShowDeviceRowVolumes(view, session, window.Services().drives, deviceRow);
 }

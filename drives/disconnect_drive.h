@@ -1,6 +1,6 @@
 #pragma once
 
-struct WindowContext;
+class WindowContext;
 
 // "Disconnect": drops the letter under "Location" of the selected volume,
 // or else the letter chosen in the drive list, even with files open, and

@@ -5,9 +5,6 @@
 
 #include "platform/name_case.h"
 #include "protocol/bounded_text.h"
-#include "protocol/volume_list.h"
-
-DriveInventory driveInventory = {};
 
 namespace {
 
@@ -45,7 +42,7 @@ char LetterOfEntry(int index)
     return static_cast<char>('Z' - index);
 }
 
-void RefreshDriveInventory(NetworkDrives& drives)
+void RefreshDriveInventory(DriveInventory& driveInventory, NetworkDrives& drives)
 {
     for (int i = 0; i < kDriveLetterCount; ++i) {
         DriveEntry& entry = driveInventory.entries[i];
@@ -54,7 +51,7 @@ void RefreshDriveInventory(NetworkDrives& drives)
     }
 }
 
-DriveLetterList BuildDriveLetterList(NetworkDrives& drives)
+DriveLetterList BuildDriveLetterList(const DriveInventory& driveInventory, NetworkDrives& drives)
 {
     DriveLetterList list;
     for (int i = 0; i < kDriveLetterCount; ++i) {
@@ -72,7 +69,8 @@ DriveLetterList BuildDriveLetterList(NetworkDrives& drives)
     return list;
 }
 
-std::vector<VolumeRow> BuildVolumeRows(const char* deviceName, const char* deviceIp, bool exactHosts)
+std::vector<VolumeRow> BuildVolumeRows(const DriveInventory& driveInventory, const VolumeList& volumeList,
+                                       const char* deviceName, const char* deviceIp, bool exactHosts)
 {
     std::vector<VolumeRow> rows;
     for (const VolumeEntry* volume = volumeList.head; volume != nullptr; volume = volume->next) {

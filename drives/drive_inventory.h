@@ -3,28 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "app/drive_inventory_record.h"
 #include "platform/network_drives.h"
-
-// Every drive letter with the network share connected to it, Z first.
-constexpr int kDriveLetterCount = 26;
-constexpr int kRemoteTextSize = 256;
-
-struct DriveEntry {
-    char remoteHost[kRemoteTextSize];
-    char remoteShare[kRemoteTextSize]; // everything after the host, sub-folders included
-    char localName[8];                 // "Z:"
-};
-
-struct DriveInventory {
-    DriveEntry entries[kDriveLetterCount]; // entries[0] is Z, entries[25] is A
-};
-
-extern DriveInventory driveInventory;
+#include "protocol/volume_list.h"
 
 char LetterOfEntry(int index);
 
 // Rebuilds every entry from the letters' connections.
-void RefreshDriveInventory(NetworkDrives& drives);
+void RefreshDriveInventory(DriveInventory& driveInventory, NetworkDrives& drives);
 
 // The drive-letter list: the letters offered, Z down to C, with the share
 // path after a letter that carries one, and the free letter nearest Z
@@ -33,7 +19,7 @@ struct DriveLetterList {
     std::vector<std::string> items;
     int selected = -1;
 };
-DriveLetterList BuildDriveLetterList(NetworkDrives& drives);
+DriveLetterList BuildDriveLetterList(const DriveInventory& driveInventory, NetworkDrives& drives);
 
 // The volume table: each volume of the volume list with the letter it is
 // connected to, matched by host (the device's name or address) and share.
@@ -42,4 +28,5 @@ struct VolumeRow {
     std::string name;
     std::string location;
 };
-std::vector<VolumeRow> BuildVolumeRows(const char* deviceName, const char* deviceIp, bool exactHosts);
+std::vector<VolumeRow> BuildVolumeRows(const DriveInventory& driveInventory, const VolumeList& volumeList,
+                                       const char* deviceName, const char* deviceIp, bool exactHosts);

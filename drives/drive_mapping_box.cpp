@@ -3,20 +3,21 @@
 #include "app/main_view.h"
 #include "drives/drive_inventory.h"
 
-void FillDriveLetterList(MainView& view, NetworkDrives& drives)
+void FillDriveLetterList(MainView& view, const DriveInventory& driveInventory, NetworkDrives& drives)
 {
-    const DriveLetterList list = BuildDriveLetterList(drives);
+    const DriveLetterList list = BuildDriveLetterList(driveInventory, drives);
     view.SetItems(kDriveLetterChoice, list.items);
     view.ChooseItem(kDriveLetterChoice, list.selected);
 }
 
-void ShowDeviceVolumes(MainView& view, NetworkDrives& drives, const char* deviceName, const char* deviceIp,
-                       bool exactHosts)
+void ShowDeviceVolumes(MainView& view, const LumoraSession& session, NetworkDrives& drives, const char* deviceName,
+                       const char* deviceIp, bool exactHosts)
 {
     view.DeleteAllRows(kVolumeTable);
     // Volume names are UTF-8, and shown as the device sent them.
     int index = 0;
-    for (const VolumeRow& row : BuildVolumeRows(deviceName, deviceIp, exactHosts)) {
+    for (const VolumeRow& row :
+         BuildVolumeRows(session.driveInventory, session.volumeList, deviceName, deviceIp, exactHosts)) {
         view.AppendRow(kVolumeTable, {row.name, row.location});
         char folder[512] = {};
         if (!row.location.empty() && drives.LetterFolder(row.location[0], folder, sizeof folder)) {
@@ -26,8 +27,9 @@ void ShowDeviceVolumes(MainView& view, NetworkDrives& drives, const char* device
     }
 }
 
-void ShowDeviceRowVolumes(MainView& view, NetworkDrives& drives, int deviceRow, bool exactHosts)
+void ShowDeviceRowVolumes(MainView& view, const LumoraSession& session, NetworkDrives& drives, int deviceRow,
+                          bool exactHosts)
 {
-    ShowDeviceVolumes(view, drives, view.CellText(kDeviceTable, deviceRow, kNameColumn).c_str(),
+    ShowDeviceVolumes(view, session, drives, view.CellText(kDeviceTable, deviceRow, kNameColumn).c_str(),
                       view.CellText(kDeviceTable, deviceRow, kIpColumn).c_str(), exactHosts);
 }

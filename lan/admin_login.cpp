@@ -5,14 +5,15 @@
 #include "protocol/device_operations.h"
 #include "protocol/selection_context.h"
 
-int LogInAsAdministrator(const AdminCredentials& defaults, const std::function<void()>& ask)
+int LogInAsAdministrator(ProtocolSession& session, const AdminCredentials& defaults, const std::function<void()>& ask)
 {
+    SelectionContext& selectionContext = session.selectionContext;
     CopyTextField(selectionContext.userName, defaults.userName);
     CopyTextField(selectionContext.password, defaults.password);
-    int accepted = VerifyAdminPassword() != 0 ? 1 : 0;
+    int accepted = VerifyAdminPassword(session) != 0 ? 1 : 0;
     if (accepted == 0) {
         ask();
-        accepted = VerifyAdminPassword() != 0 ? 1 : 0;
+        accepted = VerifyAdminPassword(session) != 0 ? 1 : 0;
     }
     // Only the login needs the password; the orders that follow do not.
     WipeSecret(selectionContext.password);

@@ -18,7 +18,7 @@ constexpr const char* kEnable = "Enable";
 
 void ShowError(WindowContext& window, const char* text)
 {
-    window.dialogs.ShowMessage(text, "Error", MessageIcon::Stop);
+    window.Dialogs().ShowMessage(text, "Error", MessageIcon::Stop);
 }
 
 TypedAddress ReadField(const MainView& view, int field)
@@ -41,20 +41,20 @@ bool LoggedIn(WindowContext& window)
 {
     AdminCredentials defaults{};
     const char* refusal = nullptr;
-    if (DefaultAdminCredentials(window.services.settings, window.services.secrets, defaults, &refusal) == 0) {
+    if (DefaultAdminCredentials(window.Services().settings, window.Services().secrets, defaults, &refusal) == 0) {
         ShowError(window, refusal);
         return false;
     }
     int accepted = 0;
     {
-        ExchangeProgress progress(window.view, AnswerText(), 2 * LoginMilliseconds());
-        accepted = LogInAsAdministrator(defaults, [&window, &defaults] {
+        ExchangeProgress progress(window.View(), AnswerText(), 2 * LoginMilliseconds());
+        accepted = LogInAsAdministrator(window.Session(), defaults, [&window, &defaults] {
             // No progress while the user is asked; then the second try.
-            window.view.EndProgress();
-            window.view.SetBusy(false);
-            ShowLoginDialog(window.dialogs, window.services.facts, defaults.userName);
-            window.view.SetBusy(true);
-            window.view.ShowProgress(AnswerText(), LoginMilliseconds());
+            window.View().EndProgress();
+            window.View().SetBusy(false);
+            ShowLoginDialog(window.Session(), window.Dialogs(), window.Services().facts, defaults.userName);
+            window.View().SetBusy(true);
+            window.View().ShowProgress(AnswerText(), LoginMilliseconds());
         });
     }
     WipeSecret(defaults.password);
@@ -65,26 +65,29 @@ bool LoggedIn(WindowContext& window)
 void ApplyDhcp(WindowContext& window)
 {
     if (!LoggedIn(window)) return;
+    LumoraSession& session = window.Session();
     int enabled = 0;
     {
-        ExchangeProgress progress(window.view, ChangingAddressText(selectionContext.deviceAddress),
+        ExchangeProgress progress(window.View(),
+                                  ChangingAddressText(session.deviceList, session.selectionContext.deviceAddress),
                                   OrderMilliseconds());
-        enabled = EnableDhcpClient();
+        enabled = EnableDhcpClient(session);
     }
     if (enabled == 0) {
         ShowError(window, "Set to dhcp client fail.");
         return;
     }
-    window.dialogs.ShowMessage("DHCP client enabled.", "Confirm", MessageIcon::Information);
-    EnableAddressFields(window.view, true);
-    window.requests.RefreshDevices(false);
+    window.Dialogs().ShowMessage("DHCP client enabled.", "Confirm", MessageIcon::Information);
+    EnableAddressFields(window.View(), true);
+    window.Requests().RefreshDevices(false);
 }
 
 // Runs the address checks; the texts that passed go into the selection
 // context even when a later check fails.
 bool ChecksPass(WindowContext& window)
 {
-    MainView& view = window.view;
+    MainView& view = window.View();
+    SelectionContext& selectionContext = window.Session().selectionContext;
     StaticConfiguration configuration;
     CheckFailure failure{};
     const int passed = CheckStaticConfiguration(ReadField(view, kAddressField), ReadField(view, kNetmaskField),
@@ -95,7 +98,7 @@ bool ChecksPass(WindowContext& window)
         CopyTextField(selectionContext.gateway, configuration.gatewayText);
         return true;
     }
-    window.dialogs.ShowMessage(failure.message, failure.caption, failure.icon);
+    window.Dialogs().ShowMessage(failure.message, failure.caption, failure.icon);
     if (failure.field != 0) view.FocusAddressPart(failure.field, failure.part);
     return false;
 }
@@ -103,31 +106,33 @@ bool ChecksPass(WindowContext& window)
 void ApplyStatic(WindowContext& window)
 {
     if (!ChecksPass(window) || !LoggedIn(window)) return;
+    LumoraSession& session = window.Session();
     int changed = 0;
     {
-        ExchangeProgress progress(window.view, ChangingAddressText(selectionContext.deviceAddress),
+        ExchangeProgress progress(window.View(),
+                                  ChangingAddressText(session.deviceList, session.selectionContext.deviceAddress),
                                   OrderMilliseconds());
-        changed = SetStaticAddress();
+        changed = SetStaticAddress(session);
     }
     if (changed == 0) {
         ShowError(window, "Not a valid IP address!");
         return;
     }
-    window.requests.RefreshDevices(true);
+    window.Requests().RefreshDevices(true);
 }
 
 } // namespace
 
 void ApplyLanSettings(WindowContext& window)
 {
-    adminLogin = 1;
+    window.Session().adminLogin = 1;
     if (window.deviceSelected == 0) {
         ShowError(window, "Please select a device in the above section.");
         return;
     }
-    const int chosen = window.view.ChosenItem(kDhcpChoice);
+    const int chosen = window.View().ChosenItem(kDhcpChoice);
     if (chosen == kNoItem) return;
-    if (window.view.ItemText(kDhcpChoice, chosen) == kEnable) {
+    if (window.View().ItemText(kDhcpChoice, chosen) == kEnable) {
         ApplyDhcp(window);
     } else {
         ApplyStatic(window);
@@ -136,7 +141,7 @@ void ApplyLanSettings(WindowContext& window)
 
 void OnDhcpChoiceChanged(WindowContext& window)
 {
-    const int chosen = window.view.ChosenItem(kDhcpChoice);
+    const int chosen = window.View().ChosenItem(kDhcpChoice);
     if (chosen == kNoItem) return;
-    EnableAddressFields(window.view, window.view.ItemText(kDhcpChoice, chosen) != kEnable);
+    EnableAddressFields(window.View(), window.View().ItemText(kDhcpChoice, chosen) != kEnable);
 }

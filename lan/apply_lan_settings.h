@@ -1,6 +1,6 @@
 #pragma once
 
-struct WindowContext;
+class WindowContext;
 
 // "Apply": a static configuration or DHCP for the selected device, after the
 // administrator login, then a new discovery.

@@ -28,17 +28,17 @@ uint32_t GetUint32(const uint8_t* at)
            static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
 }
 
-size_t PutHeader(uint8_t* buffer, uint8_t kind)
+size_t PutHeader(uint8_t* buffer, const ClientId& clientId, uint8_t kind)
 {
     buffer[0] = kind;
     std::memcpy(buffer + 1, clientId.bytes, kClientIdSize);
     return kHeaderLength;
 }
 
-void PutAddressedHeader(uint8_t* buffer, uint8_t kind, const DeviceIdentity& identity,
+void PutAddressedHeader(uint8_t* buffer, const ClientId& clientId, uint8_t kind, const DeviceIdentity& identity,
                         uint8_t subCode)
 {
-    PutHeader(buffer, kind);
+    PutHeader(buffer, clientId, kind);
     std::memcpy(buffer + kReplyHwAddressOffset, identity.hwAddress, kHwAddressSize);
     std::memcpy(buffer + kReplyAddressOffset, identity.ipv4, 4);
     buffer[kSubCodeOffset] = subCode;
@@ -78,22 +78,22 @@ bool LayoutOf(uint8_t kind, DiscoveryLayout& layout)
 
 } // namespace
 
-size_t BuildDiscoveryRequest(uint8_t* buffer)
+size_t BuildDiscoveryRequest(uint8_t* buffer, const ClientId& clientId)
 {
-    return PutHeader(buffer, kDiscoveryRequest);
+    return PutHeader(buffer, clientId, kDiscoveryRequest);
 }
 
-size_t BuildQueryRequest(uint8_t* buffer, const DeviceIdentity& identity, uint8_t subCode)
+size_t BuildQueryRequest(uint8_t* buffer, const ClientId& clientId, const DeviceIdentity& identity, uint8_t subCode)
 {
-    PutAddressedHeader(buffer, kQueryRequest, identity, subCode);
+    PutAddressedHeader(buffer, clientId, kQueryRequest, identity, subCode);
     PutUint32(buffer + kQueryPayloadLengthOffset, 0);
     return kQueryLength;
 }
 
-size_t BuildLoginRequest(uint8_t* buffer, const DeviceIdentity& identity, const char* userName,
-                         const char* password)
+size_t BuildLoginRequest(uint8_t* buffer, const ClientId& clientId, const DeviceIdentity& identity,
+                         const char* userName, const char* password)
 {
-    PutAddressedHeader(buffer, kQueryRequest, identity, kSubCodeLogin);
+    PutAddressedHeader(buffer, clientId, kQueryRequest, identity, kSubCodeLogin);
     size_t end = PutCountedText(buffer, kQueryLength, userName, sizeof kLoginSeparator);
     buffer[end++] = kLoginSeparator[0];
     buffer[end++] = kLoginSeparator[1];
@@ -102,10 +102,10 @@ size_t BuildLoginRequest(uint8_t* buffer, const DeviceIdentity& identity, const 
     return end;
 }
 
-size_t BuildStaticAddressRequest(uint8_t* buffer, const DeviceIdentity& identity,
+size_t BuildStaticAddressRequest(uint8_t* buffer, const ClientId& clientId, const DeviceIdentity& identity,
                                  const char* newAddress, const char* netmask, const char* gateway)
 {
-    PutAddressedHeader(buffer, kSetRequest, identity, kSubCodeStaticAddress);
+    PutAddressedHeader(buffer, clientId, kSetRequest, identity, kSubCodeStaticAddress);
     PutTextField(buffer, kNetmaskOffset, netmask);
     PutTextField(buffer, kGatewayOffset, gateway);
     const size_t end = PutCountedText(buffer, kSetPayloadOffset, newAddress);
@@ -113,13 +113,13 @@ size_t BuildStaticAddressRequest(uint8_t* buffer, const DeviceIdentity& identity
     return end;
 }
 
-size_t BuildDhcpClientRequest(uint8_t* buffer, const DeviceIdentity& identity)
+size_t BuildDhcpClientRequest(uint8_t* buffer, const ClientId& clientId, const DeviceIdentity& identity)
 {
-    PutAddressedHeader(buffer, kSetRequest, identity, kSubCodeDhcpClient);
+    PutAddressedHeader(buffer, clientId, kSetRequest, identity, kSubCodeDhcpClient);
     return kSetPayloadOffset;
 }
 
-bool PassesReplyCheck(const uint8_t* reply, size_t length)
+bool PassesReplyCheck(const ClientId& clientId, const uint8_t* reply, size_t length)
 {
     return length >= 1 + kClientIdCheckedBytes &&
            std::memcmp(reply + 1, clientId.bytes, kClientIdCheckedBytes) == 0;

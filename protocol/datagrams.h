@@ -38,15 +38,15 @@ struct DeviceIdentity {
 constexpr size_t kRequestCapacity = 4096;
 constexpr size_t kTextFieldWidth = 16;
 
-// Builders write into a zeroed buffer of kRequestCapacity bytes and return
-// the number of bytes to send.
-size_t BuildDiscoveryRequest(uint8_t* buffer);
-size_t BuildQueryRequest(uint8_t* buffer, const DeviceIdentity& identity, uint8_t subCode);
-size_t BuildLoginRequest(uint8_t* buffer, const DeviceIdentity& identity, const char* userName,
-                         const char* password);
-size_t BuildStaticAddressRequest(uint8_t* buffer, const DeviceIdentity& identity,
+// Builders write into a zeroed buffer of kRequestCapacity bytes, with the
+// requester's client id, and return the number of bytes to send.
+size_t BuildDiscoveryRequest(uint8_t* buffer, const ClientId& clientId);
+size_t BuildQueryRequest(uint8_t* buffer, const ClientId& clientId, const DeviceIdentity& identity, uint8_t subCode);
+size_t BuildLoginRequest(uint8_t* buffer, const ClientId& clientId, const DeviceIdentity& identity,
+                         const char* userName, const char* password);
+size_t BuildStaticAddressRequest(uint8_t* buffer, const ClientId& clientId, const DeviceIdentity& identity,
                                  const char* newAddress, const char* netmask, const char* gateway);
-size_t BuildDhcpClientRequest(uint8_t* buffer, const DeviceIdentity& identity);
+size_t BuildDhcpClientRequest(uint8_t* buffer, const ClientId& clientId, const DeviceIdentity& identity);
 
 // Reply layout shared by every kind.
 constexpr size_t kReplyHwAddressOffset = 11;
@@ -55,7 +55,7 @@ constexpr size_t kReplyHeaderLength = 21;
 constexpr size_t kAnswerOffset = 28;
 
 // A reply passes when bytes 1 to 6 echo the six random bytes of the client id.
-bool PassesReplyCheck(const uint8_t* reply, size_t length);
+bool PassesReplyCheck(const ClientId& clientId, const uint8_t* reply, size_t length);
 
 // The dotted text of reply bytes 17 to 20.
 void ReplyAddressText(const uint8_t* reply, char (&text)[kAddressTextSize]);

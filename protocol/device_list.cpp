@@ -5,21 +5,19 @@
 
 #include "protocol/linked_list.h"
 
-DeviceList deviceList = {0, nullptr, nullptr};
-
-void FreeDeviceList()
+void FreeDeviceList(DeviceList& deviceList)
 {
     ReleaseList(deviceList);
 }
 
-DeviceRecord* AppendDeviceRecord()
+DeviceRecord* AppendDeviceRecord(DeviceList& deviceList)
 {
     auto* record = new (std::nothrow) DeviceRecord();
     if (record != nullptr) AppendToList(deviceList, record);
     return record;
 }
 
-DeviceRecord* FindDeviceByAddress(const char* ipText)
+DeviceRecord* FindDeviceByAddress(const DeviceList& deviceList, const char* ipText)
 {
     for (DeviceRecord* record = deviceList.head; record != nullptr; record = record->next) {
         if (std::strcmp(record->ipText, ipText) == 0) return record;
@@ -27,9 +25,9 @@ DeviceRecord* FindDeviceByAddress(const char* ipText)
     return nullptr;
 }
 
-bool DeviceListContains(const char* ipText)
+bool DeviceListContains(const DeviceList& deviceList, const char* ipText)
 {
-    return FindDeviceByAddress(ipText) != nullptr;
+    return FindDeviceByAddress(deviceList, ipText) != nullptr;
 }
 
 DeviceIdentity IdentityOf(const DeviceRecord& record)

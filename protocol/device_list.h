@@ -25,17 +25,15 @@ struct DeviceList {
     DeviceRecord* tail;
 };
 
-extern DeviceList deviceList;
-
 // Releases every record.
-void FreeDeviceList();
+void FreeDeviceList(DeviceList& deviceList);
 
 // Appends a record with every field zero; nullptr when no memory is left.
-DeviceRecord* AppendDeviceRecord();
+DeviceRecord* AppendDeviceRecord(DeviceList& deviceList);
 
 // The first record whose ipText equals `ipText` exactly, or nullptr.
-DeviceRecord* FindDeviceByAddress(const char* ipText);
-bool DeviceListContains(const char* ipText);
+DeviceRecord* FindDeviceByAddress(const DeviceList& deviceList, const char* ipText);
+bool DeviceListContains(const DeviceList& deviceList, const char* ipText);
 
 // The identity a request names the device by.
 DeviceIdentity IdentityOf(const DeviceRecord& record);

@@ -8,9 +8,7 @@
 #include "protocol/datagrams.h"
 #include "protocol/device_exchange.h"
 #include "protocol/device_list.h"
-#include "protocol/protocol_services.h"
-#include "protocol/selection_context.h"
-#include "protocol/volume_list.h"
+#include "protocol/protocol_session.h"
 
 namespace {
 
@@ -27,41 +25,44 @@ constexpr ExchangeRules kStaticOrder = {kSetReply, false, ReplyAddressMatch::New
 constexpr ExchangeRules kDhcpOrder = {kSetReply, false, ReplyAddressMatch::Any, kOrderPollLimit,
                                       kReplyHeaderLength};
 
-size_t BuildVolumesQuestion(uint8_t* request, const DeviceRecord& device)
+size_t BuildVolumesQuestion(uint8_t* request, const ClientId& clientId, const DeviceRecord& device,
+                            const SelectionContext&)
 {
-    return BuildQueryRequest(request, IdentityOf(device), kSubCodeVolumes);
+    return BuildQueryRequest(request, clientId, IdentityOf(device), kSubCodeVolumes);
 }
 
-size_t BuildDomainQuestion(uint8_t* request, const DeviceRecord& device)
+size_t BuildDomainQuestion(uint8_t* request, const ClientId& clientId, const DeviceRecord& device,
+                           const SelectionContext&)
 {
-    return BuildQueryRequest(request, IdentityOf(device), kSubCodeDomain);
+    return BuildQueryRequest(request, clientId, IdentityOf(device), kSubCodeDomain);
 }
 
-size_t BuildSslQuestion(uint8_t* request, const DeviceRecord& device)
+size_t BuildSslQuestion(uint8_t* request, const ClientId& clientId, const DeviceRecord& device, const SelectionContext&)
 {
-    return BuildQueryRequest(request, IdentityOf(device), kSubCodeSsl);
+    return BuildQueryRequest(request, clientId, IdentityOf(device), kSubCodeSsl);
 }
 
-size_t BuildLogin(uint8_t* request, const DeviceRecord& device)
+size_t BuildLogin(uint8_t* request, const ClientId& clientId, const DeviceRecord& device,
+                  const SelectionContext& selection)
 {
-    return BuildLoginRequest(request, IdentityOf(device), selectionContext.userName,
-                             selectionContext.password);
+    return BuildLoginRequest(request, clientId, IdentityOf(device), selection.userName, selection.password);
 }
 
-size_t BuildStaticOrder(uint8_t* request, const DeviceRecord& device)
+size_t BuildStaticOrder(uint8_t* request, const ClientId& clientId, const DeviceRecord& device,
+                        const SelectionContext& selection)
 {
-    return BuildStaticAddressRequest(request, IdentityOf(device), selectionContext.newAddress,
-                                     selectionContext.netmask, selectionContext.gateway);
+    return BuildStaticAddressRequest(request, clientId, IdentityOf(device), selection.newAddress, selection.netmask,
+                                     selection.gateway);
 }
 
-size_t BuildDhcpOrder(uint8_t* request, const DeviceRecord& device)
+size_t BuildDhcpOrder(uint8_t* request, const ClientId& clientId, const DeviceRecord& device, const SelectionContext&)
 {
-    return BuildDhcpClientRequest(request, IdentityOf(device));
+    return BuildDhcpClientRequest(request, clientId, IdentityOf(device));
 }
 
 // "name=answer" on the console. The answer comes from the network, so
 // control characters are shown as '?' rather than reaching the terminal.
-void TraceAnswer(const char* name, const char* answer)
+void TraceAnswer(ConsoleTrace& console, const char* name, const char* answer)
 {
     char line[kDatagramCapacity + 64];
     const int prefix = std::snprintf(line, sizeof line, "%s=", name);
@@ -72,22 +73,23 @@ void TraceAnswer(const char* name, const char* answer)
     }
     line[at++] = '\n';
     line[at] = '\0';
-    protocolServices.console->Write(line);
+    console.Write(line);
 }
 
-int32_t AskText(RequestBuilder build, const char* traceName, char* field, size_t fieldSize)
+int32_t AskText(ProtocolSession& session, RequestBuilder build, const char* traceName, char* field, size_t fieldSize)
 {
     ReceiveBuffer reply;
-    if (RunExchange(kQuestion, build, reply) == 0) return 0;
+    if (RunExchange(session, kQuestion, build, reply) == 0) return 0;
     const char* answer = AnswerText(reply.bytes);
-    TraceAnswer(traceName, answer);
+    TraceAnswer(*session.protocolServices.console, traceName, answer);
     CopyTextField(field, fieldSize, answer);
     return 1;
 }
 
-void MoveSelectedDevice(const char* newIpText, const uint8_t* newIpv4)
+void MoveSelectedDevice(ProtocolSession& session, const char* newIpText, const uint8_t* newIpv4)
 {
-    DeviceRecord* record = FindDeviceByAddress(selectionContext.deviceAddress);
+    SelectionContext& selectionContext = session.selectionContext;
+    DeviceRecord* record = FindDeviceByAddress(session.deviceList, selectionContext.deviceAddress);
     if (record != nullptr) {
         CopyTextField(record->ipText, newIpText);
         std::memcpy(record->ipv4, newIpv4, sizeof record->ipv4);
@@ -97,55 +99,57 @@ void MoveSelectedDevice(const char* newIpText, const uint8_t* newIpv4)
 
 } // namespace
 
-int32_t QueryVolumes()
+int32_t QueryVolumes(ProtocolSession& session)
 {
-    FreeVolumeList();
+    FreeVolumeList(session.volumeList);
     ReceiveBuffer reply;
-    if (RunExchange(kQuestion, BuildVolumesQuestion, reply) == 0) return 0;
-    AddVolumesFromAnswer(AnswerText(reply.bytes));
+    if (RunExchange(session, kQuestion, BuildVolumesQuestion, reply) == 0) return 0;
+    AddVolumesFromAnswer(session.volumeList, AnswerText(reply.bytes));
     return 1;
 }
 
-int32_t QueryDomain()
+int32_t QueryDomain(ProtocolSession& session)
 {
-    return AskText(BuildDomainQuestion, "domain", selectionContext.domain,
-                   sizeof selectionContext.domain);
+    SelectionContext& selectionContext = session.selectionContext;
+    return AskText(session, BuildDomainQuestion, "domain", selectionContext.domain, sizeof selectionContext.domain);
 }
 
-int32_t QuerySsl()
+int32_t QuerySsl(ProtocolSession& session)
 {
-    return AskText(BuildSslQuestion, "ssl", selectionContext.ssl, sizeof selectionContext.ssl);
+    SelectionContext& selectionContext = session.selectionContext;
+    return AskText(session, BuildSslQuestion, "ssl", selectionContext.ssl, sizeof selectionContext.ssl);
 }
 
-int32_t VerifyAdminPassword()
+int32_t VerifyAdminPassword(ProtocolSession& session)
 {
     ReceiveBuffer reply;
-    if (RunExchange(kLogin, BuildLogin, reply) == 0) return 0;
+    if (RunExchange(session, kLogin, BuildLogin, reply) == 0) return 0;
     return static_cast<int8_t>(reply.bytes[kAnswerOffset]);
 }
 
-int32_t SetStaticAddress()
+int32_t SetStaticAddress(ProtocolSession& session)
 {
+    const SelectionContext& selectionContext = session.selectionContext;
     ReceiveBuffer reply;
-    if (RunExchange(kStaticOrder, BuildStaticOrder, reply) == 0) return 0;
-    DeviceRecord* record = FindDeviceByAddress(selectionContext.deviceAddress);
+    if (RunExchange(session, kStaticOrder, BuildStaticOrder, reply) == 0) return 0;
+    DeviceRecord* record = FindDeviceByAddress(session.deviceList, selectionContext.deviceAddress);
     if (record != nullptr) {
         CopyTextField(record->netmaskText, selectionContext.netmask);
         CopyTextField(record->gatewayText, selectionContext.gateway);
     }
     uint8_t newIpv4[4];
     AddressBytes(InetAddr(selectionContext.newAddress), newIpv4);
-    MoveSelectedDevice(selectionContext.newAddress, newIpv4);
+    MoveSelectedDevice(session, selectionContext.newAddress, newIpv4);
     return 1;
 }
 
-int32_t EnableDhcpClient()
+int32_t EnableDhcpClient(ProtocolSession& session)
 {
     ReceiveBuffer reply;
-    if (RunExchange(kDhcpOrder, BuildDhcpOrder, reply) == 0) return 0;
+    if (RunExchange(session, kDhcpOrder, BuildDhcpOrder, reply) == 0) return 0;
     char leased[kAddressTextSize];
     ReplyAddressText(reply.bytes, leased);
-    MoveSelectedDevice(leased, reply.bytes + kReplyAddressOffset);
+    MoveSelectedDevice(session, leased, reply.bytes + kReplyAddressOffset);
     return 1;
 }
 

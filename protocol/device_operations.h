@@ -2,24 +2,26 @@
 
 #include <cstdint>
 
+struct ProtocolSession;
+
 // Questions and orders to the selected device: the device whose ipText equals
-// selectionContext.deviceAddress. Inputs and answers pass through the
-// selection context. Each returns 1 on success and 0 on failure.
+// the session's selectionContext.deviceAddress. Inputs and answers pass
+// through the selection context. Each returns 1 on success and 0 on failure.
 
 // Fills the volume list from the device's answer; empties it first in any case.
-int32_t QueryVolumes();
+int32_t QueryVolumes(ProtocolSession& session);
 // Store the answer in selectionContext.domain or .ssl, cut to fit.
-int32_t QueryDomain();
-int32_t QuerySsl();
+int32_t QueryDomain(ProtocolSession& session);
+int32_t QuerySsl(ProtocolSession& session);
 // Logs in with userName and password: the device's accept flag, nonzero when
 // it accepted them; 0 when it refused or did not answer.
-int32_t VerifyAdminPassword();
+int32_t VerifyAdminPassword(ProtocolSession& session);
 // Gives the device newAddress, netmask and gateway; on success its record and
 // deviceAddress move to newAddress.
-int32_t SetStaticAddress();
+int32_t SetStaticAddress(ProtocolSession& session);
 // Makes the device a DHCP client; on success its record and deviceAddress
 // move to the address its reply carries.
-int32_t EnableDhcpClient();
+int32_t EnableDhcpClient(ProtocolSession& session);
 
 // How long each kind of exchange waits when the device does not answer,
 // nominally: a question, the login, an order. For showing progress.

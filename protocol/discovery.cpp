@@ -7,7 +7,7 @@
 #include "protocol/device_list.h"
 #include "protocol/discovery_replies.h"
 #include "protocol/exchange_deadline.h"
-#include "protocol/protocol_services.h"
+#include "protocol/protocol_session.h"
 
 namespace {
 
@@ -26,13 +26,14 @@ struct Collection {
 
 class Listening {
 public:
-    Listening(int32_t wantedClass, int32_t wantedSubclass)
-        : wantedClass_(wantedClass), wantedSubclass_(wantedSubclass),
-          deadline_(DiscoveryCollectionMilliseconds()), clock_(*protocolServices.clock)
+    Listening(ProtocolSession& session, int32_t wantedClass, int32_t wantedSubclass)
+        : session_(session), wantedClass_(wantedClass), wantedSubclass_(wantedSubclass),
+          clock_(*session.protocolServices.clock), deadline_(clock_, DiscoveryCollectionMilliseconds())
     {
         const int64_t now = clock_.NowMilliseconds();
-        collections_.resize(static_cast<size_t>(endpointTable.endpointCount));
-        for (int i = 0; i < endpointTable.endpointCount; ++i) {
+        const int endpointCount = session.endpointTable.endpointCount;
+        collections_.resize(static_cast<size_t>(endpointCount));
+        for (int i = 0; i < endpointCount; ++i) {
             collections_[i].endpoint = i;
             collections_[i].until = now + kWaitMilliseconds;
         }
@@ -48,7 +49,7 @@ public:
     void TakeAll() const
     {
         for (const Collection& c : collections_) {
-            for (const DiscoveryReplyFields& fields : c.replies) TakeReply(fields, c.endpoint);
+            for (const DiscoveryReplyFields& fields : c.replies) TakeReply(session_.deviceList, fields, c.endpoint);
         }
     }
 
@@ -77,7 +78,7 @@ private:
             clock_.SleepMilliseconds(static_cast<int>(left));
             return;
         }
-        const int ready = WaitOnEndpoints(waiting, count, static_cast<long>(left * 1000));
+        const int ready = WaitOnEndpoints(session_, waiting, count, static_cast<long>(left * 1000));
         const int64_t after = clock_.NowMilliseconds();
         if (ready >= 0) Read(collections_[ready], after);
         for (Collection& c : collections_) {
@@ -94,7 +95,7 @@ private:
     void Read(Collection& c, int64_t now)
     {
         ReceiveBuffer reply;
-        switch (ReceiveWaitingOnEndpoint(c.endpoint, reply)) {
+        switch (ReceiveWaitingOnEndpoint(session_, c.endpoint, reply)) {
         case ReceiveResult::Failed:
             // A failed read costs no poll: the poll waits anew.
             StartWait(c, now);
@@ -110,7 +111,7 @@ private:
     void Keep(Collection& c, const ReceiveBuffer& reply) const
     {
         DiscoveryReplyFields fields;
-        if (!ReadWantedReply(reply, wantedClass_, wantedSubclass_, fields)) return;
+        if (!ReadWantedReply(session_.clientId, reply, wantedClass_, wantedSubclass_, fields)) return;
         // A later reply for an address this endpoint has would be dropped anyway.
         for (const DiscoveryReplyFields& kept : c.replies) {
             if (std::memcmp(kept.identity.ipv4, fields.identity.ipv4, sizeof kept.identity.ipv4) == 0) return;
@@ -136,38 +137,40 @@ private:
     {
         ReceiveBuffer reply;
         while (!deadline_.Passed()) {
-            const ReceiveResult result = ReceiveWaitingOnEndpoint(c.endpoint, reply);
+            const ReceiveResult result = ReceiveWaitingOnEndpoint(session_, c.endpoint, reply);
             if (result == ReceiveResult::Nothing) return;
             if (result == ReceiveResult::Datagram) Keep(c, reply);
         }
     }
 
+    ProtocolSession& session_;
     int32_t wantedClass_;
     int32_t wantedSubclass_;
-    ExchangeDeadline deadline_;
     Clock& clock_;
+    ExchangeDeadline deadline_;
     std::vector<Collection> collections_;
 };
 
 } // namespace
 
-void DiscoverDevices(int32_t wantedClass, int32_t wantedSubclass)
+void DiscoverDevices(ProtocolSession& session, int32_t wantedClass, int32_t wantedSubclass)
 {
-    FreeDeviceList();
-    if (endpointTable.endpointCount <= 0) return;
+    FreeDeviceList(session.deviceList);
+    const int endpointCount = session.endpointTable.endpointCount;
+    if (endpointCount <= 0) return;
     uint8_t request[kRequestCapacity] = {};
-    const size_t length = BuildDiscoveryRequest(request);
-    Clock& clock = *protocolServices.clock;
+    const size_t length = BuildDiscoveryRequest(request, session.clientId);
+    Clock& clock = *session.protocolServices.clock;
 
     // Both copies go out on every endpoint, with the pauses between them.
     for (int copy = 0; copy < 2; ++copy) {
-        for (int endpoint = 0; endpoint < endpointTable.endpointCount; ++endpoint) {
-            if (copy == 0) SetEndpointInterface(endpoint);
-            SendToGroup(endpoint, request, length);
+        for (int endpoint = 0; endpoint < endpointCount; ++endpoint) {
+            if (copy == 0) SetEndpointInterface(session, endpoint);
+            SendToGroup(session, endpoint, request, length);
         }
         clock.SleepMilliseconds(kDiscoverySendPauseMilliseconds);
     }
-    Listening listening(wantedClass, wantedSubclass);
+    Listening listening(session, wantedClass, wantedSubclass);
     listening.Run();
     listening.TakeAll();
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+struct ProtocolSession;
+
 // Rebuilds the device list from the devices that answer a discovery request
 // on every endpoint. Replies of kinds 7 and 8 are taken only when their class
 // codes match the wanted ones (0 matches any); kind 2 is never filtered.
@@ -9,11 +11,11 @@
 // Every endpoint is asked and heard at once, each with its own polls and
 // deadline; the list comes out as if they had been heard one after another:
 // endpoint by endpoint, and within one in arrival order.
-void DiscoverDevices(int32_t wantedClass, int32_t wantedSubclass);
+void DiscoverDevices(ProtocolSession& session, int32_t wantedClass, int32_t wantedSubclass);
 
 // The same, one endpoint after another: about a second each. Kept as the
 // reference the concurrent discovery is checked against.
-void DiscoverDevicesInTurn(int32_t wantedClass, int32_t wantedSubclass);
+void DiscoverDevicesInTurn(ProtocolSession& session, int32_t wantedClass, int32_t wantedSubclass);
 
 // How long a discovery lasts when nothing answers, nominally: the sends and
 // one collection, whatever the number of endpoints.

@@ -22,21 +22,21 @@ bool Wanted(const DiscoveryReplyFields& fields, int32_t wantedClass, int32_t wan
 
 } // namespace
 
-int ReadWantedReply(const ReceiveBuffer& reply, int32_t wantedClass, int32_t wantedSubclass,
+int ReadWantedReply(const ClientId& clientId, const ReceiveBuffer& reply, int32_t wantedClass, int32_t wantedSubclass,
                     DiscoveryReplyFields& fields)
 {
     if (!ReadDiscoveryReply(reply.bytes, reply.length, fields)) return 0;
-    if (!PassesReplyCheck(reply.bytes, reply.length)) return 0;
+    if (!PassesReplyCheck(clientId, reply.bytes, reply.length)) return 0;
     return Wanted(fields, wantedClass, wantedSubclass) ? 1 : 0;
 }
 
-void TakeReply(const DiscoveryReplyFields& fields, int endpoint)
+void TakeReply(DeviceList& deviceList, const DiscoveryReplyFields& fields, int endpoint)
 {
     char ipText[kAddressTextSize];
     FormatAddressText(fields.identity.ipv4, ipText);
-    if (DeviceListContains(ipText)) return;
+    if (DeviceListContains(deviceList, ipText)) return;
 
-    DeviceRecord* record = AppendDeviceRecord();
+    DeviceRecord* record = AppendDeviceRecord(deviceList);
     if (record == nullptr) return;
     CopyTextField(record->name, fields.name);
     CopyTextField(record->ipText, ipText);

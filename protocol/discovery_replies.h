@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "protocol/datagrams.h"
+#include "protocol/device_list.h"
 #include "protocol/endpoints.h"
 
 // What both ways of discovering share: the request, and how a datagram
@@ -14,12 +15,12 @@ constexpr int kDiscoveryPollPauseMilliseconds = 20;
 
 // The fields of `reply` when it is a discovery reply of ours that the
 // wanted codes let through: 1, or 0 for a datagram to drop.
-int ReadWantedReply(const ReceiveBuffer& reply, int32_t wantedClass, int32_t wantedSubclass,
+int ReadWantedReply(const ClientId& clientId, const ReceiveBuffer& reply, int32_t wantedClass, int32_t wantedSubclass,
                     DiscoveryReplyFields& fields);
 
 // Appends a record for the reply unless one has its address already: the
 // first reply for an address wins, whichever endpoint or kind brought it.
-void TakeReply(const DiscoveryReplyFields& fields, int endpoint);
+void TakeReply(DeviceList& deviceList, const DiscoveryReplyFields& fields, int endpoint);
 
 // The length of one endpoint's collection: its polls and pauses, nominally.
 int64_t DiscoveryCollectionMilliseconds();

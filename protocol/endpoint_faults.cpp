@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "protocol/endpoints.h"
-#include "protocol/protocol_services.h"
+#include "protocol/protocol_session.h"
 
 const char* const kNoEndpointText =
     "no local IPv4 address to search through (no network interface that is up carries multicast)";
@@ -26,61 +25,65 @@ void AppendLine(char* text, size_t size, size_t& used, const char* line)
 
 } // namespace
 
-int EndpointListens(int endpoint)
+int EndpointListens(const ProtocolSession& session, int endpoint)
 {
+    const EndpointTable& endpointTable = session.endpointTable;
     if (endpoint < 0 || endpoint >= endpointTable.endpointCount) return 0;
     return endpointTable.openFault[endpoint].call[0] == '\0' ? 1 : 0;
 }
 
-int ListeningEndpointCount()
+int ListeningEndpointCount(const ProtocolSession& session)
 {
     int count = 0;
-    for (int i = 0; i < endpointTable.endpointCount; ++i) count += EndpointListens(i);
+    for (int i = 0; i < session.endpointTable.endpointCount; ++i) count += EndpointListens(session, i);
     return count;
 }
 
-int FormatEndpointFault(int endpoint, char* text, size_t size)
+int FormatEndpointFault(const ProtocolSession& session, int endpoint, char* text, size_t size)
 {
+    const EndpointTable& endpointTable = session.endpointTable;
     if (size == 0) return 0;
     text[0] = '\0';
-    if (endpoint < 0 || endpoint >= endpointTable.endpointCount || EndpointListens(endpoint)) return 0;
+    if (endpoint < 0 || endpoint >= endpointTable.endpointCount || EndpointListens(session, endpoint)) return 0;
     const SocketFault& fault = endpointTable.openFault[endpoint];
     std::snprintf(text, size, "%s: %s: %s", endpointTable.localAddress[endpoint], fault.call,
                   fault.reason);
     return 1;
 }
 
-int DescribeEndpointFaults(char* text, size_t size)
+int DescribeEndpointFaults(const ProtocolSession& session, char* text, size_t size)
 {
+    const EndpointTable& endpointTable = session.endpointTable;
     if (size == 0) return 0;
     text[0] = '\0';
     if (endpointTable.endpointCount == 0) {
         std::snprintf(text, size, "No device can be found: %s.", kNoEndpointText);
         return 1;
     }
-    if (ListeningEndpointCount() == endpointTable.endpointCount) return 0;
+    if (ListeningEndpointCount(session) == endpointTable.endpointCount) return 0;
     int written = std::snprintf(text, size, "%s",
                                 "No device can be found through these local addresses:");
     size_t used = written > 0 ? std::strlen(text) : 0;
     for (int i = 0; i < endpointTable.endpointCount; ++i) {
         char line[kFaultLineSize];
-        if (FormatEndpointFault(i, line, sizeof line)) AppendLine(text, size, used, line);
+        if (FormatEndpointFault(session, i, line, sizeof line)) AppendLine(text, size, used, line);
     }
     return 1;
 }
 
-void TraceEndpointFaults()
+void TraceEndpointFaults(const ProtocolSession& session)
 {
+    ConsoleTrace& console = *session.protocolServices.console;
     char line[kFaultLineSize + 16];
-    if (endpointTable.endpointCount == 0) {
+    if (session.endpointTable.endpointCount == 0) {
         std::snprintf(line, sizeof line, "endpoints: %s\n", kNoEndpointText);
-        protocolServices.console->Write(line);
+        console.Write(line);
         return;
     }
-    for (int i = 0; i < endpointTable.endpointCount; ++i) {
+    for (int i = 0; i < session.endpointTable.endpointCount; ++i) {
         char fault[kFaultLineSize];
-        if (!FormatEndpointFault(i, fault, sizeof fault)) continue;
+        if (!FormatEndpointFault(session, i, fault, sizeof fault)) continue;
         std::snprintf(line, sizeof line, "endpoint %s\n", fault);
-        protocolServices.console->Write(line);
+        console.Write(line);
     }
 }

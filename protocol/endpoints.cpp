@@ -8,9 +8,7 @@
 #include "protocol/bounded_text.h"
 #include "protocol/endpoint_faults.h"
 #include "protocol/protocol_services.h"
-
-EndpointTable endpointTable = {};
-ClientId clientId = {};
+#include "protocol/protocol_session.h"
 
 namespace {
 
@@ -19,20 +17,22 @@ uint32_t GroupAddress()
     return InetAddr(kGroupAddressText);
 }
 
-void ListLocalAddresses()
+void ListLocalAddresses(ProtocolSession& session)
 {
+    EndpointTable& endpointTable = session.endpointTable;
     std::memset(endpointTable.localAddress, 0, sizeof endpointTable.localAddress);
     endpointTable.endpointCount =
-        protocolServices.sockets->ListLocalAddresses(endpointTable.localAddress, kMaxEndpoints);
+        session.protocolServices.sockets->ListLocalAddresses(endpointTable.localAddress, kMaxEndpoints);
     if (endpointTable.endpointCount < 0) endpointTable.endpointCount = 0;
     if (endpointTable.endpointCount > kMaxEndpoints) endpointTable.endpointCount = kMaxEndpoints;
     // Whatever the layer wrote, every slot ends inside its 16 bytes.
     for (auto& slot : endpointTable.localAddress) slot[kAddressTextSize - 1] = '\0';
 }
 
-void MakeClientId()
+void MakeClientId(ProtocolSession& session)
 {
-    std::minstd_rand generator(protocolServices.clock->SeedValue());
+    ClientId& clientId = session.clientId;
+    std::minstd_rand generator(session.protocolServices.clock->SeedValue());
     for (int i = 0; i < kClientIdCheckedBytes; ++i) {
         clientId.bytes[i] = static_cast<uint8_t>(generator() & 0xFF);
     }
@@ -41,14 +41,15 @@ void MakeClientId()
 
 } // namespace
 
-void OpenEndpoints()
+void OpenEndpoints(ProtocolSession& session)
 {
-    SocketLayer& sockets = *protocolServices.sockets;
+    SocketLayer& sockets = *session.protocolServices.sockets;
     if (sockets.Startup() == 0) std::exit(1);
 
-    ListLocalAddresses();
-    MakeClientId();
+    ListLocalAddresses(session);
+    MakeClientId(session);
 
+    EndpointTable& endpointTable = session.endpointTable;
     for (auto& s : endpointTable.sendSocket) s = kNoSocket;
     for (auto& s : endpointTable.receiveSocket) s = kNoSocket;
     std::memset(endpointTable.openFault, 0, sizeof endpointTable.openFault);
@@ -67,12 +68,13 @@ void OpenEndpoints()
             CopyTextField(fault.reason, "no socket could be opened");
         }
     }
-    TraceEndpointFaults();
+    TraceEndpointFaults(session);
 }
 
-void CloseEndpoints()
+void CloseEndpoints(ProtocolSession& session)
 {
-    SocketLayer& sockets = *protocolServices.sockets;
+    SocketLayer& sockets = *session.protocolServices.sockets;
+    EndpointTable& endpointTable = session.endpointTable;
     for (int i = 0; i < endpointTable.endpointCount; ++i) {
         sockets.Close(endpointTable.sendSocket[i]);
         sockets.Close(endpointTable.receiveSocket[i]);
@@ -82,24 +84,25 @@ void CloseEndpoints()
     sockets.Cleanup();
 }
 
-void SetEndpointInterface(int endpoint)
+void SetEndpointInterface(ProtocolSession& session, int endpoint)
 {
-    protocolServices.sockets->SetMulticastInterface(
-        endpointTable.sendSocket[endpoint], InetAddr(endpointTable.localAddress[endpoint]));
+    const EndpointTable& endpointTable = session.endpointTable;
+    session.protocolServices.sockets->SetMulticastInterface(endpointTable.sendSocket[endpoint],
+                                                            InetAddr(endpointTable.localAddress[endpoint]));
 }
 
-void SendToGroup(int endpoint, const uint8_t* data, size_t length)
+void SendToGroup(ProtocolSession& session, int endpoint, const uint8_t* data, size_t length)
 {
-    protocolServices.sockets->SendTo(endpointTable.sendSocket[endpoint], data, length,
-                                     GroupAddress(), DEVICE_PORT);
+    session.protocolServices.sockets->SendTo(session.endpointTable.sendSocket[endpoint], data, length, GroupAddress(),
+                                             DEVICE_PORT);
 }
 
 namespace {
 
-ReceiveResult ReceiveWithin(int endpoint, ReceiveBuffer& buffer, long waitMicroseconds)
+ReceiveResult ReceiveWithin(ProtocolSession& session, int endpoint, ReceiveBuffer& buffer, long waitMicroseconds)
 {
-    SocketLayer& sockets = *protocolServices.sockets;
-    const SocketHandle socket = endpointTable.receiveSocket[endpoint];
+    SocketLayer& sockets = *session.protocolServices.sockets;
+    const SocketHandle socket = session.endpointTable.receiveSocket[endpoint];
     buffer.length = 0;
     if (sockets.WaitReadable(socket, waitMicroseconds) == 0) return ReceiveResult::Nothing;
     const long n = sockets.ReceiveFrom(socket, buffer.bytes, kDatagramCapacity);
@@ -112,21 +115,21 @@ ReceiveResult ReceiveWithin(int endpoint, ReceiveBuffer& buffer, long waitMicros
 
 } // namespace
 
-ReceiveResult ReceiveOnEndpoint(int endpoint, ReceiveBuffer& buffer)
+ReceiveResult ReceiveOnEndpoint(ProtocolSession& session, int endpoint, ReceiveBuffer& buffer)
 {
-    return ReceiveWithin(endpoint, buffer, kReceiveWaitMicroseconds);
+    return ReceiveWithin(session, endpoint, buffer, kReceiveWaitMicroseconds);
 }
 
-ReceiveResult ReceiveWaitingOnEndpoint(int endpoint, ReceiveBuffer& buffer)
+ReceiveResult ReceiveWaitingOnEndpoint(ProtocolSession& session, int endpoint, ReceiveBuffer& buffer)
 {
-    return ReceiveWithin(endpoint, buffer, 0);
+    return ReceiveWithin(session, endpoint, buffer, 0);
 }
 
-int WaitOnEndpoints(const int* endpoints, int count, long timeoutMicroseconds)
+int WaitOnEndpoints(ProtocolSession& session, const int* endpoints, int count, long timeoutMicroseconds)
 {
     SocketHandle sockets[kMaxEndpoints];
     if (count <= 0 || count > kMaxEndpoints) return -1;
-    for (int i = 0; i < count; ++i) sockets[i] = endpointTable.receiveSocket[endpoints[i]];
-    const int ready = protocolServices.sockets->WaitAnyReadable(sockets, count, timeoutMicroseconds);
+    for (int i = 0; i < count; ++i) sockets[i] = session.endpointTable.receiveSocket[endpoints[i]];
+    const int ready = session.protocolServices.sockets->WaitAnyReadable(sockets, count, timeoutMicroseconds);
     return ready >= 0 && ready < count ? endpoints[ready] : -1;
 }

@@ -30,20 +30,19 @@ struct ClientId {
     uint8_t bytes[kClientIdSize];
 };
 
-extern EndpointTable endpointTable;
-extern ClientId clientId;
+struct ProtocolSession;
 
 // Starts the socket layer, lists the local addresses, makes the client
 // identity and opens every socket pair. Ends the process with status 1 when
 // the socket layer cannot start.
-void OpenEndpoints();
+void OpenEndpoints(ProtocolSession& session);
 // Closes every socket pair in index order, then stops the socket layer.
-void CloseEndpoints();
+void CloseEndpoints(ProtocolSession& session);
 
 // Points the multicast interface of endpoint i's send socket at its address.
-void SetEndpointInterface(int endpoint);
+void SetEndpointInterface(ProtocolSession& session, int endpoint);
 // Sends one datagram from endpoint i to the group.
-void SendToGroup(int endpoint, const uint8_t* data, size_t length);
+void SendToGroup(ProtocolSession& session, int endpoint, const uint8_t* data, size_t length);
 
 // What one receive step brought.
 enum class ReceiveResult { Nothing, Failed, Datagram };
@@ -59,10 +58,10 @@ constexpr long kReceiveWaitMicroseconds = 10000;
 
 // Waits up to 10 ms on endpoint i's receive socket and reads at most one
 // datagram into `buffer`, followed by a zero byte.
-ReceiveResult ReceiveOnEndpoint(int endpoint, ReceiveBuffer& buffer);
+ReceiveResult ReceiveOnEndpoint(ProtocolSession& session, int endpoint, ReceiveBuffer& buffer);
 // The same without waiting: a datagram only if one is there already.
-ReceiveResult ReceiveWaitingOnEndpoint(int endpoint, ReceiveBuffer& buffer);
+ReceiveResult ReceiveWaitingOnEndpoint(ProtocolSession& session, int endpoint, ReceiveBuffer& buffer);
 
 // Waits up to `timeoutMicroseconds` for a datagram on any of `count`
 // endpoints: the one that has one (the earliest, where it can be told), or -1.
-int WaitOnEndpoints(const int* endpoints, int count, long timeoutMicroseconds);
+int WaitOnEndpoints(ProtocolSession& session, const int* endpoints, int count, long timeoutMicroseconds);

@@ -1,7 +1,6 @@
 #include "protocol/exchange_deadline.h"
 
 #include "protocol/endpoints.h"
-#include "protocol/protocol_services.h"
 
 namespace {
 
@@ -14,15 +13,14 @@ int64_t MarginFor(int64_t nominalMilliseconds)
 
 } // namespace
 
-ExchangeDeadline::ExchangeDeadline(int64_t nominalMilliseconds)
-    : endMilliseconds_(protocolServices.clock->NowMilliseconds() + nominalMilliseconds +
-                       MarginFor(nominalMilliseconds))
+ExchangeDeadline::ExchangeDeadline(Clock& clock, int64_t nominalMilliseconds)
+    : clock_(clock), endMilliseconds_(clock.NowMilliseconds() + nominalMilliseconds + MarginFor(nominalMilliseconds))
 {
 }
 
 bool ExchangeDeadline::Passed() const
 {
-    return protocolServices.clock->NowMilliseconds() >= endMilliseconds_;
+    return clock_.NowMilliseconds() >= endMilliseconds_;
 }
 
 int64_t NominalWaitMilliseconds(int polls, int pauseMilliseconds, int64_t extraMilliseconds)

@@ -2,15 +2,18 @@
 
 #include <cstdint>
 
+#include "platform/clock.h"
+
 // Datagrams that cost no poll, or reads that keep failing, would otherwise
 // let a wait run on for ever. Each wait is also held to its nominal length
 // (its polls, receive waits and pauses) plus a margin for a busy machine.
 class ExchangeDeadline {
 public:
-    explicit ExchangeDeadline(int64_t nominalMilliseconds);
+    ExchangeDeadline(Clock& clock, int64_t nominalMilliseconds);
     bool Passed() const;
 
 private:
+    Clock& clock_;
     int64_t endMilliseconds_;
 };
 

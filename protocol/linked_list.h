@@ -1,6 +1,6 @@
 #pragma once
 
-// The process-wide lists are singly linked with a header of count, head and
+// The session's lists are singly linked with a header of count, head and
 // tail; they own their elements. These serve any such list whose elements
 // have a `next` link.
 

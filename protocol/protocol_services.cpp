@@ -1,3 +1,6 @@
 #include "protocol/protocol_services.h"
 
-ProtocolServices protocolServices = {&SystemSocketLayer(), &SystemClock(), &SystemConsoleTrace()};
+ProtocolServices SystemProtocolServices()
+{
+    return {&SystemSocketLayer(), &SystemClock(), &SystemConsoleTrace()};
+}

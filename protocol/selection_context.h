@@ -20,5 +20,3 @@ struct SelectionContext {
     char domain[kDomainSize];
     char ssl[kSslSize];
 };
-
-extern SelectionContext selectionContext;

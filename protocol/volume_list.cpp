@@ -6,11 +6,9 @@
 #include "protocol/bounded_text.h"
 #include "protocol/linked_list.h"
 
-VolumeList volumeList = {0, nullptr, nullptr};
-
 namespace {
 
-bool VolumeListed(const char* name)
+bool VolumeListed(const VolumeList& volumeList, const char* name)
 {
     for (const VolumeEntry* entry = volumeList.head; entry != nullptr; entry = entry->next) {
         if (std::strcmp(entry->name, name) == 0) return true;
@@ -18,13 +16,13 @@ bool VolumeListed(const char* name)
     return false;
 }
 
-void AppendVolume(const char* piece, size_t length)
+void AppendVolume(VolumeList& volumeList, const char* piece, size_t length)
 {
     char name[kVolumeNameSize];
     const size_t kept = Utf8PrefixLength(piece, length, sizeof name - 1);
     std::memcpy(name, piece, kept);
     name[kept] = '\0';
-    if (VolumeListed(name)) return;
+    if (VolumeListed(volumeList, name)) return;
 
     auto* entry = new (std::nothrow) VolumeEntry();
     if (entry == nullptr) return;
@@ -34,17 +32,17 @@ void AppendVolume(const char* piece, size_t length)
 
 } // namespace
 
-void FreeVolumeList()
+void FreeVolumeList(VolumeList& volumeList)
 {
     ReleaseList(volumeList);
 }
 
-void AddVolumesFromAnswer(const char* answer)
+void AddVolumesFromAnswer(VolumeList& volumeList, const char* answer)
 {
     const char* piece = answer;
     while (*piece != '\0') {
         const size_t length = std::strcspn(piece, ":");
-        if (length > 0) AppendVolume(piece, length);
+        if (length > 0) AppendVolume(volumeList, piece, length);
         piece += length;
         if (*piece == ':') ++piece;
     }

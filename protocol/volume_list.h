@@ -16,11 +16,9 @@ struct VolumeList {
     VolumeEntry* tail;
 };
 
-extern VolumeList volumeList;
-
-void FreeVolumeList();
+void FreeVolumeList(VolumeList& volumeList);
 
 // Adds the volumes of a colon-separated answer: runs of ":" separate like
 // one, empty pieces are skipped, names already listed are not added again.
 // Names of 256 bytes or more are cut to fit.
-void AddVolumesFromAnswer(const char* answer);
+void AddVolumesFromAnswer(VolumeList& volumeList, const char* answer);

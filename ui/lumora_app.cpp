@@ -5,10 +5,11 @@
 
 int LumoraApp::Run(FrontEnd& frontEnd, const DesktopServices& services)
 {
-    OpenEndpoints();
+    session_.protocolServices = frontEnd.WindowProtocolServices(SystemProtocolServices());
+    OpenEndpoints(session_);
     MainWindowHost& window = frontEnd.CreateMainWindow();
     frontEnd.ApplyLook();
-    MainDialog dialog(window, window.Dialogs(), services);
+    MainDialog dialog(window, window.Dialogs(), services, session_);
     window.Attach(dialog);
     dialog.Initialise();
     window.RunModal();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/dialog_services.h"
+#include "app/lumora_session.h"
 #include "app/main_view.h"
 #include "app/desktop_services.h"
+#include "protocol/protocol_services.h"
 
 class MainDialog;
 
@@ -20,17 +22,24 @@ public:
 class FrontEnd {
 public:
     virtual ~FrontEnd() = default;
+    // The protocol's services as the window uses them: `system`'s, with the
+    // waits going through the window's, which paint meanwhile.
+    virtual ProtocolServices WindowProtocolServices(const ProtocolServices& system) = 0;
     // The main window, made hidden.
     virtual MainWindowHost& CreateMainWindow() = 0;
     // The look every dialog and message box of the program shares.
     virtual void ApplyLook() = 0;
 };
 
-// The application: opens the endpoints (the process ends with status 1 when
-// the socket layer cannot start, before any window exists), makes the main
-// window, initialises it (the first discovery runs before it is shown), runs
-// it modally and returns the process's exit status when it ends.
+// The application: owns the session, opens the endpoints (the process ends
+// with status 1 when the socket layer cannot start, before any window
+// exists), makes the main window, initialises it (the first discovery runs
+// before it is shown), runs it modally and returns the process's exit status
+// when it ends.
 class LumoraApp {
 public:
     int Run(FrontEnd& frontEnd, const DesktopServices& services);
+
+private:
+    LumoraSession session_;
 };

@@ -7,8 +7,9 @@
 #include "protocol/endpoint_faults.h"
 #include "protocol/endpoints.h"
 
-MainDialog::MainDialog(MainView& mainView, DialogServices& dialogServices, const DesktopServices& desktopServices)
-    : WindowContext(mainView, dialogServices, desktopServices, *this)
+MainDialog::MainDialog(MainView& mainView, DialogServices& dialogServices, const DesktopServices& desktopServices,
+                       LumoraSession& lumoraSession)
+    : WindowContext(mainView, dialogServices, desktopServices, lumoraSession, *this)
 {
 }
 
@@ -18,7 +19,7 @@ void MainDialog::Initialise()
     RefreshDeviceTable(*this);
     deviceSelected = 0;
     TellEndpointFaults();
-    view.Focus(kDeviceTable);
+    View().Focus(kDeviceTable);
 }
 
 // An endpoint that cannot listen finds nothing; an empty table alone would
@@ -26,25 +27,25 @@ void MainDialog::Initialise()
 void MainDialog::TellEndpointFaults()
 {
     char text[1024];
-    if (DescribeEndpointFaults(text, sizeof text) == 0) return;
-    dialogs.ShowMessage(text, "Warning", MessageIcon::Exclamation);
+    if (DescribeEndpointFaults(Session(), text, sizeof text) == 0) return;
+    Dialogs().ShowMessage(text, "Warning", MessageIcon::Exclamation);
 }
 
 void MainDialog::Exit()
 {
-    FreeDeviceList();
-    CloseEndpoints();
-    view.EndWindow(false);
+    FreeDeviceList(Session().deviceList);
+    CloseEndpoints(Session());
+    View().EndWindow(false);
 }
 
 void MainDialog::Close()
 {
-    CloseEndpoints();
+    CloseEndpoints(Session());
 }
 
 void MainDialog::ShowAbout()
 {
-    dialogs.ShowAbout();
+    Dialogs().ShowAbout();
 }
 
 void MainDialog::RefreshDevices(bool keepSelection)
@@ -54,11 +55,11 @@ void MainDialog::RefreshDevices(bool keepSelection)
 
 void MainDialog::RefreshDriveBox()
 {
-    RefreshDriveInventory(drives);
-    FillDriveLetterList(view, drives);
+    RefreshDriveInventory(Session().driveInventory, Services().drives);
+    FillDriveLetterList(View(), Session().driveInventory, Services().drives);
 }
 
 void MainDialog::ShowVolumes(const char* deviceName, const char* deviceIp)
 {
-    ShowDeviceVolumes(view, drives, deviceName, deviceIp);
+    ShowDeviceVolumes(View(), Session(), Services().drives, deviceName, deviceIp);
 }

@@ -8,7 +8,7 @@
 // interface). The front-end routes its events here.
 class MainDialog : private RefreshRequests, public WindowContext {
 public:
-    MainDialog(MainView& view, DialogServices& dialogs, const DesktopServices& services);
+    MainDialog(MainView& view, DialogServices& dialogs, const DesktopServices& services, LumoraSession& session);
 
     // Fills the drive-mapping box, then the device table (the first
     // discovery), says what cannot listen, and puts the focus on the table:

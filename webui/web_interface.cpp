@@ -4,7 +4,6 @@
 
 #include "app/window_context.h"
 #include "protocol/bounded_text.h"
-#include "protocol/protocol_services.h"
 #include "protocol/selection_context.h"
 #include "webui/web_address.h"
 #include "webui/web_probe.h"
@@ -18,13 +17,13 @@ int WaitForWebProbe(WindowContext& window, WebProbe& probe)
 {
     int reached = 0;
     {
-        BusyIndication busy(window.view);
-        reached = WaitForWebProbeResult(probe, *protocolServices.clock);
+        BusyIndication busy(window.View());
+        reached = WaitForWebProbeResult(probe, *window.Session().protocolServices.clock);
     }
     if (reached != 0) return 1;
-    window.dialogs.ShowMessage("Device is no longer available.", "Warning", MessageIcon::Exclamation);
-    window.requests.RefreshDriveBox();
-    window.requests.RefreshDevices(false);
+    window.Dialogs().ShowMessage("Device is no longer available.", "Warning", MessageIcon::Exclamation);
+    window.Requests().RefreshDriveBox();
+    window.Requests().RefreshDevices(false);
     window.deviceSelected = 0;
     return 0;
 }
@@ -33,19 +32,20 @@ int WaitForWebProbe(WindowContext& window, WebProbe& probe)
 
 void OpenWebInterface(WindowContext& window)
 {
-    MainView& view = window.view;
+    MainView& view = window.View();
     const int row = view.SelectedRow(kDeviceTable);
     if (row == kNoRow) {
-        window.dialogs.ShowMessage("Please select a device to configure.", "Warning", MessageIcon::Exclamation);
+        window.Dialogs().ShowMessage("Please select a device to configure.", "Warning", MessageIcon::Exclamation);
         return;
     }
     const std::string ip = view.CellText(kDeviceTable, row, kIpColumn);
+    SelectionContext& selectionContext = window.Session().selectionContext;
     CopyTextField(selectionContext.shareHost, ip.c_str());
 
-    const std::shared_ptr<WebProbe> probe = StartWebProbe(selectionContext.shareHost, window.services.connections);
+    const std::shared_ptr<WebProbe> probe = StartWebProbe(selectionContext.shareHost, window.Services().connections);
     if (WaitForWebProbe(window, *probe) == 0) return;
 
     char url[kWebAddressSize];
     if (FormatWebAddress(selectionContext.ssl, ip.c_str(), url, sizeof url) == 0) return;
-    if (window.services.launcher != nullptr) StartBrowserAt(*window.services.launcher, url);
+    if (window.Services().launcher != nullptr) StartBrowserAt(*window.Services().launcher, url);
 }

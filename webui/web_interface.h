@@ -1,6 +1,6 @@
 #pragma once
 
-struct WindowContext;
+class WindowContext;
 
 // "Configuration": probes the selected device's web server on a worker
 // thread, then opens its web interface in the default browser, over https

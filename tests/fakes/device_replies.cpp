@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 
 #include "protocol/endpoints.h"
 
@@ -49,7 +50,12 @@ Ipv4 ParseDotted(const std::string& text)
 
 Bytes OurClientId()
 {
-    return Bytes(clientId.bytes, clientId.bytes + kClientIdSize);
+    // Six bytes of the standard's minimal generator, seeded by the clock's
+    // seed, then four zeros.
+    std::minstd_rand generator(FakeLan::kFirstSeed);
+    Bytes id(kClientIdSize, 0);
+    for (int i = 0; i < kClientIdCheckedBytes; ++i) id[i] = static_cast<uint8_t>(generator() & 0xFF);
+    return id;
 }
 
 Bytes ForeignClientId()

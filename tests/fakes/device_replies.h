@@ -27,7 +27,8 @@ struct DeviceProfile {
     std::string model = "LX-4";
 };
 
-// The client id the program put in its requests; replies echo it.
+// The client id the program makes from the fake LAN's first seed and puts
+// in its requests; replies echo it.
 Bytes OurClientId();
 Bytes ForeignClientId();
 

@@ -7,7 +7,7 @@
 
 #include "protocol/address_text.h"
 #include "protocol/endpoints.h"
-#include "protocol/protocol_services.h"
+#include "protocol/protocol_session.h"
 
 namespace {
 
@@ -27,16 +27,11 @@ FakeLan::FakeLan(std::vector<std::string> localAddresses)
 {
 }
 
-FakeLan::~FakeLan()
-{
-    if (installed_) protocolServices = previous_;
-}
+FakeLan::~FakeLan() = default;
 
-void FakeLan::Install()
+void FakeLan::Install(ProtocolSession& session)
 {
-    if (!installed_) previous_ = protocolServices;
-    protocolServices = {this, this, this};
-    installed_ = true;
+    session.protocolServices = {this, this, this};
 }
 
 void FakeLan::Schedule(int endpoint, Arrival arrival)

@@ -10,7 +10,8 @@
 #include "platform/clock.h"
 #include "platform/console_trace.h"
 #include "platform/socket_layer.h"
-#include "protocol/protocol_services.h"
+
+struct ProtocolSession;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -30,13 +31,13 @@ public:
     explicit FakeLan(std::vector<std::string> localAddresses = {"192.168.0.10"});
     ~FakeLan() override;
 
-    // Puts this LAN in place of the protocol's services; the ones it replaced
-    // come back on destruction.
-    void Install();
+    // Makes this LAN the session's services.
+    void Install(ProtocolSession& session);
 
     // --- scripting ---------------------------------------------------------
     int startupResult = 1;
-    uint32_t seed = 1;
+    static constexpr uint32_t kFirstSeed = 1;
+    uint32_t seed = kFirstSeed;
     // Called for every datagram sent; a scripted device answers from here.
     std::function<void(const SentDatagram&)> onSend;
     // Called when the socket layer is stopped.
@@ -115,6 +116,4 @@ private:
     std::vector<uint32_t> interfaceOfSendSocket_;
     int sendSocketsOpened_ = 0;
     long operations_ = 0;
-    bool installed_ = false;
-    ProtocolServices previous_{};
 };

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "protocol/protocol_services.h"
-
 namespace {
 
 class NoNetwork final : public SocketLayer {
@@ -29,8 +27,8 @@ private:
 
 } // namespace
 
-void ForbidRealNetwork()
+ProtocolServices ServicesWithoutNetwork()
 {
     static NoNetwork noNetwork;
-    protocolServices.sockets = &noNetwork;
+    return {&noNetwork, &SystemClock(), &SystemConsoleTrace()};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
-// Test programs start with a socket layer that fails the test on any use, so
-// a test that forgot its fake LAN can never reach a real network.
-void ForbidRealNetwork();
+#include "protocol/protocol_services.h"
+
+// Services whose socket layer fails the test on any use, for a session that
+// must never reach a network: the system's clock and console trace besides.
+ProtocolServices ServicesWithoutNetwork();

@@ -24,13 +24,9 @@
 #include "protocol/address_text.h"
 #include "protocol/bounded_text.h"
 #include "protocol/datagrams.h"
-#include "protocol/device_list.h"
 #include "protocol/device_operations.h"
 #include "protocol/discovery.h"
-#include "protocol/endpoints.h"
-#include "protocol/protocol_services.h"
-#include "protocol/selection_context.h"
-#include "protocol/volume_list.h"
+#include "protocol/protocol_session.h"
 
 namespace {
 
@@ -145,6 +141,13 @@ private:
 };
 
 FuzzLan lan;
+// One session for the run, its endpoints opened once; each input starts
+// with its selection context empty and ends with its lists freed.
+ProtocolSession session;
+const ClientId& clientId = session.clientId;
+const DeviceList& deviceList = session.deviceList;
+const VolumeList& volumeList = session.volumeList;
+SelectionContext& selectionContext = session.selectionContext;
 
 constexpr uint8_t kKinds[] = {kDiscoveryReplyBasic, kDiscoveryReplyClassed, kDiscoveryReplyModel,
                               kQueryReply, kSetReply};
@@ -253,16 +256,16 @@ void CheckRecords()
     CheckTerminated(selectionContext.ssl);
 }
 
-int32_t (*const kOperations[])() = {QueryVolumes,      QueryDomain,     QuerySsl,
-                                    VerifyAdminPassword, SetStaticAddress, EnableDhcpClient};
+int32_t (*const kOperations[])(ProtocolSession&) = {QueryVolumes,        QueryDomain,      QuerySsl,
+                                                    VerifyAdminPassword, SetStaticAddress, EnableDhcpClient};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool opened = [] {
-        protocolServices = {&lan, &lan, &lan};
-        OpenEndpoints();
+        session.protocolServices = {&lan, &lan, &lan};
+        OpenEndpoints(session);
         return true;
     }();
     (void)opened;
@@ -274,7 +277,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<Datagram> onRequest;
 
     Begin(exchanges[0], 0, onRequest);
-    DiscoverDevices(data[0] & 3, (data[0] >> 2) & 3);
+    DiscoverDevices(session, data[0] & 3, (data[0] >> 2) & 3);
     CheckRecords();
     if (deviceList.head != nullptr) {
         CopyTextField(selectionContext.deviceAddress, deviceList.head->ipText);
@@ -285,12 +288,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CopyTextField(selectionContext.gateway, "10.0.0.1");
         for (int i = 0; i < 6; ++i) {
             Begin(exchanges[i + 1], i + 1, onRequest);
-            kOperations[i]();
+            kOperations[i](session);
             CheckRecords();
         }
     }
     lan.Reset();
-    FreeDeviceList();
-    FreeVolumeList();
+    FreeDeviceList(session.deviceList);
+    FreeVolumeList(session.volumeList);
     return 0;
 }

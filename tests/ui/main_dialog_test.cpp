@@ -26,7 +26,6 @@
 #include "tests/fakes/fake_lan.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_network_drives.h"
-#include "tests/fakes/no_network.h"
 #include "ui/main_dialog.h"
 #include "ui/qt/about_dialog.h"
 #include "ui/qt/drive_in_use_dialog.h"
@@ -117,6 +116,7 @@ class MainDialogTest : public QObject {
     Q_OBJECT
 
 private:
+    std::unique_ptr<LumoraSession> session;
     std::unique_ptr<FakeLan> lan;
     std::vector<ScriptedDevice> devices;
     FakeNetworkDrives drives;
@@ -131,8 +131,8 @@ private:
 
     void Start()
     {
-        lan->Install();
-        OpenEndpoints();
+        lan->Install(*session);
+        OpenEndpoints(*session);
         Attach(*lan, devices);
         auto devicesSend = lan->onSend;
         lan->onSend = [this, devicesSend](const FakeLan::SentDatagram& datagram) {
@@ -142,7 +142,8 @@ private:
         };
         window = std::make_unique<QtMainWindow>();
         window->SetDialogs(messages);
-        dialog = std::make_unique<MainDialog>(*window, messages, DesktopServices{drives, facts, settings, secrets});
+        dialog = std::make_unique<MainDialog>(*window, messages, DesktopServices{drives, facts, settings, secrets},
+                                              *session);
         window->Attach(*dialog);
         dialog->Initialise();
         window->show();
@@ -181,6 +182,7 @@ private:
 private slots:
     void init()
     {
+        session = std::make_unique<LumoraSession>();
         lan = std::make_unique<FakeLan>(std::vector<std::string>{"192.168.0.10", "10.0.0.5"});
         devices.assign(2, ScriptedDevice{});
         devices[0].profile.name = "NAS-OFFICE";
@@ -212,10 +214,7 @@ private slots:
     {
         window.reset();
         dialog.reset();
-        FreeDeviceList();
-        FreeVolumeList();
-        std::memset(&selectionContext, 0, sizeof selectionContext);
-        std::memset(&driveInventory, 0, sizeof driveInventory);
+        session.reset();
         lan.reset();
     }
 
@@ -270,7 +269,7 @@ private slots:
                           QPoint(20, window->deviceTable->viewport()->height() - 3));
         QCOMPARE(dialog->deviceSelected, 1);
         QVERIFY(window->deviceTable->selectedItems().isEmpty());
-        QCOMPARE(QString(selectionContext.deviceAddress), QString("192.168.0.32"));
+        QCOMPARE(QString(session->selectionContext.deviceAddress), QString("192.168.0.32"));
         QCOMPARE(FieldText(window->addressField), QString("192.168.0.32"));
         QCOMPARE(int(Device("NAS-OFFICE").received.size()), asked);
     }
@@ -288,7 +287,7 @@ private slots:
     {
         Start();
         int countAtClose = -1;
-        lan->onCleanup = [&countAtClose] { countAtClose = deviceList.count; };
+        lan->onCleanup = [this, &countAtClose] { countAtClose = session->deviceList.count; };
         QVERIFY(window->close());
         QCOMPARE(countAtClose, 2);
         QCOMPARE(int(lan->closedSockets.size()), 4);
@@ -318,7 +317,7 @@ private slots:
             QVERIFY(!window->isVisible());
             QCOMPARE(window->result(), c.result);
             QVERIFY2(lan->closedSockets.empty(), "neither key runs the Exit or close steps");
-            QCOMPARE(deviceList.count, 2);
+            QCOMPARE(session->deviceList.count, 2);
         }
     }
 
@@ -329,7 +328,7 @@ private slots:
         Start();
         QtFrontEnd frontEnd(*qApp);
         int countAtClose = -1;
-        lan->onCleanup = [&countAtClose] { countAtClose = deviceList.count; };
+        lan->onCleanup = [this, &countAtClose] { countAtClose = session->deviceList.count; };
         const struct {
             QWidget* target;
             Qt::Key key;
@@ -384,7 +383,7 @@ private slots:
     {
         Start();
         int countAtClose = -1;
-        lan->onCleanup = [&countAtClose] { countAtClose = deviceList.count; };
+        lan->onCleanup = [this, &countAtClose] { countAtClose = session->deviceList.count; };
         window->exitButton->setFocus();
         QTest::keyClick(window->exitButton, Qt::Key_Return);
         QCOMPARE(countAtClose, 0);
@@ -518,8 +517,8 @@ private slots:
             QCOMPARE(questions(shown[step.row].name) - before[step.row], step.moves ? 2 : 0);
             QCOMPARE(questions(shown[1 - step.row].name) - before[1 - step.row], 0);
             QCOMPARE(dialog->deviceSelected, step.moves ? 1 : 0);
-            QCOMPARE(QString(selectionContext.deviceAddress), QString(shown[step.row].ip));
-            QCOMPARE(QString(selectionContext.shareHost), QString(shown[step.row].ip));
+            QCOMPARE(QString(session->selectionContext.deviceAddress), QString(shown[step.row].ip));
+            QCOMPARE(QString(session->selectionContext.shareHost), QString(shown[step.row].ip));
             QCOMPARE(FieldText(window->addressField), QString(shown[step.row].ip));
             QCOMPARE(window->volumeTable->item(0, 0)->text(), QString(shown[step.row].volume));
         }
@@ -528,7 +527,7 @@ private slots:
         const int asked = questions("NAS-OFFICE") + questions("NAS-FAR");
         table->selectRow(0);
         table->setCurrentCell(0, 0);
-        QCOMPARE(QString(selectionContext.deviceAddress), QString("192.168.0.40"));
+        QCOMPARE(QString(session->selectionContext.deviceAddress), QString("192.168.0.40"));
         QTest::mouseClick(window->refreshButton, Qt::LeftButton);
         QCOMPARE(dialog->deviceSelected, 0);
         QCOMPARE(questions("NAS-OFFICE") + questions("NAS-FAR"), asked);
@@ -726,7 +725,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    ForbidRealNetwork();
     MainDialogTest test;
     return QTest::qExec(&test, argc, argv);
 }

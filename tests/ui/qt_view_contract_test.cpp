@@ -15,7 +15,6 @@
 #include <string>
 
 #include "tests/contract/main_view_contract.h"
-#include "tests/fakes/no_network.h"
 #include "ui/qt/ipv4_address_field.h"
 #include "ui/qt/qt_main_window.h"
 
@@ -89,7 +88,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    ForbidRealNetwork();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -12,6 +12,7 @@
 #include "protocol/device_list.h"
 #include "protocol/endpoints.h"
 #include "tests/fakes/fake_network_drives.h"
+#include "tests/fakes/no_network.h"
 #include "tools/cli/cli_commands.h"
 #include "tools/cli/device_output.h"
 #include "tools/cli/drive_commands.h"
@@ -107,15 +108,9 @@ TEST(CliText, DocumentsCarryTheirShapeVersionFirst)
 
 class CliDeviceJson : public ::testing::Test {
 protected:
-    void TearDown() override
+    void AddDevice(const char* name, const char* ip, const char* dhcp)
     {
-        FreeDeviceList();
-        std::memset(&endpointTable, 0, sizeof endpointTable);
-    }
-
-    static void AddDevice(const char* name, const char* ip, const char* dhcp)
-    {
-        DeviceRecord* record = AppendDeviceRecord();
+        DeviceRecord* record = AppendDeviceRecord(session.deviceList);
         ASSERT_NE(record, nullptr);
         CopyTextField(record->name, name);
         CopyTextField(record->ipText, ip);
@@ -126,6 +121,9 @@ protected:
         std::memcpy(record->hwAddress, hw, sizeof hw);
         record->endpointIndex = 0;
     }
+
+    ProtocolSession session;
+    EndpointTable& endpointTable = session.endpointTable;
 };
 
 TEST_F(CliDeviceJson, OneOddDeviceKeepsTheDocumentWhole)
@@ -135,7 +133,7 @@ TEST_F(CliDeviceJson, OneOddDeviceKeepsTheDocumentWhole)
     AddDevice("NAS-\xFF\"\x1b", "10.0.0.20", "1");
     AddDevice("Caf\xC3", "10.0.0.21", "0");
     CapturedFile out;
-    PrintDeviceJson(out.file());
+    PrintDeviceJson(out.file(), session);
     EXPECT_EQ(out.Text(),
               "{\n  \"version\": 1,\n  \"devices\": [\n"
               "    {\"name\": \"NAS-" + kReplacement + "\\\"\\u001b\", \"ip\": \"10.0.0.20\", "
@@ -151,7 +149,7 @@ TEST_F(CliDeviceJson, OneOddDeviceKeepsTheDocumentWhole)
 TEST_F(CliDeviceJson, NoDevicesIsAnEmptyList)
 {
     CapturedFile out;
-    PrintDeviceJson(out.file());
+    PrintDeviceJson(out.file(), session);
     EXPECT_EQ(out.Text(), "{\n  \"version\": 1,\n  \"devices\": []\n}\n");
 }
 
@@ -213,7 +211,7 @@ TEST(CliPassword, LinesAreKeptWholeOrReportedTooLong)
     }
 }
 
-// Runs the companion's entry point; the test program's socket layer fails
+// Runs the companion's entry point in a session whose socket layer fails
 // the test on any use of the network.
 struct CliRun {
     int status;
@@ -229,7 +227,9 @@ CliRun RunCommandLine(std::vector<std::string> words)
     argv.push_back(nullptr);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const int status = RunCli(static_cast<int>(words.size()), argv.data());
+    ProtocolSession session;
+    session.protocolServices = ServicesWithoutNetwork();
+    const int status = RunCli(session, static_cast<int>(words.size()), argv.data());
     std::fflush(stdout);
     std::fflush(stderr);
     std::string out = testing::internal::GetCapturedStdout();

@@ -30,6 +30,9 @@ protected:
         EXPECT_EQ(buffer[23], 0);
     }
 
+    // A reply that echoes the test's client id.
+    Bytes Ours() const { return Bytes(clientId.bytes, clientId.bytes + kClientIdSize); }
+
     bool ZeroFrom(size_t from, size_t to) const
     {
         for (size_t i = from; i < to; ++i) {
@@ -38,12 +41,13 @@ protected:
         return true;
     }
 
+    ClientId clientId{};
     uint8_t buffer[kRequestCapacity] = {};
 };
 
 TEST_F(DatagramLayoutTest, DiscoveryRequestIsTheHeaderAlone)
 {
-    ASSERT_EQ(BuildDiscoveryRequest(buffer), 11u);
+    ASSERT_EQ(BuildDiscoveryRequest(buffer, clientId), 11u);
     EXPECT_EQ(buffer[0], 1);
     EXPECT_EQ(0, std::memcmp(buffer + 1, clientId.bytes, kClientIdSize));
     EXPECT_TRUE(ZeroFrom(11, kRequestCapacity));
@@ -53,7 +57,7 @@ TEST_F(DatagramLayoutTest, QuestionsAreTwentyEightBytesWithAnEmptyPayload)
 {
     for (uint8_t subCode : {kSubCodeVolumes, kSubCodeDomain, kSubCodeSsl}) {
         std::memset(buffer, 0, sizeof buffer);
-        ASSERT_EQ(BuildQueryRequest(buffer, kIdentity, subCode), 28u);
+        ASSERT_EQ(BuildQueryRequest(buffer, clientId, kIdentity, subCode), 28u);
         ExpectAddressedHeader(3, subCode);
         EXPECT_TRUE(ZeroFrom(22, kRequestCapacity)) << "sub-code " << int(subCode);
     }
@@ -61,26 +65,25 @@ TEST_F(DatagramLayoutTest, QuestionsAreTwentyEightBytesWithAnEmptyPayload)
 
 TEST_F(DatagramLayoutTest, LoginCarriesUserSeparatorAndPassword)
 {
-    ASSERT_EQ(BuildLoginRequest(buffer, kIdentity, "admin", ""), 35u);
+    ASSERT_EQ(BuildLoginRequest(buffer, clientId, kIdentity, "admin", ""), 35u);
     ExpectAddressedHeader(3, 4);
     const uint8_t payload[] = {7, 0, 0, 0, 'a', 'd', 'm', 'i', 'n', 0x55, 0xAA};
     EXPECT_EQ(0, std::memcmp(buffer + 24, payload, sizeof payload));
 
     std::memset(buffer, 0, sizeof buffer);
-    ASSERT_EQ(BuildLoginRequest(buffer, kIdentity, "", ""), 30u);
+    ASSERT_EQ(BuildLoginRequest(buffer, clientId, kIdentity, "", ""), 30u);
     const uint8_t separatorsOnly[] = {2, 0, 0, 0, 0x55, 0xAA};
     EXPECT_EQ(0, std::memcmp(buffer + 24, separatorsOnly, sizeof separatorsOnly));
 
     std::memset(buffer, 0, sizeof buffer);
-    ASSERT_EQ(BuildLoginRequest(buffer, kIdentity, "root", "s3cret"), 40u);
+    ASSERT_EQ(BuildLoginRequest(buffer, clientId, kIdentity, "root", "s3cret"), 40u);
     EXPECT_EQ(buffer[24], 12);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer + 28), 12), "root\x55\xAAs3cret");
 }
 
 TEST_F(DatagramLayoutTest, StaticAddressOrderCarriesTextsInFixedFieldsAndTheAddressCounted)
 {
-    ASSERT_EQ(BuildStaticAddressRequest(buffer, kIdentity, "192.168.0.32", "255.255.255.0",
-                                        "192.168.0.1"),
+    ASSERT_EQ(BuildStaticAddressRequest(buffer, clientId, kIdentity, "192.168.0.32", "255.255.255.0", "192.168.0.1"),
               72u);
     ExpectAddressedHeader(5, 1);
     EXPECT_STREQ(reinterpret_cast<char*>(buffer + 24), "255.255.255.0");
@@ -93,29 +96,29 @@ TEST_F(DatagramLayoutTest, StaticAddressOrderCarriesTextsInFixedFieldsAndTheAddr
     EXPECT_TRUE(ZeroFrom(72, kRequestCapacity));
 
     std::memset(buffer, 0, sizeof buffer);
-    BuildStaticAddressRequest(buffer, kIdentity, "10.0.0.2", "255.0.0.0", "");
+    BuildStaticAddressRequest(buffer, clientId, kIdentity, "10.0.0.2", "255.0.0.0", "");
     EXPECT_TRUE(ZeroFrom(40, 56)) << "an empty gateway leaves its field all zero";
 }
 
 TEST_F(DatagramLayoutTest, DhcpOrderIsSixtyBytesWithNothingAfterTheSubCode)
 {
-    ASSERT_EQ(BuildDhcpClientRequest(buffer, kIdentity), 60u);
+    ASSERT_EQ(BuildDhcpClientRequest(buffer, clientId, kIdentity), 60u);
     ExpectAddressedHeader(5, 2);
     EXPECT_TRUE(ZeroFrom(22, kRequestCapacity));
 }
 
 TEST_F(DatagramLayoutTest, ReplyCheckLooksAtTheSixRandomBytesOnly)
 {
-    Bytes reply = SetReply({10, 0, 0, 7});
-    EXPECT_TRUE(PassesReplyCheck(reply.data(), reply.size()));
+    Bytes reply = SetReply({10, 0, 0, 7}, Ours());
+    EXPECT_TRUE(PassesReplyCheck(clientId, reply.data(), reply.size()));
     reply[8] ^= 0x5A; // bytes 7 to 10 are not examined
-    EXPECT_TRUE(PassesReplyCheck(reply.data(), reply.size()));
+    EXPECT_TRUE(PassesReplyCheck(clientId, reply.data(), reply.size()));
     for (size_t byte = 1; byte <= 6; ++byte) {
-        Bytes altered = SetReply({10, 0, 0, 7});
+        Bytes altered = SetReply({10, 0, 0, 7}, Ours());
         altered[byte] ^= 0x01;
-        EXPECT_FALSE(PassesReplyCheck(altered.data(), altered.size())) << "byte " << byte;
+        EXPECT_FALSE(PassesReplyCheck(clientId, altered.data(), altered.size())) << "byte " << byte;
     }
-    EXPECT_FALSE(PassesReplyCheck(reply.data(), 6)) << "too short to hold the echo";
+    EXPECT_FALSE(PassesReplyCheck(clientId, reply.data(), 6)) << "too short to hold the echo";
 }
 
 TEST_F(DatagramLayoutTest, ReplyAddressIsDottedWithoutLeadingZeros)

@@ -14,7 +14,7 @@ const Ipv4 kDevice = {192, 168, 0, 32};
 
 struct Operation {
     const char* name;
-    std::function<int32_t()> run;
+    std::function<int32_t(ProtocolSession&)> run;
     int waits;  // readiness waits when nothing answers, emptying included
     int pauses; // 100 ms pauses when nothing answers
 };
@@ -66,7 +66,7 @@ TEST_F(DeviceOperationsTest, UnansweredOperationsGiveUpAfterTheirPollsHavingSent
         ForgetRecorded();
         const int64_t start = lan->nowMicroseconds;
 
-        EXPECT_EQ(op.run(), 0);
+        EXPECT_EQ(op.run(session), 0);
         ASSERT_EQ(lan->sent.size(), 1u);
         EXPECT_EQ(lan->waitsPerEndpoint[0], op.waits);
         EXPECT_EQ(Sleeps(100), op.pauses);
@@ -87,7 +87,7 @@ TEST_F(DeviceOperationsTest, EachRequestLeavesOnceThroughTheDevicesEndpoint)
         SCOPED_TRACE(op.name);
         ForgetRecorded();
         lan->calls.clear();
-        op.run();
+        op.run(session);
         ASSERT_EQ(lan->sent.size(), 1u);
         EXPECT_EQ(lan->sent[0].endpoint, 1);
         EXPECT_EQ(lan->sent[0].interfaceAddress, InetAddr("192.168.0.10"));
@@ -103,10 +103,10 @@ TEST_F(DeviceOperationsTest, NothingIsSentForADeviceThatIsNotListed)
 {
     for (const char* address : {"", "192.168.0.33", "192.168.000.32"}) {
         CopyTextField(selectionContext.deviceAddress, address);
-        AddVolumesFromAnswer("stale");
+        AddVolumesFromAnswer(volumeList, "stale");
         lan->Deliver(0, QueryReply(kDevice, "queued"));
         const int64_t start = lan->nowMicroseconds;
-        for (const Operation& op : kOperations) EXPECT_EQ(op.run(), 0) << op.name << " " << address;
+        for (const Operation& op : kOperations) EXPECT_EQ(op.run(session), 0) << op.name << " " << address;
         EXPECT_TRUE(lan->sent.empty());
         EXPECT_EQ(volumeList.count, 0) << "QueryVolumes empties the list all the same";
         // No wait, no pause and no read: the queued datagram is still there.
@@ -120,11 +120,11 @@ TEST_F(DeviceOperationsTest, NothingIsSentForADeviceThatIsNotListed)
 
 TEST_F(DeviceOperationsTest, QuestionsStoreTheirAnswersAndTraceThem)
 {
-    EXPECT_EQ(QueryVolumes(), 1);
+    EXPECT_EQ(QueryVolumes(session), 1);
     EXPECT_EQ(Volumes(), (std::vector<std::string>{"public", "media"}));
-    EXPECT_EQ(QueryDomain(), 1);
+    EXPECT_EQ(QueryDomain(session), 1);
     EXPECT_STREQ(selectionContext.domain, "WORKGROUP");
-    EXPECT_EQ(QuerySsl(), 1);
+    EXPECT_EQ(QuerySsl(session), 1);
     EXPECT_STREQ(selectionContext.ssl, "1");
     EXPECT_EQ(lan->traceLines, (std::vector<std::string>{"domain=WORKGROUP\n", "ssl=1\n"}));
 }
@@ -133,9 +133,9 @@ TEST_F(DeviceOperationsTest, AnswersAreCutToTheirFieldsAndTracedWithoutControlCh
 {
     devices[0].answers[18] = std::string(200, 'd');
     devices[0].answers[19] = "enabled-by-default";
-    ASSERT_EQ(QueryDomain(), 1);
+    ASSERT_EQ(QueryDomain(session), 1);
     EXPECT_EQ(std::string(selectionContext.domain), std::string(127, 'd'));
-    ASSERT_EQ(QuerySsl(), 1);
+    ASSERT_EQ(QuerySsl(session), 1);
     EXPECT_STREQ(selectionContext.ssl, "enabled");
     // The trace shows the answer as it came, before the field cut it.
     EXPECT_EQ(lan->traceLines, (std::vector<std::string>{"domain=" + std::string(200, 'd') + "\n",
@@ -143,7 +143,7 @@ TEST_F(DeviceOperationsTest, AnswersAreCutToTheirFieldsAndTracedWithoutControlCh
 
     devices[0].answers[18] = "WORK\x1b]2;owned\x07GROUP\r";
     lan->traceLines.clear();
-    ASSERT_EQ(QueryDomain(), 1);
+    ASSERT_EQ(QueryDomain(session), 1);
     EXPECT_EQ(lan->traceLines, std::vector<std::string>{"domain=WORK?]2;owned?GROUP?\n"});
 }
 
@@ -151,11 +151,11 @@ TEST_F(DeviceOperationsTest, AnEmptyAnswerIsAnAnswer)
 {
     OnRequest([this] { lan->Deliver(0, QueryReply(kDevice, ""), 2000); });
     std::memset(selectionContext.ssl, 'x', sizeof selectionContext.ssl - 1);
-    EXPECT_EQ(QuerySsl(), 1);
+    EXPECT_EQ(QuerySsl(session), 1);
     EXPECT_STREQ(selectionContext.ssl, "");
     EXPECT_EQ(lan->sent.size(), 1u);
     EXPECT_EQ(lan->sent[0].bytes.size(), 28u);
-    EXPECT_EQ(QueryVolumes(), 1);
+    EXPECT_EQ(QueryVolumes(session), 1);
     EXPECT_EQ(volumeList.count, 0);
 }
 
@@ -164,8 +164,8 @@ TEST_F(DeviceOperationsTest, AQuestionThatTimesOutLeavesItsFieldAsTheCallerLeftI
     lan->onSend = nullptr;
     CopyTextField(selectionContext.domain, "EARLIER");
     CopyTextField(selectionContext.ssl, "0");
-    EXPECT_EQ(QueryDomain(), 0);
-    EXPECT_EQ(QuerySsl(), 0);
+    EXPECT_EQ(QueryDomain(session), 0);
+    EXPECT_EQ(QuerySsl(session), 0);
     EXPECT_STREQ(selectionContext.domain, "EARLIER");
     EXPECT_STREQ(selectionContext.ssl, "0");
     EXPECT_TRUE(lan->traceLines.empty());
@@ -183,7 +183,7 @@ TEST_F(DeviceOperationsTest, VolumeAnswersAreSplitAtColons)
     };
     for (const auto& [answer, expected] : cases) {
         devices[0].answers[3] = answer;
-        EXPECT_EQ(QueryVolumes(), 1);
+        EXPECT_EQ(QueryVolumes(session), 1);
         EXPECT_EQ(Volumes(), expected) << '"' << answer << '"';
         EXPECT_EQ(volumeList.count, static_cast<int32_t>(expected.size()));
     }
@@ -193,13 +193,13 @@ TEST_F(DeviceOperationsTest, QuestionsThrowAwayWhatWasQueuedBeforeThem)
 {
     lan->Deliver(0, QueryReply(kDevice, "stale:answer"));
     lan->Deliver(0, QueryReply(kDevice, "older"));
-    EXPECT_EQ(QueryVolumes(), 1);
+    EXPECT_EQ(QueryVolumes(session), 1);
     EXPECT_EQ(Volumes(), (std::vector<std::string>{"public", "media"}));
 
     // The login does not empty the socket: a queued acceptance is taken.
     lan->onSend = nullptr;
     lan->Deliver(0, QueryReply(kDevice, "1"));
-    EXPECT_NE(VerifyAdminPassword(), 0);
+    EXPECT_NE(VerifyAdminPassword(session), 0);
 }
 
 // Datagrams that come before the answer: which of them cost a poll. With a
@@ -233,7 +233,7 @@ TEST_F(DeviceOperationsTest, WhatCostsAPollWhileAQuestionWaits)
             ForgetRecorded();
             selectionContext.ssl[0] = '\0';
             const bool answered = !c.costsPoll || count == 20;
-            EXPECT_EQ(QuerySsl(), answered ? 1 : 0);
+            EXPECT_EQ(QuerySsl(session), answered ? 1 : 0);
             EXPECT_STREQ(selectionContext.ssl, answered ? "late" : "");
             if (!c.costsPoll) {
                 EXPECT_EQ(lan->sleeps.size(), 0u);
@@ -248,7 +248,7 @@ TEST_F(DeviceOperationsTest, FailedReadsCostNoPoll)
         for (int i = 0; i < 50; ++i) lan->DeliverFailedRead(0, 1000);
         lan->Deliver(0, QueryReply(kDevice, "0"), 2000);
     });
-    EXPECT_EQ(QuerySsl(), 1);
+    EXPECT_EQ(QuerySsl(session), 1);
     EXPECT_EQ(lan->sleeps.size(), 0u);
 }
 
@@ -260,7 +260,7 @@ TEST_F(DeviceOperationsTest, EndlessTrafficCannotHoldAnExchangePastItsDeadline)
     struct FloodCase {
         const char* what;
         std::function<void()> flood;
-        std::function<int32_t()> run;
+        std::function<int32_t(ProtocolSession&)> run;
         int64_t nominalMilliseconds;
     };
     const FloodCase cases[] = {
@@ -272,7 +272,7 @@ TEST_F(DeviceOperationsTest, EndlessTrafficCannotHoldAnExchangePastItsDeadline)
         SCOPED_TRACE(c.what);
         OnRequest(c.flood);
         const int64_t start = lan->NowMilliseconds();
-        EXPECT_EQ(c.run(), 0);
+        EXPECT_EQ(c.run(session), 0);
         const int64_t took = lan->NowMilliseconds() - start;
         EXPECT_GE(took, c.nominalMilliseconds);
         EXPECT_LE(took, c.nominalMilliseconds + 200 + c.nominalMilliseconds / 10 + 1);
@@ -285,7 +285,7 @@ TEST_F(DeviceOperationsTest, EndlessTrafficCannotHoldAnExchangePastItsDeadline)
         lan->Flood(0, foreign, 200, 5000);
         lan->Deliver(0, QueryReply(kDevice, "1"), 300'000);
     });
-    EXPECT_EQ(QuerySsl(), 1);
+    EXPECT_EQ(QuerySsl(session), 1);
     EXPECT_STREQ(selectionContext.ssl, "1");
 }
 
@@ -310,11 +310,11 @@ TEST_F(DeviceOperationsTest, LoginReturnsTheDevicesAcceptFlag)
         } else {
             OnRequest([&] { lan->Deliver(0, QueryReply(kDevice, c.replyFlag), 1000); });
         }
-        EXPECT_EQ(VerifyAdminPassword(), c.expected) << c.password;
+        EXPECT_EQ(VerifyAdminPassword(session), c.expected) << c.password;
     }
     Attach(*lan, devices);
     CopyTextField(selectionContext.password, "s3cret");
-    ASSERT_NE(VerifyAdminPassword(), 0);
+    ASSERT_NE(VerifyAdminPassword(session), 0);
     EXPECT_EQ(std::string(devices[0].received.back().begin() + 28, devices[0].received.back().end()),
               "admin\x55\xAAs3cret");
 
@@ -323,7 +323,7 @@ TEST_F(DeviceOperationsTest, LoginReturnsTheDevicesAcceptFlag)
         Bytes flagless = QueryReply(kDevice, "");
         lan->Deliver(0, flagless, 1000);
     });
-    EXPECT_EQ(VerifyAdminPassword(), 0);
+    EXPECT_EQ(VerifyAdminPassword(session), 0);
     EXPECT_EQ(lan->sleeps.size(), 10u);
 }
 
@@ -334,7 +334,7 @@ TEST_F(DeviceOperationsTest, StaticAddressWaitsForTheNewAddressAndMovesTheDevice
         lan->Deliver(0, SetReply({192, 168, 0, 40}), 2000);
     });
     deviceList.head->dhcpFlag[0] = '0';
-    ASSERT_EQ(SetStaticAddress(), 1);
+    ASSERT_EQ(SetStaticAddress(session), 1);
     EXPECT_EQ(lan->sleeps.size(), 1u) << "the old-address confirmation cost one poll";
 
     const DeviceRecord& r = *deviceList.head;
@@ -354,13 +354,13 @@ TEST_F(DeviceOperationsTest, StaticAddressWaitsForTheNewAddressAndMovesTheDevice
     Attach(*lan, devices);
     devices[0].profile.ipv4 = {192, 168, 0, 40};
     devices[0].answers[19] = "0";
-    EXPECT_EQ(QuerySsl(), 1);
+    EXPECT_EQ(QuerySsl(session), 1);
 }
 
 TEST_F(DeviceOperationsTest, StaticAddressOverTheScriptedDeviceThenRediscovery)
 {
-    ASSERT_EQ(SetStaticAddress(), 1);
-    DiscoverDevices(3, 3);
+    ASSERT_EQ(SetStaticAddress(session), 1);
+    DiscoverDevices(session, 3, 3);
     ASSERT_EQ(deviceList.count, 1);
     EXPECT_STREQ(deviceList.head->ipText, "192.168.0.40");
     EXPECT_STREQ(deviceList.head->netmaskText, "255.255.0.0");
@@ -374,7 +374,7 @@ TEST_F(DeviceOperationsTest, DhcpTakesTheFirstConfirmationAndItsAddress)
         lan->Deliver(0, SetReply({192, 168, 0, 77}), 2000);
         lan->Deliver(0, SetReply({192, 168, 0, 78}), 3000);
     });
-    ASSERT_EQ(EnableDhcpClient(), 1);
+    ASSERT_EQ(EnableDhcpClient(session), 1);
     EXPECT_EQ(lan->sleeps.size(), 1u);
     const DeviceRecord& r = *deviceList.head;
     EXPECT_STREQ(r.ipText, "192.168.0.77");
@@ -389,8 +389,8 @@ TEST_F(DeviceOperationsTest, DhcpTakesTheFirstConfirmationAndItsAddress)
 TEST_F(DeviceOperationsTest, AFailedOrderLeavesTheDeviceWhereItWas)
 {
     devices[0].answersOrders = false;
-    EXPECT_EQ(SetStaticAddress(), 0);
-    EXPECT_EQ(EnableDhcpClient(), 0);
+    EXPECT_EQ(SetStaticAddress(session), 0);
+    EXPECT_EQ(EnableDhcpClient(session), 0);
     EXPECT_STREQ(deviceList.head->ipText, "192.168.0.32");
     EXPECT_STREQ(deviceList.head->netmaskText, "255.255.255.0");
     EXPECT_STREQ(selectionContext.deviceAddress, "192.168.0.32");

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(DiscoveryTest, UnansweredEndpointFollowsTheScheduleExactly)
 {
-    DiscoverDevices(3, 3);
+    DiscoverDevices(session, 3, 3);
 
     EXPECT_EQ(deviceList.count, 0);
     ASSERT_EQ(lan->sent.size(), 2u);
@@ -51,7 +51,7 @@ TEST_F(DiscoveryTest, UnansweredEndpointFollowsTheScheduleExactly)
 TEST_F(DiscoveryTest, EveryEndpointIsAskedAndHeardAtOnce)
 {
     Open({"192.168.0.10", "10.1.0.1", "172.16.5.5"});
-    DiscoverDevices(3, 3);
+    DiscoverDevices(session, 3, 3);
 
     ASSERT_EQ(lan->sent.size(), 6u);
     for (int i = 0; i < 3; ++i) {
@@ -68,7 +68,7 @@ TEST_F(DiscoveryTest, EveryEndpointIsAskedAndHeardAtOnce)
 TEST_F(DiscoveryTest, InTurnEveryEndpointHasItsOwnSecond)
 {
     Open({"192.168.0.10", "10.1.0.1", "172.16.5.5"});
-    DiscoverDevicesInTurn(3, 3);
+    DiscoverDevicesInTurn(session, 3, 3);
 
     ASSERT_EQ(lan->sent.size(), 6u);
     for (int i = 0; i < 3; ++i) {
@@ -106,11 +106,11 @@ TEST_F(DiscoveryTest, AtOnceListsWhatInTurnListsInItsOrder)
         // Two devices claiming one address: the first reply read wins.
         devices[7].profile.ipv4 = devices[6].profile.ipv4;
 
-        auto table = [&](void (*discover)(int32_t, int32_t)) {
+        auto table = [&](void (*discover)(ProtocolSession&, int32_t, int32_t)) {
             Open(addresses);
             Attach(*lan, devices);
             if (c.flood) lan->Flood(c.endpoints / 2, DiscoveryReply(DeviceAt(200), ForeignClientId()), 700);
-            discover(3, 3);
+            discover(session, 3, 3);
             std::vector<std::string> rows;
             for (const DeviceRecord* r = deviceList.head; r != nullptr; r = r->next) {
                 rows.push_back(std::string(r->name) + " " + r->ipText + " @" + std::to_string(r->endpointIndex));
@@ -128,11 +128,11 @@ TEST_F(DiscoveryTest, NoEndpointEmptiesTheListAndSendsNothing)
 {
     std::vector<ScriptedDevice> devices(1);
     Attach(*lan, devices);
-    DiscoverDevices(3, 3);
+    DiscoverDevices(session, 3, 3);
     ASSERT_EQ(deviceList.count, 1);
 
     Open({});
-    DiscoverDevices(3, 3);
+    DiscoverDevices(session, 3, 3);
     EXPECT_EQ(deviceList.count, 0);
     EXPECT_EQ(deviceList.head, nullptr);
     EXPECT_EQ(deviceList.tail, nullptr);
@@ -145,7 +145,7 @@ TEST_F(DiscoveryTest, RecordHoldsWhatTheReplySaid)
     std::vector<ScriptedDevice> devices(1);
     devices[0].profile.dhcpFlag = '1';
     Attach(*lan, devices);
-    DiscoverDevices(3, 3);
+    DiscoverDevices(session, 3, 3);
 
     ASSERT_EQ(deviceList.count, 1);
     const DeviceRecord& r = *deviceList.head;
@@ -187,7 +187,7 @@ TEST_F(DiscoveryTest, ReplyKindsAndTheClassFilter)
         devices[0].profile.subclassCode = c.subclassCode;
         devices[0].profile.name = "name of kind " + std::to_string(c.kind);
         Attach(*lan, devices);
-        DiscoverDevices(c.wantedClass, c.wantedSubclass);
+        DiscoverDevices(session, c.wantedClass, c.wantedSubclass);
 
         SCOPED_TRACE("kind " + std::to_string(c.kind) + " class " + std::to_string(c.classCode) +
                      "/" + std::to_string(c.subclassCode) + " wanted " +
@@ -196,7 +196,7 @@ TEST_F(DiscoveryTest, ReplyKindsAndTheClassFilter)
         if (c.taken) {
             EXPECT_EQ(std::string(deviceList.head->name), devices[0].profile.name);
         }
-        FreeDeviceList();
+        FreeDeviceList(deviceList);
     }
 }
 
@@ -215,7 +215,7 @@ TEST_F(DiscoveryTest, FirstReplyForAnAddressWins)
     devices[2].profile = DeviceAt(50, 8);
     devices[2].reachableFrom = {1};
     Attach(*lan, devices);
-    DiscoverDevices(3, 3);
+    DiscoverDevices(session, 3, 3);
 
     EXPECT_EQ(ListedAddresses(), (std::vector<std::string>{"192.168.0.32", "192.168.0.50"}));
     EXPECT_STREQ(deviceList.head->name, "NAS-32");
@@ -232,7 +232,7 @@ TEST_F(DiscoveryTest, RecordsKeepArrivalOrderWithinAnEndpoint)
         devices[i].latencyMicroseconds = latencies[i];
     }
     Attach(*lan, devices);
-    DiscoverDevices(3, 3);
+    DiscoverDevices(session, 3, 3);
     EXPECT_EQ(ListedAddresses(),
               (std::vector<std::string>{"192.168.0.61", "192.168.0.62", "192.168.0.60"}));
 }
@@ -241,7 +241,7 @@ TEST_F(DiscoveryTest, DatagramsWaitingAfterTheLastPollAreTakenWithoutWaiting)
 {
     for (uint8_t i = 1; i <= 40; ++i) lan->Deliver(0, DiscoveryReply(DeviceAt(i)));
     lan->Deliver(0, DiscoveryReply(DeviceAt(41)), 2'000'000); // after the endpoint is done
-    DiscoverDevices(3, 3);
+    DiscoverDevices(session, 3, 3);
     EXPECT_EQ(deviceList.count, 40);
     EXPECT_STREQ(deviceList.head->ipText, "192.168.0.1");
     EXPECT_STREQ(deviceList.tail->ipText, "192.168.0.40");
@@ -257,7 +257,7 @@ TEST_F(DiscoveryTest, SixtyFourDevicesAnsweringBothCopiesAreAllListedEveryTime)
     for (uint8_t i = 0; i < 64; ++i) devices[i].profile = DeviceAt(static_cast<uint8_t>(100 + i));
     Attach(*lan, devices);
     for (int round = 0; round < 2; ++round) {
-        DiscoverDevices(3, 3);
+        DiscoverDevices(session, 3, 3);
         EXPECT_EQ(deviceList.count, 64) << "round " << round;
         EXPECT_STREQ(deviceList.head->ipText, "192.168.0.100");
         EXPECT_STREQ(deviceList.tail->ipText, "192.168.0.163");
@@ -270,7 +270,7 @@ TEST_F(DiscoveryTest, AFloodAfterTheLastPollEndsWithTheEndpointsDeadline)
     // Datagrams come faster than they can be read: only the deadline ends it.
     lan->readCostMicroseconds = 1000;
     lan->Flood(0, DiscoveryReply(DeviceAt(7), ForeignClientId()), 500);
-    DiscoverDevices(3, 3);
+    DiscoverDevices(session, 3, 3);
     EXPECT_EQ(deviceList.count, 0);
     EXPECT_EQ(lan->sharedWaits, 32);
     // Collection began after the two sends (100 ms) and is held to 940 ms,
@@ -295,7 +295,7 @@ TEST_F(DiscoveryTest, DatagramsThatAreDroppedStillCostAPoll)
     // The 32 dropped datagrams use up the polls by 720 ms; a reply that comes
     // later is not reached, as it would be if they had cost nothing.
     lan->Deliver(0, DiscoveryReply(DeviceAt(99)), 750'000);
-    DiscoverDevices(3, 3);
+    DiscoverDevices(session, 3, 3);
     EXPECT_EQ(deviceList.count, 0);
     EXPECT_EQ(lan->Queued(0), 1u);
 }
@@ -305,7 +305,7 @@ TEST_F(DiscoveryTest, FailedReadsCostNoPollAndCannotHoldTheEndpointForEver)
     for (int i = 0; i < 5; ++i) lan->DeliverFailedRead(0);
     std::vector<ScriptedDevice> devices(1);
     Attach(*lan, devices);
-    DiscoverDevices(3, 3);
+    DiscoverDevices(session, 3, 3);
     EXPECT_EQ(deviceList.count, 1);
     EXPECT_EQ(lan->sharedWaits, 32 + 5) << "each failed read starts its wait anew";
 
@@ -313,7 +313,7 @@ TEST_F(DiscoveryTest, FailedReadsCostNoPollAndCannotHoldTheEndpointForEver)
     lan->FloodFailedReads(0, 1000);
     Attach(*lan, devices);
     devices[0].reachableFrom = {1};
-    DiscoverDevices(3, 3);
+    DiscoverDevices(session, 3, 3);
     // Collection began after the sends (100 ms); the first endpoint never
     // ends a poll and is held to 940 ms and its margin (200 ms and a tenth),
     // while the second took its polls beside it.
@@ -348,17 +348,17 @@ TEST_F(DiscoveryTest, NamesAndTextsAreCutToTheirFields)
         const uint32_t declared = static_cast<uint32_t>(c.name.size() + c.declaredExtra);
         for (int i = 0; i < 4; ++i) reply[at + i] = static_cast<uint8_t>(declared >> (8 * i));
         lan->Deliver(0, reply);
-        DiscoverDevices(3, 3);
+        DiscoverDevices(session, 3, 3);
         ASSERT_EQ(deviceList.count, 1);
         EXPECT_EQ(std::string(deviceList.head->name), c.expected) << "kind " << int(c.kind);
-        FreeDeviceList();
+        FreeDeviceList(deviceList);
     }
 
     Open();
     Bytes unterminated = DiscoveryReply(DeviceAt(71));
     std::memset(unterminated.data() + 24, '7', 32); // netmask and gateway fill their 16 bytes
     lan->Deliver(0, unterminated);
-    DiscoverDevices(3, 3);
+    DiscoverDevices(session, 3, 3);
     ASSERT_EQ(deviceList.count, 1);
     EXPECT_EQ(std::string(deviceList.head->netmaskText), std::string(15, '7'));
     EXPECT_EQ(std::string(deviceList.head->gatewayText), std::string(15, '7'));
@@ -369,11 +369,11 @@ TEST_F(DiscoveryTest, EachDiscoveryStartsFromAnEmptyList)
     std::vector<ScriptedDevice> devices(2);
     devices[1].profile = DeviceAt(33);
     Attach(*lan, devices);
-    DiscoverDevices(3, 3);
+    DiscoverDevices(session, 3, 3);
     ASSERT_EQ(deviceList.count, 2);
 
     devices.pop_back();
-    DiscoverDevices(3, 3);
+    DiscoverDevices(session, 3, 3);
     EXPECT_EQ(ListedAddresses(), std::vector<std::string>{"192.168.0.32"});
 }
 

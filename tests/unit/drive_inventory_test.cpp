@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/lumora_session.h"
 #include "drives/drive_inventory.h"
 #include "platform/name_case.h"
 #include "protocol/volume_list.h"
@@ -14,26 +15,25 @@ namespace {
 
 class DriveInventoryTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        std::memset(&driveInventory, 0, sizeof driveInventory);
-        FreeVolumeList();
-    }
-
     DriveLetterList List()
     {
-        RefreshDriveInventory(drives);
-        return BuildDriveLetterList(drives);
+        RefreshDriveInventory(driveInventory, drives);
+        return BuildDriveLetterList(driveInventory, drives);
     }
 
     std::vector<std::string> Locations(const char* name, const char* ip, bool exactHosts = false)
     {
-        RefreshDriveInventory(drives);
+        RefreshDriveInventory(driveInventory, drives);
         std::vector<std::string> locations;
-        for (const VolumeRow& row : BuildVolumeRows(name, ip, exactHosts)) locations.push_back(row.location);
+        for (const VolumeRow& row : BuildVolumeRows(driveInventory, volumeList, name, ip, exactHosts)) {
+            locations.push_back(row.location);
+        }
         return locations;
     }
 
+    LumoraSession session;
+    DriveInventory& driveInventory = session.driveInventory;
+    VolumeList& volumeList = session.volumeList;
     FakeNetworkDrives drives;
 };
 
@@ -69,11 +69,11 @@ TEST_F(DriveInventoryTest, NoFreeLetterMeansNothingChosen)
 TEST_F(DriveInventoryTest, ConnectionsSplitIntoHostAndShare)
 {
     drives.Map('W', "\\\\nas\\before");
-    RefreshDriveInventory(drives);
+    RefreshDriveInventory(driveInventory, drives);
     drives.Map('Y', "\\\\nas\\Volume_1\\sub");
     drives.letters['X'] = {kDriveRemote, "\\\\nas\\gone", false};
     drives.Map('W', "\\\\other");        // no share part: the entry stays as it was
-    RefreshDriveInventory(drives);
+    RefreshDriveInventory(driveInventory, drives);
     const DriveEntry& y = driveInventory.entries['Z' - 'Y'];
     EXPECT_STREQ(y.localName, "Y:");
     EXPECT_STREQ(y.remoteHost, "nas");
@@ -84,13 +84,13 @@ TEST_F(DriveInventoryTest, ConnectionsSplitIntoHostAndShare)
 
     // A later read that fails empties the entry.
     drives.letters['Y'].readable = false;
-    RefreshDriveInventory(drives);
+    RefreshDriveInventory(driveInventory, drives);
     EXPECT_STREQ(driveInventory.entries['Z' - 'Y'].remoteShare, "");
 }
 
 TEST_F(DriveInventoryTest, VolumesFindTheirLettersByNameOrAddress)
 {
-    AddVolumesFromAnswer(u8"Volume_1:Volume_2:Volume_3:Volume_4:Übersicht");
+    AddVolumesFromAnswer(volumeList, u8"Volume_1:Volume_2:Volume_3:Volume_4:Übersicht");
     drives.Map('Y', "\\\\NAS-ONE\\volume_1");     // by name, share in another case
     drives.Map('M', "\\\\192.168.0.32\\Volume_2"); // by address
     drives.Map('G', "\\\\nas-one\\VOLUME_2");      // later than M: wins

@@ -178,8 +178,8 @@ TEST_F(DriveMappingTest, EachVersionTriesItsCredentialsInItsOrder)
             return static_cast<int>(drives.attempts.size()) == accepted;
         };
         drives.letters.erase('Z');
-        RefreshDriveInventory(drives);
-        FillDriveLetterList(view, drives);
+        RefreshDriveInventory(driveInventory, drives);
+        FillDriveLetterList(view, driveInventory, drives);
         view.selectedRow[kVolumeTable] = 0;
         ChooseLetter('Z');
         ConnectSelectedVolume(window);
@@ -265,7 +265,7 @@ TEST_F(DriveMappingTest, AfterSuccessTheListsShowTheNewLetterAndAfterFailureNoth
 TEST_F(DriveMappingTest, ARememberedLetterThatIsNotConnectedIsFreeAndConnects)
 {
     drives.letters['W'] = {kDriveRemote, "\\\\gone\\share", false};
-    RefreshDriveInventory(drives);
+    RefreshDriveInventory(driveInventory, drives);
     view.selectedRow[kVolumeTable] = 0;
     ChooseLetter('W');
     EXPECT_EQ(view.ItemText(kDriveLetterChoice, view.lists[kDriveLetterChoice].chosen), "W:");
@@ -301,8 +301,8 @@ TEST_F(DriveMappingTest, DisconnectTakesTheVolumesLetterElseTheListsAndSaysWhatH
         SCOPED_TRACE(c.what);
         drives.letters = letters;
         if (c.zMapped) drives.Map('Z', "\\\\NAS-OFFICE\\public");
-        RefreshDriveInventory(drives);
-        FillDriveLetterList(view, drives);
+        RefreshDriveInventory(driveInventory, drives);
+        FillDriveLetterList(view, driveInventory, drives);
         ClickDevice();
         if (c.volumeRow == kNoRow) {
             view.selectedRow.erase(kVolumeTable);

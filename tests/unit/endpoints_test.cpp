@@ -37,7 +37,7 @@ TEST_F(EndpointsTest, CloseGoesInIndexOrderThenStopsTheSocketLayer)
     const std::vector<SocketHandle> expected = {
         endpointTable.sendSocket[0], endpointTable.receiveSocket[0],
         endpointTable.sendSocket[1], endpointTable.receiveSocket[1]};
-    CloseEndpoints();
+    CloseEndpoints(session);
     EXPECT_EQ(lan->closedSockets, expected);
     EXPECT_EQ(lan->calls.back(), "cleanup");
 }
@@ -46,7 +46,7 @@ TEST_F(EndpointsTest, NoAddressMeansNoSocketsButTheLayerStillStartsAndStops)
 {
     Open({});
     EXPECT_EQ(endpointTable.endpointCount, 0);
-    CloseEndpoints();
+    CloseEndpoints(session);
     EXPECT_TRUE(lan->closedSockets.empty());
     EXPECT_EQ(lan->calls, (std::vector<std::string>{"startup", "cleanup"}));
 }
@@ -56,9 +56,9 @@ TEST_F(EndpointsTest, ClientIdIsSixBytesFromTheSeedAndFourZeros)
     auto idFor = [this](uint32_t seed) {
         lan = std::make_unique<FakeLan>();
         lan->seed = seed;
-        lan->Install();
-        OpenEndpoints();
-        return OurClientId();
+        lan->Install(session);
+        OpenEndpoints(session);
+        return Bytes(clientId.bytes, clientId.bytes + kClientIdSize);
     };
     const Bytes first = idFor(1700000000);
     EXPECT_EQ(Bytes(first.begin() + 6, first.end()), Bytes(4, 0));
@@ -69,28 +69,28 @@ TEST_F(EndpointsTest, ClientIdIsSixBytesFromTheSeedAndFourZeros)
 TEST_F(EndpointsTest, SocketLayerThatCannotStartEndsTheProcessWithStatusOne)
 {
     lan->startupResult = 0;
-    EXPECT_EXIT(OpenEndpoints(), ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(OpenEndpoints(session), ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(EndpointsTest, ReceiveReadsOneDatagramAndEndsItWithAZeroByte)
 {
     ReceiveBuffer buffer;
-    EXPECT_EQ(ReceiveOnEndpoint(0, buffer), ReceiveResult::Nothing);
+    EXPECT_EQ(ReceiveOnEndpoint(session, 0, buffer), ReceiveResult::Nothing);
     EXPECT_EQ(lan->nowMicroseconds, 10'000) << "one 10 ms wait";
 
     std::memset(buffer.bytes, 0xEE, sizeof buffer.bytes);
     lan->Deliver(0, Bytes{'a', 'b', 'c'});
     lan->Deliver(0, Bytes(5000, 'x'));
-    ASSERT_EQ(ReceiveOnEndpoint(0, buffer), ReceiveResult::Datagram);
+    ASSERT_EQ(ReceiveOnEndpoint(session, 0, buffer), ReceiveResult::Datagram);
     EXPECT_EQ(buffer.length, 3u);
     EXPECT_STREQ(reinterpret_cast<char*>(buffer.bytes), "abc");
 
-    ASSERT_EQ(ReceiveOnEndpoint(0, buffer), ReceiveResult::Datagram);
+    ASSERT_EQ(ReceiveOnEndpoint(session, 0, buffer), ReceiveResult::Datagram);
     EXPECT_EQ(buffer.length, 4096u) << "at most 4096 bytes are read";
     EXPECT_EQ(buffer.bytes[4096], 0);
 
     lan->DeliverFailedRead(0);
-    EXPECT_EQ(ReceiveOnEndpoint(0, buffer), ReceiveResult::Failed);
+    EXPECT_EQ(ReceiveOnEndpoint(session, 0, buffer), ReceiveResult::Failed);
 }
 
 } // namespace
@@ -107,23 +107,25 @@ SocketFault Fault(const char* call, const char* reason)
 
 TEST(EndpointFaultsTest, AFailedEndpointStaysInTheTableAndIsToldOnce)
 {
+    ProtocolSession session;
+    const EndpointTable& endpointTable = session.endpointTable;
     FakeLan lan({"10.0.1.1", "10.0.2.1", "10.0.3.1"});
     lan.receiveFaults["10.0.2.1"] = Fault("bind 10.0.2.1:13579", "Address already in use");
     lan.receiveFaults["10.0.3.1"] = Fault("join the group on 10.0.3.1", "No such device");
-    lan.Install();
-    OpenEndpoints();
+    lan.Install(session);
+    OpenEndpoints(session);
 
     EXPECT_EQ(endpointTable.endpointCount, 3);
-    EXPECT_EQ(EndpointListens(0), 1);
-    EXPECT_EQ(EndpointListens(1), 0);
-    EXPECT_EQ(ListeningEndpointCount(), 1);
+    EXPECT_EQ(EndpointListens(session, 0), 1);
+    EXPECT_EQ(EndpointListens(session, 1), 0);
+    EXPECT_EQ(ListeningEndpointCount(session), 1);
     char text[512];
-    EXPECT_EQ(FormatEndpointFault(0, text, sizeof text), 0);
+    EXPECT_EQ(FormatEndpointFault(session, 0, text, sizeof text), 0);
     EXPECT_STREQ(text, "");
-    EXPECT_EQ(FormatEndpointFault(1, text, sizeof text), 1);
+    EXPECT_EQ(FormatEndpointFault(session, 1, text, sizeof text), 1);
     EXPECT_STREQ(text, "10.0.2.1: bind 10.0.2.1:13579: Address already in use");
 
-    ASSERT_EQ(DescribeEndpointFaults(text, sizeof text), 1);
+    ASSERT_EQ(DescribeEndpointFaults(session, text, sizeof text), 1);
     EXPECT_STREQ(text, "No device can be found through these local addresses:\n"
                        "10.0.2.1: bind 10.0.2.1:13579: Address already in use\n"
                        "10.0.3.1: join the group on 10.0.3.1: No such device");
@@ -134,31 +136,30 @@ TEST(EndpointFaultsTest, AFailedEndpointStaysInTheTableAndIsToldOnce)
 
     // A report too long for its field keeps whole lines only.
     char small[80];
-    ASSERT_EQ(DescribeEndpointFaults(small, sizeof small), 1);
+    ASSERT_EQ(DescribeEndpointFaults(session, small, sizeof small), 1);
     EXPECT_STREQ(small, "No device can be found through these local addresses:");
-    std::memset(&endpointTable, 0, sizeof endpointTable);
 }
 
 TEST(EndpointFaultsTest, NoAddressAtAllIsSaidAndEveryListeningEndpointIsQuiet)
 {
+    ProtocolSession session;
     FakeLan lan(std::vector<std::string>{});
-    lan.Install();
-    OpenEndpoints();
+    lan.Install(session);
+    OpenEndpoints(session);
     char text[512];
-    EXPECT_EQ(ListeningEndpointCount(), 0);
-    ASSERT_EQ(DescribeEndpointFaults(text, sizeof text), 1);
+    EXPECT_EQ(ListeningEndpointCount(session), 0);
+    ASSERT_EQ(DescribeEndpointFaults(session, text, sizeof text), 1);
     EXPECT_STREQ(text, "No device can be found: no local IPv4 address to search through (no "
                        "network interface that is up carries multicast).");
     EXPECT_EQ(lan.traceLines.size(), 1u);
 
     FakeLan healthy({"10.0.1.1", "10.0.2.1"});
-    healthy.Install();
-    OpenEndpoints();
-    EXPECT_EQ(ListeningEndpointCount(), 2);
-    EXPECT_EQ(DescribeEndpointFaults(text, sizeof text), 0);
+    healthy.Install(session);
+    OpenEndpoints(session);
+    EXPECT_EQ(ListeningEndpointCount(session), 2);
+    EXPECT_EQ(DescribeEndpointFaults(session, text, sizeof text), 0);
     EXPECT_STREQ(text, "");
     EXPECT_TRUE(healthy.traceLines.empty());
-    std::memset(&endpointTable, 0, sizeof endpointTable);
 }
 
 } // namespace

@@ -139,7 +139,7 @@ protected:
         return n;
     }
 
-    static bool PasswordWiped()
+    bool PasswordWiped() const
     {
         for (char c : selectionContext.password) {
             if (c != '\0') return false;
@@ -398,20 +398,20 @@ TEST_F(LanSettingsTest, TheShareModeOfTheDialogFollowsTheWindowsVersion)
         facts.hasWindowsVersion = c.hasVersion;
         facts.version = c.version;
         facts.logonName = c.logonName;
-        ShowLoginDialog(dialogs, facts, defaults.userName);
+        ShowLoginDialog(session, dialogs, facts, defaults.userName);
         EXPECT_EQ(dialogs.loginUserNames.back(), c.shown);
         EXPECT_EQ(dialogs.logins.back().userNameEnabled, c.enabled);
     }
 
     // Cancel leaves the fields as the caller left them; OK replaces them.
     CopyTextField(selectionContext.userName, "before");
-    ShowLoginDialog(dialogs, facts, defaults.userName);
+    ShowLoginDialog(session, dialogs, facts, defaults.userName);
     EXPECT_STREQ(selectionContext.userName, "before");
     LoginAnswer answer{};
     CopyTextField(answer.userName, "alice");
     CopyTextField(answer.password, "pw");
     dialogs.loginAnswers.assign(dialogs.logins.size() + 1, answer);
-    ShowLoginDialog(dialogs, facts, defaults.userName);
+    ShowLoginDialog(session, dialogs, facts, defaults.userName);
     EXPECT_STREQ(selectionContext.userName, "alice");
     EXPECT_STREQ(selectionContext.password, "pw");
 }

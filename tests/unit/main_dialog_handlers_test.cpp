@@ -295,8 +295,8 @@ TEST_F(MainDialogHandlersTest, AnEndpointThatCannotListenIsToldOnceAfterTheFirst
     CopyTextField(fault.reason, "No such device");
     lan = std::make_unique<FakeLan>(std::vector<std::string>{"192.168.0.10", "10.0.0.5"});
     lan->receiveFaults["10.0.0.5"] = fault;
-    lan->Install();
-    OpenEndpoints();
+    lan->Install(session);
+    OpenEndpoints(session);
     Attach(*lan, devices);
     window.Initialise();
     ASSERT_EQ(dialogs.boxes.size(), 1u);

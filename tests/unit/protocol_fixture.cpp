@@ -6,8 +6,8 @@
 void ProtocolTest::DiscoverAndSelect(std::vector<ScriptedDevice>& devices, const char* ipText)
 {
     Attach(*lan, devices);
-    DiscoverDevices(3, 3);
-    ASSERT_TRUE(DeviceListContains(ipText)) << ipText << " did not answer the discovery";
+    DiscoverDevices(session, 3, 3);
+    ASSERT_TRUE(DeviceListContains(deviceList, ipText)) << ipText << " did not answer the discovery";
     CopyTextField(selectionContext.deviceAddress, ipText);
     ForgetRecorded();
 }

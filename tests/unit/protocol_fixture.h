@@ -7,36 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "app/lumora_session.h"
 #include "protocol/address_text.h"
 #include "protocol/bounded_text.h"
-#include "protocol/device_list.h"
 #include "protocol/endpoints.h"
-#include "protocol/selection_context.h"
-#include "protocol/volume_list.h"
 #include "tests/fakes/device_replies.h"
 #include "tests/fakes/fake_lan.h"
 
-// The protocol with its endpoints open on a fake LAN, and every process-wide
-// record empty again afterwards.
+// The protocol with its endpoints open on a fake LAN, in a fresh session of
+// the test's own; its records go by their own names.
 class ProtocolTest : public ::testing::Test {
 protected:
     void Open(std::vector<std::string> localAddresses = {"192.168.0.10"})
     {
         lan = std::make_unique<FakeLan>(std::move(localAddresses));
-        lan->Install();
-        OpenEndpoints();
+        lan->Install(session);
+        OpenEndpoints(session);
     }
 
     void SetUp() override { Open(); }
-
-    void TearDown() override
-    {
-        FreeDeviceList();
-        FreeVolumeList();
-        std::memset(&selectionContext, 0, sizeof selectionContext);
-        std::memset(&endpointTable, 0, sizeof endpointTable);
-        lan.reset();
-    }
 
     // Discovers `devices` and selects the one at `ipText`.
     void DiscoverAndSelect(std::vector<ScriptedDevice>& devices, const char* ipText);
@@ -57,5 +46,11 @@ protected:
         return n;
     }
 
+    LumoraSession session;
+    EndpointTable& endpointTable = session.endpointTable;
+    ClientId& clientId = session.clientId;
+    DeviceList& deviceList = session.deviceList;
+    VolumeList& volumeList = session.volumeList;
+    SelectionContext& selectionContext = session.selectionContext;
     std::unique_ptr<FakeLan> lan;
 };

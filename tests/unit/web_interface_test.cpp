@@ -107,8 +107,8 @@ protected:
         devices[1].answers = {{kVolumeQuestion, "media"}, {kSslQuestion, "0"}};
         Attach(*lan, devices);
         clock = std::make_unique<PausingClock>(*lan);
-        protocolServices.clock = clock.get();
-        window = std::make_unique<MainDialog>(*view, *dialogs, services);
+        session.protocolServices.clock = clock.get();
+        window = std::make_unique<MainDialog>(*view, *dialogs, services, session);
         check->CountOwnersNow();
         window->Initialise();
     }
@@ -117,8 +117,6 @@ protected:
     {
         EXPECT_TRUE(check->Settled(check->Calls().size())) << "a probe's worker still runs";
         window.reset();
-        std::memset(&driveInventory, 0, sizeof driveInventory);
-        ProtocolTest::TearDown();
     }
 
     void Click(int row)

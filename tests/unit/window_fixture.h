@@ -1,11 +1,7 @@
 #pragma once
 
-#include <cstring>
 #include <vector>
 
-#include "app/login_dialog.h"
-#include "drives/connect_volume.h"
-#include "drives/drive_inventory.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_network_drives.h"
 #include "tests/fakes/recording_view.h"
@@ -13,17 +9,12 @@
 #include "ui/main_dialog.h"
 
 // The main window's behaviour over a recording view, on the fake LAN, with
-// every desktop service a fake; the process-wide records empty again after.
+// every desktop service a fake, in the test's own session.
 class WindowTest : public ProtocolTest {
 protected:
-    void TearDown() override
-    {
-        std::memset(&driveInventory, 0, sizeof driveInventory);
-        adminLogin = 0;
-        driveInUseAnswer = 0;
-        ProtocolTest::TearDown();
-    }
-
+    DriveInventory& driveInventory = session.driveInventory;
+    int32_t& adminLogin = session.adminLogin;
+    int32_t& driveInUseAnswer = session.driveInUseAnswer;
     std::vector<ScriptedDevice> devices;
     FakeNetworkDrives drives;
     FakeSystemFacts facts;
@@ -31,5 +22,5 @@ protected:
     MemorySecrets secrets;
     RecordingView view;
     RecordingDialogs dialogs;
-    MainDialog window{view, dialogs, {drives, facts, settings, secrets}};
+    MainDialog window{view, dialogs, {drives, facts, settings, secrets}, session};
 };

@@ -157,7 +157,7 @@ protected:
     MemorySecrets secrets;
     RecordingDialogs dialogs;
     Win32MainWindow window{GetModuleHandleW(nullptr)};
-    MainDialog dialog{window, dialogs, {drives, facts, settings, secrets}};
+    MainDialog dialog{window, dialogs, {drives, facts, settings, secrets}, session};
 };
 
 TEST_F(Win32ViewTest, EveryControlIsWhereTheTemplatePutsItOfItsClassInTabOrder)

@@ -11,16 +11,11 @@
 #include "platform/secret_memory.h"
 #include "platform/secret_store.h"
 #include "platform/settings_store.h"
-#include "protocol/endpoint_faults.h"
 #include "protocol/address_text.h"
 #include "protocol/bounded_text.h"
-#include "protocol/device_list.h"
 #include "protocol/device_operations.h"
 #include "protocol/discovery.h"
-#include "protocol/endpoints.h"
-#include "protocol/protocol_services.h"
-#include "protocol/selection_context.h"
-#include "protocol/volume_list.h"
+#include "protocol/endpoint_faults.h"
 #include "tools/cli/admin_password_commands.h"
 #include "tools/cli/cli_status.h"
 #include "tools/cli/command_help.h"
@@ -57,12 +52,12 @@ public:
 };
 
 // Discovers, then selects the device at `ip` as a click on its row would.
-bool DiscoverAndSelect(const char* ip)
+bool DiscoverAndSelect(ProtocolSession& session, const char* ip)
 {
-    DiscoverDevices(3, 3);
-    if (!DeviceListContains(ip)) return false;
-    CopyTextField(selectionContext.deviceAddress, ip);
-    CopyTextField(selectionContext.shareHost, ip);
+    DiscoverDevices(session, 3, 3);
+    if (!DeviceListContains(session.deviceList, ip)) return false;
+    CopyTextField(session.selectionContext.deviceAddress, ip);
+    CopyTextField(session.selectionContext.shareHost, ip);
     return true;
 }
 
@@ -81,7 +76,7 @@ bool AskPassword(const std::string& prompt, char (&password)[kCredentialSize])
 // As Apply does: the default credentials first; only when the device
 // refuses them, the password the user gives for the default administrator.
 // kSuccess when the device accepted; otherwise the failure, said.
-int LogInAsDefaultAdministrator()
+int LogInAsDefaultAdministrator(ProtocolSession& session)
 {
     AdminCredentials defaults{};
     const char* refusal = nullptr;
@@ -89,11 +84,11 @@ int LogInAsDefaultAdministrator()
         return Fail(refusal);
     }
     bool tooLong = false;
-    const int accepted = LogInAsAdministrator(defaults, [&defaults, &tooLong] {
+    const int accepted = LogInAsAdministrator(session, defaults, [&session, &defaults, &tooLong] {
         char password[kCredentialSize] = {};
         // A password too long is not cut and tried: the defaults go once more.
         tooLong = !AskPassword("Administrator password for " + PrintableText(defaults.userName) + ": ", password);
-        if (!tooLong) CopyTextField(selectionContext.password, password);
+        if (!tooLong) CopyTextField(session.selectionContext.password, password);
         WipeSecret(password);
     });
     WipeSecret(defaults.password);
@@ -144,51 +139,54 @@ struct Command {
     int minArguments;
     int maxArguments;
     bool takesJson;
-    int (*run)(const Invocation& invocation);
+    int (*run)(ProtocolSession& session, const Invocation& invocation);
 };
 
-int Discover(const Invocation& invocation)
+int Discover(ProtocolSession& session, const Invocation& invocation)
 {
     if (invocation.inTurn) {
-        DiscoverDevicesInTurn(3, 3);
+        DiscoverDevicesInTurn(session, 3, 3);
     } else {
-        DiscoverDevices(3, 3);
+        DiscoverDevices(session, 3, 3);
     }
     // Nothing could listen: an empty table would only look like no device.
-    if (ListeningEndpointCount() == 0) return kFailure;
+    if (ListeningEndpointCount(session) == 0) return kFailure;
     if (invocation.json) {
-        PrintDeviceJson(stdout);
+        PrintDeviceJson(stdout, session);
     } else {
-        PrintDeviceTable(stdout);
+        PrintDeviceTable(stdout, session);
     }
     return kSuccess;
 }
 
-int Volumes(const Invocation& invocation)
+int Volumes(ProtocolSession& session, const Invocation& invocation)
 {
-    if (QueryVolumes() == 0) return Fail("The device did not answer.");
-    PrintVolumes(stdout, invocation.json);
+    if (QueryVolumes(session) == 0) return Fail("The device did not answer.");
+    PrintVolumes(stdout, session, invocation.json);
     return kSuccess;
 }
 
-int Domain(const Invocation& invocation)
+int Domain(ProtocolSession& session, const Invocation& invocation)
 {
+    SelectionContext& selectionContext = session.selectionContext;
     selectionContext.domain[0] = '\0';
-    if (QueryDomain() == 0) return Fail("The device did not answer.");
-    PrintAnswer(stdout, "domain", selectionContext.domain, invocation.json);
+    if (QueryDomain(session) == 0) return Fail("The device did not answer.");
+    PrintAnswer(stdout, session, "domain", selectionContext.domain, invocation.json);
     return kSuccess;
 }
 
-int Ssl(const Invocation& invocation)
+int Ssl(ProtocolSession& session, const Invocation& invocation)
 {
+    SelectionContext& selectionContext = session.selectionContext;
     selectionContext.ssl[0] = '\0';
-    if (QuerySsl() == 0) return Fail("The device did not answer.");
-    PrintAnswer(stdout, "ssl", selectionContext.ssl, invocation.json);
+    if (QuerySsl(session) == 0) return Fail("The device did not answer.");
+    PrintAnswer(stdout, session, "ssl", selectionContext.ssl, invocation.json);
     return kSuccess;
 }
 
-int Login(const Invocation& invocation)
+int Login(ProtocolSession& session, const Invocation& invocation)
 {
+    SelectionContext& selectionContext = session.selectionContext;
     const std::string& user = invocation.loginUser;
     char password[kCredentialSize] = {};
     if (!AskPassword("Password for " + PrintableText(user.c_str()) + ": ", password)) {
@@ -197,39 +195,39 @@ int Login(const Invocation& invocation)
     CopyTextField(selectionContext.userName, user.c_str());
     CopyTextField(selectionContext.password, password);
     WipeSecret(password);
-    const bool accepted = VerifyAdminPassword() != 0;
+    const bool accepted = VerifyAdminPassword(session) != 0;
     WipeSecret(selectionContext.password);
     if (!accepted) return Fail(kWrongAdminPasswordText);
     std::printf("Login accepted.\n");
     return kSuccess;
 }
 
-int SetIp(const Invocation& invocation)
+int SetIp(ProtocolSession& session, const Invocation& invocation)
 {
+    SelectionContext& selectionContext = session.selectionContext;
     const StaticConfiguration& configuration = invocation.configuration;
-    const int login = LogInAsDefaultAdministrator();
+    const int login = LogInAsDefaultAdministrator(session);
     if (login != kSuccess) return login;
     CopyTextField(selectionContext.newAddress, configuration.ipText);
     CopyTextField(selectionContext.netmask, configuration.netmaskText);
     CopyTextField(selectionContext.gateway, configuration.gatewayText);
-    if (SetStaticAddress() == 0) return Fail("Not a valid IP address!");
+    if (SetStaticAddress(session) == 0) return Fail("Not a valid IP address!");
     std::printf("The device now has the address %s.\n", selectionContext.deviceAddress);
     return kSuccess;
 }
 
-int Dhcp(const Invocation&)
+int Dhcp(ProtocolSession& session, const Invocation&)
 {
-    const int login = LogInAsDefaultAdministrator();
+    const int login = LogInAsDefaultAdministrator(session);
     if (login != kSuccess) return login;
-    if (EnableDhcpClient() == 0) return Fail("Set to dhcp client fail.");
-    std::printf("DHCP client enabled.\nThe device now has the address %s.\n",
-                selectionContext.deviceAddress);
+    if (EnableDhcpClient(session) == 0) return Fail("Set to dhcp client fail.");
+    std::printf("DHCP client enabled.\nThe device now has the address %s.\n", session.selectionContext.deviceAddress);
     return kSuccess;
 }
 
-int Open(const Invocation& invocation)
+int Open(ProtocolSession& session, const Invocation& invocation)
 {
-    return OpenWebInterfaceCommand(invocation.print);
+    return OpenWebInterfaceCommand(session, invocation.print);
 }
 
 const Command kCommands[] = {
@@ -313,44 +311,46 @@ int ChooseLoginUser(Invocation& invocation)
 }
 
 // A line on standard error for each endpoint that cannot listen.
-void TellEndpointFaults()
+void TellEndpointFaults(const ProtocolSession& session)
 {
-    if (endpointTable.endpointCount == 0) {
+    if (session.endpointTable.endpointCount == 0) {
         std::fprintf(stderr, "lumora-cli: %s\n", kNoEndpointText);
         return;
     }
-    for (int i = 0; i < endpointTable.endpointCount; ++i) {
+    for (int i = 0; i < session.endpointTable.endpointCount; ++i) {
         char line[256];
-        if (FormatEndpointFault(i, line, sizeof line)) std::fprintf(stderr, "lumora-cli: cannot listen on %s\n", line);
+        if (FormatEndpointFault(session, i, line, sizeof line)) {
+            std::fprintf(stderr, "lumora-cli: cannot listen on %s\n", line);
+        }
     }
 }
 
 // Every command but discover acts on one device, found by a discovery first.
-int RunOnNetwork(const Command& command, const Invocation& invocation)
+int RunOnNetwork(ProtocolSession& session, const Command& command, const Invocation& invocation)
 {
-    OpenEndpoints();
-    TellEndpointFaults();
+    OpenEndpoints(session);
+    TellEndpointFaults(session);
     const bool needsDevice = std::strcmp(command.name, "discover") != 0;
     const std::string ip = needsDevice ? invocation.arguments[0] : std::string();
-    const int status = needsDevice && !DiscoverAndSelect(ip.c_str())
+    const int status = needsDevice && !DiscoverAndSelect(session, ip.c_str())
                            ? Fail("No device answered at " + ip + ".")
-                           : command.run(invocation);
-    FreeDeviceList();
-    FreeVolumeList();
-    CloseEndpoints();
+                           : command.run(session, invocation);
+    FreeDeviceList(session.deviceList);
+    FreeVolumeList(session.volumeList);
+    CloseEndpoints(session);
     return status;
 }
 
 } // namespace
 
-int RunCli(int argc, char** argv)
+int RunCli(ProtocolSession& session, int argc, char** argv)
 {
     std::vector<std::string> words(argv + 1, argv + argc);
     static StderrTrace stderrTrace;
     static QuietTrace quietTrace;
-    protocolServices.console = &quietTrace;
+    session.protocolServices.console = &quietTrace;
     if (!words.empty() && words[0] == "--trace") {
-        protocolServices.console = &stderrTrace;
+        session.protocolServices.console = &stderrTrace;
         words.erase(words.begin());
     }
     if (words.empty()) return Usage("no command given");
@@ -381,5 +381,5 @@ int RunCli(int argc, char** argv)
         return kFailure;
     }
     if (command->run == Login && ChooseLoginUser(invocation) != kSuccess) return kFailure;
-    return RunOnNetwork(*command, invocation);
+    return RunOnNetwork(session, *command, invocation);
 }

@@ -4,10 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "protocol/device_list.h"
-#include "protocol/endpoints.h"
-#include "protocol/selection_context.h"
-#include "protocol/volume_list.h"
 #include "tools/cli/json_text.h"
 #include "tools/cli/utf8_text.h"
 
@@ -21,7 +17,7 @@ std::string HwAddressText(const uint8_t* hw)
     return text;
 }
 
-const char* LocalAddressOf(const DeviceRecord& record)
+const char* LocalAddressOf(const EndpointTable& endpointTable, const DeviceRecord& record)
 {
     const int i = record.endpointIndex;
     return i >= 0 && i < endpointTable.endpointCount ? endpointTable.localAddress[i] : "";
@@ -46,25 +42,25 @@ void PrintPadded(FILE* out, const std::string& text, size_t width)
     for (size_t w = DisplayWidth(text); w < width; ++w) std::fputc(' ', out);
 }
 
-std::string DeviceJson(const DeviceRecord& r)
+std::string DeviceJson(const EndpointTable& endpointTable, const DeviceRecord& r)
 {
     return "{\"name\": " + JsonString(r.name) + ", \"ip\": " + JsonString(r.ipText) +
            ", \"netmask\": " + JsonString(r.netmaskText) + ", \"gateway\": " +
            JsonString(r.gatewayText) + ", \"dhcp\": " + (r.dhcpFlag[0] == '1' ? "true" : "false") +
            ", \"hwAddress\": " + JsonString(HwAddressText(r.hwAddress).c_str()) +
-           ", \"localAddress\": " + JsonString(LocalAddressOf(r)) +
+           ", \"localAddress\": " + JsonString(LocalAddressOf(endpointTable, r)) +
            ", \"endpointIndex\": " + std::to_string(r.endpointIndex) + "}";
 }
 
 } // namespace
 
-void PrintDeviceTable(FILE* out)
+void PrintDeviceTable(FILE* out, const ProtocolSession& session)
 {
     const std::vector<std::string> headers = {"Name", "IP", "Netmask", "Gateway", "DHCP", "Via"};
     std::vector<std::vector<std::string>> rows;
-    for (const DeviceRecord* r = deviceList.head; r != nullptr; r = r->next) {
+    for (const DeviceRecord* r = session.deviceList.head; r != nullptr; r = r->next) {
         rows.push_back({PrintableText(r->name), r->ipText, PrintableText(r->netmaskText),
-                        PrintableText(r->gatewayText), DhcpText(*r), LocalAddressOf(*r)});
+                        PrintableText(r->gatewayText), DhcpText(*r), LocalAddressOf(session.endpointTable, *r)});
     }
     std::vector<size_t> widths;
     for (const auto& h : headers) widths.push_back(h.size());
@@ -85,21 +81,21 @@ void PrintDeviceTable(FILE* out)
     for (const auto& row : rows) printRow(row);
 }
 
-void PrintDeviceJson(FILE* out)
+void PrintDeviceJson(FILE* out, const ProtocolSession& session)
 {
     std::vector<std::string> devices;
-    for (const DeviceRecord* r = deviceList.head; r != nullptr; r = r->next) {
-        devices.push_back(DeviceJson(*r));
+    for (const DeviceRecord* r = session.deviceList.head; r != nullptr; r = r->next) {
+        devices.push_back(DeviceJson(session.endpointTable, *r));
     }
     JsonDocument document;
     document.Add("devices", JsonArray(devices));
     std::fputs(document.Text().c_str(), out);
 }
 
-void PrintVolumes(FILE* out, bool json)
+void PrintVolumes(FILE* out, const ProtocolSession& session, bool json)
 {
     std::vector<std::string> names;
-    for (const VolumeEntry* e = volumeList.head; e != nullptr; e = e->next) {
+    for (const VolumeEntry* e = session.volumeList.head; e != nullptr; e = e->next) {
         names.push_back(json ? JsonString(e->name) : PrintableText(e->name));
     }
     if (!json) {
@@ -107,19 +103,19 @@ void PrintVolumes(FILE* out, bool json)
         return;
     }
     JsonDocument document;
-    document.Add("ip", JsonString(selectionContext.deviceAddress));
+    document.Add("ip", JsonString(session.selectionContext.deviceAddress));
     document.Add("volumes", JsonArray(names));
     std::fputs(document.Text().c_str(), out);
 }
 
-void PrintAnswer(FILE* out, const char* name, const char* answer, bool json)
+void PrintAnswer(FILE* out, const ProtocolSession& session, const char* name, const char* answer, bool json)
 {
     if (!json) {
         std::fprintf(out, "%s\n", PrintableText(answer).c_str());
         return;
     }
     JsonDocument document;
-    document.Add("ip", JsonString(selectionContext.deviceAddress));
+    document.Add("ip", JsonString(session.selectionContext.deviceAddress));
     document.Add(name, JsonString(answer));
     std::fputs(document.Text().c_str(), out);
 }

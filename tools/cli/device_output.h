@@ -2,14 +2,16 @@
 
 #include <cstdio>
 
+#include "protocol/protocol_session.h"
+
 // How the companion prints what devices told it: a table for people, or a
 // JSON document for scripts (its shape is in the README). Device texts come
 // from the network; see utf8_text.h and json_text.h for how they are shown.
 
-void PrintDeviceTable(FILE* out);
-void PrintDeviceJson(FILE* out);
+void PrintDeviceTable(FILE* out, const ProtocolSession& session);
+void PrintDeviceJson(FILE* out, const ProtocolSession& session);
 
 // The selected device's volumes, one a line, or as JSON.
-void PrintVolumes(FILE* out, bool json);
+void PrintVolumes(FILE* out, const ProtocolSession& session, bool json);
 // One answer of the selected device ("domain", "ssl"), as a line or as JSON.
-void PrintAnswer(FILE* out, const char* name, const char* answer, bool json);
+void PrintAnswer(FILE* out, const ProtocolSession& session, const char* name, const char* answer, bool json);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/secret_memory.h"
+#include "protocol/protocol_session.h"
 #include "tools/cli/cli_commands.h"
 
 namespace {
@@ -31,5 +32,7 @@ int wmain(int argc, wchar_t** argv)
     std::vector<char*> pointers;
     for (std::string& word : words) pointers.push_back(&word[0]);
     pointers.push_back(nullptr);
-    return RunCli(argc, pointers.data());
+    ProtocolSession session;
+    session.protocolServices = SystemProtocolServices();
+    return RunCli(session, argc, pointers.data());
 }

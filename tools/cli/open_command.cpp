@@ -8,8 +8,6 @@
 #include "platform/program_launcher.h"
 #include "protocol/bounded_text.h"
 #include "protocol/device_operations.h"
-#include "protocol/protocol_services.h"
-#include "protocol/selection_context.h"
 #include "tools/cli/cli_status.h"
 #include "webui/web_address.h"
 #include "webui/web_probe.h"
@@ -22,13 +20,16 @@ constexpr int kOpenerWaitMilliseconds = 5000;
 
 } // namespace
 
-int OpenWebInterfaceCommand(bool print)
+int OpenWebInterfaceCommand(ProtocolSession& session, bool print)
 {
+    SelectionContext& selectionContext = session.selectionContext;
     // Without an answer the page is opened over http, as in the window.
     CopyTextField(selectionContext.ssl, "");
-    QuerySsl();
+    QuerySsl(session);
     const std::shared_ptr<WebProbe> probe = StartWebProbe(selectionContext.shareHost, SystemConnectionCheck());
-    if (WaitForWebProbeResult(*probe, *protocolServices.clock) == 0) return Fail("Device is no longer available.");
+    if (WaitForWebProbeResult(*probe, *session.protocolServices.clock) == 0) {
+        return Fail("Device is no longer available.");
+    }
 
     char url[kWebAddressSize];
     if (FormatWebAddress(selectionContext.ssl, selectionContext.shareHost, url, sizeof url) == 0) {

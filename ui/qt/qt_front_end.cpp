@@ -5,12 +5,8 @@
 #include "ui/qt/app_look.h"
 #include "ui/qt/qt_main_window.h"
 
-// The protocol's waits go through the window's from here on.
-QtFrontEnd::QtFrontEnd(QApplication& application)
-    : application_(application), sockets_(*protocolServices.sockets), previous_(protocolServices)
+QtFrontEnd::QtFrontEnd(QApplication& application) : application_(application)
 {
-    protocolServices.clock = &clock_;
-    protocolServices.sockets = &sockets_;
     // In every window and box of the program, a held key acts once.
     application_.installEventFilter(&heldKeys_);
 }
@@ -19,7 +15,12 @@ QtFrontEnd::~QtFrontEnd()
 {
     window_.reset();
     application_.removeEventFilter(&heldKeys_);
-    protocolServices = previous_;
+}
+
+ProtocolServices QtFrontEnd::WindowProtocolServices(const ProtocolServices& system)
+{
+    sockets_ = std::make_unique<PaintingSocketLayer>(*system.sockets);
+    return {sockets_.get(), &clock_, system.console};
 }
 
 MainWindowHost& QtFrontEnd::CreateMainWindow()

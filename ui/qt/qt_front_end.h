@@ -15,14 +15,14 @@ class QtFrontEnd final : public FrontEnd {
 public:
     explicit QtFrontEnd(QApplication& application);
     ~QtFrontEnd() override;
+    ProtocolServices WindowProtocolServices(const ProtocolServices& system) override;
     MainWindowHost& CreateMainWindow() override;
     void ApplyLook() override;
 
 private:
     QApplication& application_;
     PaintingClock clock_;
-    PaintingSocketLayer sockets_;
-    ProtocolServices previous_;
+    std::unique_ptr<PaintingSocketLayer> sockets_;
     HeldKeyFilter heldKeys_;
     std::unique_ptr<QtMainWindow> window_;
 };

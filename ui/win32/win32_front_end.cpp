@@ -11,19 +11,20 @@ bool StartCommonControls()
     return InitCommonControlsEx(&classes) != FALSE;
 }
 
-// The protocol's waits go through the window's from here on.
-Win32FrontEnd::Win32FrontEnd(HINSTANCE instance)
-    : instance_(instance), sockets_(*protocolServices.sockets), previous_(protocolServices)
+Win32FrontEnd::Win32FrontEnd(HINSTANCE instance) : instance_(instance)
 {
     StartCommonControls();
-    protocolServices.clock = &clock_;
-    protocolServices.sockets = &sockets_;
 }
 
 Win32FrontEnd::~Win32FrontEnd()
 {
     window_.reset();
-    protocolServices = previous_;
+}
+
+ProtocolServices Win32FrontEnd::WindowProtocolServices(const ProtocolServices& system)
+{
+    sockets_ = std::make_unique<Win32PaintingSocketLayer>(*system.sockets);
+    return {sockets_.get(), &clock_, system.console};
 }
 
 MainWindowHost& Win32FrontEnd::CreateMainWindow()

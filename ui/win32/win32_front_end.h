@@ -20,6 +20,7 @@ public:
     ~Win32FrontEnd() override;
     Win32FrontEnd(const Win32FrontEnd&) = delete;
     Win32FrontEnd& operator=(const Win32FrontEnd&) = delete;
+    ProtocolServices WindowProtocolServices(const ProtocolServices& system) override;
     MainWindowHost& CreateMainWindow() override;
     // Each dialog answers its own colour messages; nothing is left to set.
     void ApplyLook() override {}
@@ -27,8 +28,7 @@ public:
 private:
     HINSTANCE instance_;
     Win32PaintingClock clock_;
-    Win32PaintingSocketLayer sockets_;
-    ProtocolServices previous_;
+    std::unique_ptr<Win32PaintingSocketLayer> sockets_;
     HeldKeyHook heldKeys_;
     std::unique_ptr<Win32MainWindow> window_;
 };

@@ -1,0 +1,7 @@
+#include "protocol/protocol_session.h"
+
+ProtocolSession::~ProtocolSession()
+{
+    FreeDeviceList(deviceList);
+    FreeVolumeList(volumeList);
+}

@@ -1,3 +1,0 @@
-#include "protocol/selection_context.h"
-
-SelectionContext selectionContext = {};
