@@ -29,13 +29,7 @@ def discoveries(device):
     return sum(1 for d in device.received() if d[:1] == b"\x01")
 
 
-def wait_for(condition, timeout=10, step=0.1):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(step)
-    return condition()
+wait_for = lablib.wait_for
 
 
 class InstanceLabTest(unittest.TestCase):
@@ -83,6 +77,14 @@ class InstanceLabTest(unittest.TestCase):
         # xwininfo lists the top first.
         return [str(int(i, 16)) for i in reversed(ids)]
 
+    def cover(self):
+        """Another client's window over the whole screen; its id."""
+        cover = subprocess.Popen(["xmessage", "-geometry", "800x600+0+0", "cover"], env=self.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.started.append(cover)
+        self.assertTrue(wait_for(lambda: self.display.find_window("xmessage", timeout=1) is not None))
+        return self.display.find_window("xmessage")
+
     def test_a_second_start_raises_the_first_window_and_ends_without_discovering(self):
         first = self.start("first")
         window = self.display.find_window(TITLE)
@@ -91,11 +93,7 @@ class InstanceLabTest(unittest.TestCase):
         time.sleep(1.5)  # the start-up discovery is over
 
         # Another client's window over it, and the keyboard focus there.
-        cover = subprocess.Popen(["xmessage", "-geometry", "800x600+0+0", "cover"], env=self.env,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.started.append(cover)
-        self.assertTrue(wait_for(lambda: self.display.find_window("xmessage", timeout=1) is not None))
-        cover_window = self.display.find_window("xmessage")
+        cover_window = self.cover()
         self.assertTrue(wait_for(lambda: self.stacking().index(cover_window) > self.stacking().index(window)))
         heard = discoveries(self.device)
 
@@ -132,11 +130,7 @@ class InstanceLabTest(unittest.TestCase):
         self.assertIsNotNone(window, "the first window did not appear")
         self.assertTrue(wait_for(lambda: discoveries(slow) >= 1))
         time.sleep(1.5)  # the start-up discovery is over
-        cover = subprocess.Popen(["xmessage", "-geometry", "800x600+0+0", "cover"], env=self.env,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.started.append(cover)
-        self.assertTrue(wait_for(lambda: self.display.find_window("xmessage", timeout=1) is not None))
-        cover_window = self.display.find_window("xmessage")
+        cover_window = self.cover()
 
         def covered():
             subprocess.run(["xdotool", "windowraise", cover_window], env=self.env, check=True)
