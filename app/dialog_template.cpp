@@ -4,8 +4,8 @@
 
 namespace {
 
-const char* const kKinds[] = {"table", "button", "default", "ipfield", "combo", "sorted",
-                              "group", "label", "plain", "icon",  "edit",  "password", "progress"};
+const char* const kKinds[] = {"table", "button", "default", "ipfield", "combo",    "sorted",  "group",
+                              "label", "plain",  "icon",    "edit",    "password", "progress"};
 
 bool KnownKind(const std::string& kind)
 {
@@ -51,8 +51,8 @@ bool ParseDialogTemplate(const std::string& text, DialogTemplate& dialog, std::s
         std::istringstream in(line);
         std::string word;
         if (!(in >> word) || word[0] == '#') continue;
-        const bool read = word == "DIALOG" ? ReadDialogLine(in, dialog)
-                                           : ReadControlLine(word, in, dialog.controls.emplace_back());
+        const bool read =
+            word == "DIALOG" ? ReadDialogLine(in, dialog) : ReadControlLine(word, in, dialog.controls.emplace_back());
         if (!read || (word != "DIALOG" && !haveDialog)) {
             error = "line " + std::to_string(number) + ": " + line;
             return false;

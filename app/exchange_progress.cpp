@@ -6,8 +6,7 @@ const char* const kEllipsis = "\u2026";
 
 } // namespace
 
-ExchangeProgress::ExchangeProgress(MainView& view, const std::string& text, int64_t expectedMilliseconds)
-    : view_(view)
+ExchangeProgress::ExchangeProgress(MainView& view, const std::string& text, int64_t expectedMilliseconds) : view_(view)
 {
     view_.SetBusy(true);
     view_.ShowProgress(text, expectedMilliseconds);

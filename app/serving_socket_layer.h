@@ -26,8 +26,7 @@ public:
     {
         sockets_.SetMulticastInterface(socket, interfaceAddress);
     }
-    void SendTo(SocketHandle socket, const uint8_t* data, size_t length, uint32_t address,
-                uint16_t port) override
+    void SendTo(SocketHandle socket, const uint8_t* data, size_t length, uint32_t address, uint16_t port) override
     {
         sockets_.SendTo(socket, data, length, address, port);
     }

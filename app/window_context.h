@@ -29,8 +29,7 @@ public:
     WindowContext(MainView& view, DialogServices& dialogs, const DesktopServices& services, LumoraSession& session,
                   RefreshRequests& requests)
         : view_(view), dialogs_(dialogs), services_(services), session_(session), requests_(requests)
-    {
-    }
+    {}
 
     MainView& View() const { return view_; }
     DialogServices& Dialogs() const { return dialogs_; }

@@ -28,9 +28,7 @@ qint64 LongestGap(ProtocolSession& session, Clock& clock, SocketLayer& sockets)
     qint64 longest = 0;
     QTimer tick;
     tick.setInterval(5);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = std::max(longest, since.restart());
-    });
+    QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, since.restart()); });
     tick.start();
     since.start();
     QuerySsl(session);

@@ -164,8 +164,8 @@ void ConnectSelectedVolume(WindowContext& window)
         window.Services().drives.Disconnect(letter, true, true);
     }
     const Attempt attempt{window, letter, remoteName};
-    const bool connected = std::strstr(versionName, "NT") != nullptr ? ConnectOldNt(attempt)
-                                                                      : ConnectWithDomain(attempt, versionName);
+    const bool connected =
+        std::strstr(versionName, "NT") != nullptr ? ConnectOldNt(attempt) : ConnectWithDomain(attempt, versionName);
     if (!connected) {
         window.Dialogs().ShowMessage(kFailedText, "Error", MessageIcon::Stop);
         return;

@@ -8,7 +8,6 @@
 
 namespace {
 
-
 // The letter of a drive name ("Y:"), or 0 for any other text.
 char LetterOf(const std::string& text)
 {
@@ -39,9 +38,10 @@ void DisconnectDrive(WindowContext& window)
         dropped = window.Services().drives.Disconnect(letter, true, true).succeeded;
     }
     if (dropped == 0) {
-        window.Dialogs().ShowMessage("Unable to disconnect this drive.\nPlease select a drive to disconnect and verify "
-                                     "that the drive is not being accessed.",
-                                     "Error", MessageIcon::Stop);
+        window.Dialogs().ShowMessage(
+            "Unable to disconnect this drive.\nPlease select a drive to disconnect and verify "
+            "that the drive is not being accessed.",
+            "Error", MessageIcon::Stop);
         return;
     }
     window.Dialogs().ShowMessage("Successfully unmapped drive.", "Confirm", MessageIcon::Information);

@@ -38,15 +38,14 @@ public:
     // and those sent to the group that arrive on that address's interface.
     // When part of that cannot be had, `fault` says what failed; the socket
     // is still returned (or kNoSocket) and then misses what it cannot get.
-    virtual SocketHandle OpenReceiveSocket(const char* localAddress, uint32_t groupAddress,
-                                           uint16_t port, SocketFault& fault) = 0;
+    virtual SocketHandle OpenReceiveSocket(const char* localAddress, uint32_t groupAddress, uint16_t port,
+                                           SocketFault& fault) = 0;
 
     // Sets the interface multicast datagrams of `socket` leave through.
     // `interfaceAddress` is in network byte order.
     virtual void SetMulticastInterface(SocketHandle socket, uint32_t interfaceAddress) = 0;
     // Sends one datagram; `address` in network byte order, `port` in host order.
-    virtual void SendTo(SocketHandle socket, const uint8_t* data, size_t length,
-                        uint32_t address, uint16_t port) = 0;
+    virtual void SendTo(SocketHandle socket, const uint8_t* data, size_t length, uint32_t address, uint16_t port) = 0;
     // Waits at most `timeoutMicroseconds` for `socket` to become readable: 1 or 0.
     virtual int WaitReadable(SocketHandle socket, long timeoutMicroseconds) = 0;
     // Waits at most `timeoutMicroseconds` for any of `count` sockets to become

@@ -45,9 +45,7 @@ const char* ReadPart(const char* text, uint32_t& value)
 bool Combine(const uint32_t* parts, int storedParts, uint32_t last, uint32_t& address)
 {
     switch (storedParts) {
-    case 0:
-        address = last;
-        return true;
+    case 0: address = last; return true;
     case 1:
         if (last > 0xFFFFFFu) return false;
         address = (parts[0] << 24) | last;

@@ -24,8 +24,8 @@ void PutUint32(uint8_t* at, uint32_t value)
 
 uint32_t GetUint32(const uint8_t* at)
 {
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-           static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
+    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
+           static_cast<uint32_t>(at[3]) << 24;
 }
 
 size_t PutHeader(uint8_t* buffer, const ClientId& clientId, uint8_t kind)
@@ -121,8 +121,7 @@ size_t BuildDhcpClientRequest(uint8_t* buffer, const ClientId& clientId, const D
 
 bool PassesReplyCheck(const ClientId& clientId, const uint8_t* reply, size_t length)
 {
-    return length >= 1 + kClientIdCheckedBytes &&
-           std::memcmp(reply + 1, clientId.bytes, kClientIdCheckedBytes) == 0;
+    return length >= 1 + kClientIdCheckedBytes && std::memcmp(reply + 1, clientId.bytes, kClientIdCheckedBytes) == 0;
 }
 
 void ReplyAddressText(const uint8_t* reply, char (&text)[kAddressTextSize])

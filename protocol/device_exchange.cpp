@@ -24,8 +24,8 @@ bool CarriesAwaitedAddress(const SelectionContext& selectionContext, const Recei
     if (match == ReplyAddressMatch::Any) return true;
     char address[kAddressTextSize];
     ReplyAddressText(reply.bytes, address);
-    const char* wanted = match == ReplyAddressMatch::NewAddress ? selectionContext.newAddress
-                                                                 : selectionContext.deviceAddress;
+    const char* wanted =
+        match == ReplyAddressMatch::NewAddress ? selectionContext.newAddress : selectionContext.deviceAddress;
     return std::strcmp(address, wanted) == 0;
 }
 

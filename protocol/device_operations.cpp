@@ -16,14 +16,13 @@ constexpr int kQuestionPollLimit = 20;
 constexpr int kLoginPollLimit = 10;
 constexpr int kOrderPollLimit = 100;
 
-constexpr ExchangeRules kQuestion = {kQueryReply, true, ReplyAddressMatch::DeviceAddress,
-                                     kQuestionPollLimit, kAnswerOffset};
-constexpr ExchangeRules kLogin = {kQueryReply, false, ReplyAddressMatch::DeviceAddress,
-                                  kLoginPollLimit, kAnswerOffset + 1};
-constexpr ExchangeRules kStaticOrder = {kSetReply, false, ReplyAddressMatch::NewAddress,
-                                        kOrderPollLimit, kReplyHeaderLength};
-constexpr ExchangeRules kDhcpOrder = {kSetReply, false, ReplyAddressMatch::Any, kOrderPollLimit,
-                                      kReplyHeaderLength};
+constexpr ExchangeRules kQuestion = {kQueryReply, true, ReplyAddressMatch::DeviceAddress, kQuestionPollLimit,
+                                     kAnswerOffset};
+constexpr ExchangeRules kLogin = {kQueryReply, false, ReplyAddressMatch::DeviceAddress, kLoginPollLimit,
+                                  kAnswerOffset + 1};
+constexpr ExchangeRules kStaticOrder = {kSetReply, false, ReplyAddressMatch::NewAddress, kOrderPollLimit,
+                                        kReplyHeaderLength};
+constexpr ExchangeRules kDhcpOrder = {kSetReply, false, ReplyAddressMatch::Any, kOrderPollLimit, kReplyHeaderLength};
 
 size_t BuildVolumesQuestion(uint8_t* request, const ClientId& clientId, const DeviceRecord& device,
                             const SelectionContext&)

@@ -27,8 +27,11 @@ struct Collection {
 class Listening {
 public:
     Listening(ProtocolSession& session, int32_t wantedClass, int32_t wantedSubclass)
-        : session_(session), wantedClass_(wantedClass), wantedSubclass_(wantedSubclass),
-          clock_(*session.protocolServices.clock), deadline_(clock_, DiscoveryCollectionMilliseconds())
+        : session_(session),
+          wantedClass_(wantedClass),
+          wantedSubclass_(wantedSubclass),
+          clock_(*session.protocolServices.clock),
+          deadline_(clock_, DiscoveryCollectionMilliseconds())
     {
         const int64_t now = clock_.NowMilliseconds();
         const int endpointCount = session.endpointTable.endpointCount;

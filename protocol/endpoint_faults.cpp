@@ -46,8 +46,7 @@ int FormatEndpointFault(const ProtocolSession& session, int endpoint, char* text
     text[0] = '\0';
     if (endpoint < 0 || endpoint >= endpointTable.endpointCount || EndpointListens(session, endpoint)) return 0;
     const SocketFault& fault = endpointTable.openFault[endpoint];
-    std::snprintf(text, size, "%s: %s: %s", endpointTable.localAddress[endpoint], fault.call,
-                  fault.reason);
+    std::snprintf(text, size, "%s: %s: %s", endpointTable.localAddress[endpoint], fault.call, fault.reason);
     return 1;
 }
 
@@ -61,8 +60,7 @@ int DescribeEndpointFaults(const ProtocolSession& session, char* text, size_t si
         return 1;
     }
     if (ListeningEndpointCount(session) == endpointTable.endpointCount) return 0;
-    int written = std::snprintf(text, size, "%s",
-                                "No device can be found through these local addresses:");
+    int written = std::snprintf(text, size, "%s", "No device can be found through these local addresses:");
     size_t used = written > 0 ? std::strlen(text) : 0;
     for (int i = 0; i < endpointTable.endpointCount; ++i) {
         char line[kFaultLineSize];

@@ -59,8 +59,8 @@ void OpenEndpoints(ProtocolSession& session)
     }
     for (int i = 0; i < endpointTable.endpointCount; ++i) {
         SocketFault& fault = endpointTable.openFault[i];
-        endpointTable.receiveSocket[i] = sockets.OpenReceiveSocket(
-            endpointTable.localAddress[i], GroupAddress(), DEVICE_PORT, fault);
+        endpointTable.receiveSocket[i] =
+            sockets.OpenReceiveSocket(endpointTable.localAddress[i], GroupAddress(), DEVICE_PORT, fault);
         fault.call[sizeof fault.call - 1] = '\0';
         fault.reason[sizeof fault.reason - 1] = '\0';
         if (endpointTable.receiveSocket[i] == kNoSocket && fault.call[0] == '\0') {
@@ -107,8 +107,7 @@ ReceiveResult ReceiveWithin(ProtocolSession& session, int endpoint, ReceiveBuffe
     if (sockets.WaitReadable(socket, waitMicroseconds) == 0) return ReceiveResult::Nothing;
     const long n = sockets.ReceiveFrom(socket, buffer.bytes, kDatagramCapacity);
     if (n < 0) return ReceiveResult::Failed;
-    buffer.length = static_cast<size_t>(n) > kDatagramCapacity ? kDatagramCapacity
-                                                                : static_cast<size_t>(n);
+    buffer.length = static_cast<size_t>(n) > kDatagramCapacity ? kDatagramCapacity : static_cast<size_t>(n);
     buffer.bytes[buffer.length] = 0;
     return ReceiveResult::Datagram;
 }

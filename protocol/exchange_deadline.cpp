@@ -15,8 +15,7 @@ int64_t MarginFor(int64_t nominalMilliseconds)
 
 ExchangeDeadline::ExchangeDeadline(Clock& clock, int64_t nominalMilliseconds)
     : clock_(clock), endMilliseconds_(clock.NowMilliseconds() + nominalMilliseconds + MarginFor(nominalMilliseconds))
-{
-}
+{}
 
 bool ExchangeDeadline::Passed() const
 {
@@ -26,6 +25,5 @@ bool ExchangeDeadline::Passed() const
 int64_t NominalWaitMilliseconds(int polls, int pauseMilliseconds, int64_t extraMilliseconds)
 {
     const int64_t waitMilliseconds = kReceiveWaitMicroseconds / 1000;
-    return polls * waitMilliseconds + (polls - 1) * static_cast<int64_t>(pauseMilliseconds) +
-           extraMilliseconds;
+    return polls * waitMilliseconds + (polls - 1) * static_cast<int64_t>(pauseMilliseconds) + extraMilliseconds;
 }

@@ -10,8 +10,7 @@
 MainDialog::MainDialog(MainView& mainView, DialogServices& dialogServices, const DesktopServices& desktopServices,
                        LumoraSession& lumoraSession)
     : WindowContext(mainView, dialogServices, desktopServices, lumoraSession, *this)
-{
-}
+{}
 
 void MainDialog::Initialise()
 {

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 // 1 when the device's web server was reached; otherwise says the device is
 // gone and rebuilds the drive box and the device table.
 int WaitForWebProbe(WindowContext& window, WebProbe& probe)

@@ -18,14 +18,17 @@ bool AutostartEntry::Enable(const std::string& companionPath)
         if (c < 0x20 || c == 0x7F) return false;
     }
     if (!MakeFolders(file_.substr(0, file_.rfind('/')))) return false;
-    const std::string text = "[Desktop Entry]\n"
-                             "Type=Application\n"
-                             "Name=Varnel Lumora network drives\n"
-                             "Comment=Connects the remembered network drive letters\n"
-                             "Exec=" + QuotedExecArgument(companionPath) + " drives restore\n"
-                             "NoDisplay=true\n"
-                             "Terminal=false\n"
-                             "X-GNOME-Autostart-enabled=true\n";
+    const std::string text =
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Name=Varnel Lumora network drives\n"
+        "Comment=Connects the remembered network drive letters\n"
+        "Exec=" +
+        QuotedExecArgument(companionPath) +
+        " drives restore\n"
+        "NoDisplay=true\n"
+        "Terminal=false\n"
+        "X-GNOME-Autostart-enabled=true\n";
     std::string reason;
     return ReplaceFile(file_, text, reason);
 }

@@ -38,17 +38,16 @@ bool ParseLine(const std::string& line, bool remembered, LetterEntry& entry)
 
 void RemoveLetter(std::vector<LetterEntry>& entries, char letter)
 {
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [letter](const LetterEntry& e) { return e.letter == letter; }),
-                  entries.end());
+    entries.erase(
+        std::remove_if(entries.begin(), entries.end(), [letter](const LetterEntry& e) { return e.letter == letter; }),
+        entries.end());
 }
 
 } // namespace
 
 DriveLetterTable::DriveLetterTable(std::string sessionFile, std::string rememberedFile)
     : sessionFile_(std::move(sessionFile)), rememberedFile_(std::move(rememberedFile))
-{
-}
+{}
 
 void DriveLetterTable::TieSessionTo(std::function<std::string()> currentSession)
 {
@@ -85,9 +84,8 @@ std::vector<LetterEntry> DriveLetterTable::All() const
 {
     std::vector<LetterEntry> entries = Read(sessionFile_, false);
     for (const LetterEntry& remembered : Read(rememberedFile_, true)) {
-        const bool inSession = std::any_of(entries.begin(), entries.end(), [&](const LetterEntry& e) {
-            return e.letter == remembered.letter;
-        });
+        const bool inSession = std::any_of(entries.begin(), entries.end(),
+                                           [&](const LetterEntry& e) { return e.letter == remembered.letter; });
         if (!inSession) entries.push_back(remembered);
     }
     return entries;

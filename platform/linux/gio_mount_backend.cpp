@@ -74,8 +74,7 @@ struct MountCall {
 
 // Answers the first password question with our credentials (or as a guest
 // when there are none); a second question means they were refused.
-void AskPassword(GMountOperation* operation, gchar*, gchar*, gchar*, GAskPasswordFlags flags,
-                 gpointer data)
+void AskPassword(GMountOperation* operation, gchar*, gchar*, gchar*, GAskPasswordFlags flags, gpointer data)
 {
     auto* call = static_cast<MountCall*>(data);
     const MountRequest& request = *call->request;
@@ -91,8 +90,8 @@ void AskPassword(GMountOperation* operation, gchar*, gchar*, gchar*, GAskPasswor
         g_mount_operation_set_domain(operation, request.domain.c_str());
         g_mount_operation_set_password(operation, request.password.c_str());
     }
-    g_mount_operation_set_password_save(operation, request.remember ? G_PASSWORD_SAVE_PERMANENTLY
-                                                                    : G_PASSWORD_SAVE_NEVER);
+    g_mount_operation_set_password_save(operation,
+                                        request.remember ? G_PASSWORD_SAVE_PERMANENTLY : G_PASSWORD_SAVE_NEVER);
     g_mount_operation_reply(operation, G_MOUNT_OPERATION_HANDLED);
 }
 
@@ -135,8 +134,9 @@ DriveResult FailureFrom(const GError* error, const char* fallback)
         return DriveFailure("The share did not answer in time.");
     }
     if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED)) {
-        return DriveFailure("Network shares need a desktop session with GVfs (no session bus or no "
-                            "SMB support was found).");
+        return DriveFailure(
+            "Network shares need a desktop session with GVfs (no session bus or no "
+            "SMB support was found).");
     }
     return DriveFailure(error->message);
 }

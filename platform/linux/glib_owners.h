@@ -9,7 +9,10 @@
 template <auto Release>
 struct GLibRelease {
     template <typename T>
-    void operator()(T* reference) const { Release(reference); }
+    void operator()(T* reference) const
+    {
+        Release(reference);
+    }
 };
 
 template <typename T, auto Release>

@@ -26,8 +26,7 @@ MountRequest RequestFor(const SharePath& path, const ShareCredentials& credentia
 {
     MountRequest request;
     request.path = path;
-    SplitUserName(credentials.userName != nullptr ? credentials.userName : "", request.domain,
-                  request.user);
+    SplitUserName(credentials.userName != nullptr ? credentials.userName : "", request.domain, request.user);
     request.password = credentials.password != nullptr ? credentials.password : "";
     request.remember = (flags & kConnectRemember) != 0;
     request.interactive = (flags & kConnectInteractive) != 0;
@@ -52,9 +51,8 @@ void Wipe(std::string& secret)
 
 } // namespace
 
-LinuxNetworkDrives::LinuxNetworkDrives(DriveLetterTable table, LetterLinks links,
-                                       AutostartEntry autostart, MountBackend& mounts,
-                                       ShareCheck& check, PathHolders& holders)
+LinuxNetworkDrives::LinuxNetworkDrives(DriveLetterTable table, LetterLinks links, AutostartEntry autostart,
+                                       MountBackend& mounts, ShareCheck& check, PathHolders& holders)
     : table_(std::move(table)),
       links_(std::move(links)),
       autostart_(std::move(autostart)),
@@ -78,8 +76,8 @@ int LinuxNetworkDrives::GetConnection(char letter, char* remotePath, size_t size
     return 1;
 }
 
-DriveResult LinuxNetworkDrives::Connect(char letter, const char* remotePath,
-                                        const ShareCredentials& credentials, int flags)
+DriveResult LinuxNetworkDrives::Connect(char letter, const char* remotePath, const ShareCredentials& credentials,
+                                        int flags)
 {
     if (!ValidLetter(letter)) return DriveFailure("There is no such drive letter.");
     SharePath path;

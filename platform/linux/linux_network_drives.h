@@ -11,13 +11,12 @@
 // with a link per letter in the user's home.
 class LinuxNetworkDrives final : public NetworkDrives {
 public:
-    LinuxNetworkDrives(DriveLetterTable table, LetterLinks links, AutostartEntry autostart,
-                       MountBackend& mounts, ShareCheck& check, PathHolders& holders);
+    LinuxNetworkDrives(DriveLetterTable table, LetterLinks links, AutostartEntry autostart, MountBackend& mounts,
+                       ShareCheck& check, PathHolders& holders);
 
     int GetConnection(char letter, char* remotePath, size_t size) override;
     DriveResult ConnectionKnown(char letter) override;
-    DriveResult Connect(char letter, const char* remotePath, const ShareCredentials& credentials,
-                        int flags) override;
+    DriveResult Connect(char letter, const char* remotePath, const ShareCredentials& credentials, int flags) override;
     DriveResult Disconnect(char letter, bool forget, bool force) override;
     int DriveType(char letter) override;
     int CurrentUserName(char* name, size_t size) override;

@@ -22,8 +22,7 @@ class ModuleMountBackend final : public MountBackend {
 public:
     explicit ModuleMountBackend(std::vector<std::string> candidates)
         : module_(std::move(candidates), kGioMountsModuleName, kGioMountsEntryPoint)
-    {
-    }
+    {}
 
     DriveResult Mount(const MountRequest& request, std::string& localPath) override
     {

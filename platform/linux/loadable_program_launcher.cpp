@@ -16,8 +16,7 @@ class ModuleProgramLauncher final : public ProgramLauncher {
 public:
     explicit ModuleProgramLauncher(std::vector<std::string> candidates)
         : module_(std::move(candidates), kBrowserModuleName, kBrowserEntryPoint)
-    {
-    }
+    {}
 
     int StartDefaultBrowser(const char* url) override
     {

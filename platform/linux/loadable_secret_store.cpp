@@ -14,8 +14,7 @@ namespace {
 SecretOutcome NotLoaded(const std::string& why)
 {
     SecretOutcome outcome{SecretStatus::Failed, {}};
-    std::snprintf(outcome.reason, sizeof outcome.reason, "the keyring client could not be loaded: %s",
-                  why.c_str());
+    std::snprintf(outcome.reason, sizeof outcome.reason, "the keyring client could not be loaded: %s", why.c_str());
     return outcome;
 }
 
@@ -23,8 +22,7 @@ class ModuleSecretStore final : public SecretStore {
 public:
     explicit ModuleSecretStore(std::vector<std::string> candidates)
         : module_(std::move(candidates), kKeyringModuleName, kKeyringEntryPoint)
-    {
-    }
+    {}
 
     SecretOutcome Lookup(const char* name, char* secret, size_t size) override
     {

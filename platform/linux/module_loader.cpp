@@ -7,8 +7,7 @@
 
 ModuleEntry::ModuleEntry(std::vector<std::string> candidates, std::string moduleName, std::string entryPoint)
     : candidates_(std::move(candidates)), moduleName_(std::move(moduleName)), entryPoint_(std::move(entryPoint))
-{
-}
+{}
 
 void* ModuleEntry::Get(std::string& why)
 {

@@ -12,7 +12,7 @@ struct MountRequest {
     std::string domain;
     std::string user;
     std::string password;
-    bool remember = false;   // let the session keyring keep the password
+    bool remember = false; // let the session keyring keep the password
     bool interactive = false;
 };
 

@@ -69,8 +69,7 @@ int OpenBoundSocket(uint32_t address, uint16_t port, SocketFault& fault, const c
     return s;
 }
 
-void JoinGroup(int s, uint32_t groupAddress, in_addr local, const char* localAddress,
-               SocketFault& fault)
+void JoinGroup(int s, uint32_t groupAddress, in_addr local, const char* localAddress, SocketFault& fault)
 {
     char call[sizeof fault.call];
     std::snprintf(call, sizeof call, "join the group on %s", localAddress);
@@ -130,8 +129,7 @@ int TimeoutMilliseconds(long timeoutMicroseconds)
     return static_cast<int>((timeoutMicroseconds + 999) / 1000);
 }
 
-int PollPair(const ReceivePair& pair, int timeoutMilliseconds, bool& unicastReady,
-             bool& groupReady)
+int PollPair(const ReceivePair& pair, int timeoutMilliseconds, bool& unicastReady, bool& groupReady)
 {
     pollfd entries[2] = {{pair.unicast, POLLIN, 0}, {pair.group, POLLIN, 0}};
     const int n = poll(entries, 2, timeoutMilliseconds);
@@ -142,8 +140,7 @@ int PollPair(const ReceivePair& pair, int timeoutMilliseconds, bool& unicastRead
 
 } // namespace
 
-ReceivePair OpenReceivePair(const char* localAddress, uint32_t groupAddress, uint16_t port,
-                            SocketFault& fault)
+ReceivePair OpenReceivePair(const char* localAddress, uint32_t groupAddress, uint16_t port, SocketFault& fault)
 {
     ReceivePair pair{-1, -1};
     in_addr local{};
@@ -201,13 +198,12 @@ long ReceiveFromPair(const ReceivePair& pair, uint8_t* buffer, size_t capacity)
     bool groupReady = false;
     if (PollPair(pair, 0, unicastReady, groupReady) == 0) return -1;
     const int s = unicastReady && groupReady ? FirstArrived(pair.unicast, pair.group)
-                  : unicastReady            ? pair.unicast
-                                            : pair.group;
+                  : unicastReady             ? pair.unicast
+                                             : pair.group;
     sockaddr_in sender{};
     socklen_t senderLength = sizeof sender;
     // Never blocks: a readiness that went away shows as a failed read.
-    const ssize_t n = recvfrom(s, buffer, capacity, MSG_DONTWAIT,
-                               reinterpret_cast<sockaddr*>(&sender), &senderLength);
+    const ssize_t n = recvfrom(s, buffer, capacity, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&sender), &senderLength);
     return n < 0 ? -1 : static_cast<long>(n);
 }
 

@@ -16,8 +16,7 @@ struct ReceivePair {
     int group;
 };
 
-ReceivePair OpenReceivePair(const char* localAddress, uint32_t groupAddress, uint16_t port,
-                            SocketFault& fault);
+ReceivePair OpenReceivePair(const char* localAddress, uint32_t groupAddress, uint16_t port, SocketFault& fault);
 // 1 when either socket has a datagram within the wait, else 0.
 int WaitPairReadable(const ReceivePair& pair, long timeoutMicroseconds);
 // Of `count` pairs, the index of one with a datagram within the wait (the one

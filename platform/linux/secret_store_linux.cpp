@@ -26,7 +26,14 @@ const SecretSchema* ProgramSchema()
         "org.varnel.Lumora.Setting",
         SECRET_SCHEMA_NONE,
         {{"setting", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr};
     return &schema;
 }
 
@@ -40,8 +47,7 @@ public:
                   g_cancellable_cancel(cancellable);
               }
           })
-    {
-    }
+    {}
     ~TimeLimit()
     {
         {

@@ -18,8 +18,8 @@ void CopyInto(char* field, int size, const char* text)
     std::snprintf(field, static_cast<size_t>(size), "%s", text);
 }
 
-void GiveCredentials(SMBCCTX* context, const char*, const char*, char* workgroup, int workgroupSize,
-                     char* user, int userSize, char* password, int passwordSize)
+void GiveCredentials(SMBCCTX* context, const char*, const char*, char* workgroup, int workgroupSize, char* user,
+                     int userSize, char* password, int passwordSize)
 {
     const auto* request = static_cast<const LumoraSmbCheckRequest*>(smbc_getOptionUserData(context));
     CopyInto(workgroup, workgroupSize, request->domain);
@@ -30,7 +30,7 @@ void GiveCredentials(SMBCCTX* context, const char*, const char*, char* workgroup
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int lumora_smb_check_v1(const LumoraSmbCheckRequest* request,
-                                                                         int* error)
+                                                                          int* error)
 {
     *error = 0;
     SMBCCTX* context = smbc_new_context();

@@ -7,9 +7,9 @@
 extern "C" {
 
 struct LumoraSmbCheckRequest {
-    const char* uri;      // smb://host/share, escaped
+    const char* uri; // smb://host/share, escaped
     const char* domain;
-    const char* user;     // empty for a guest
+    const char* user; // empty for a guest
     const char* password;
 };
 

@@ -16,19 +16,15 @@ namespace {
 DriveResult FailureFor(int error)
 {
     switch (error) {
-    case 0:
-        return DriveFailure("The SMB client could not be started.");
+    case 0: return DriveFailure("The SMB client could not be started.");
     case EACCES:
-    case EPERM:
-        return DriveFailure("The user name or password is incorrect, or the user may not use this share.");
+    case EPERM: return DriveFailure("The user name or password is incorrect, or the user may not use this share.");
     case ENOENT:
-    case ENODEV:
-        return DriveFailure("The device has no share of that name.");
+    case ENODEV: return DriveFailure("The device has no share of that name.");
     case EHOSTUNREACH:
     case ENETUNREACH:
     case ECONNREFUSED:
-    case ETIMEDOUT:
-        return DriveFailure("The device cannot be reached for file sharing.");
+    case ETIMEDOUT: return DriveFailure("The device cannot be reached for file sharing.");
     default: {
         char reason[kDriveReasonSize];
         std::snprintf(reason, sizeof reason, "The share cannot be used: %s.", std::strerror(error));
@@ -48,8 +44,7 @@ class ModuleSmbCheck final : public ShareCheck {
 public:
     explicit ModuleSmbCheck(std::vector<std::string> candidates)
         : module_(std::move(candidates), kSmbCheckModuleName, kSmbCheckEntryPoint)
-    {
-    }
+    {}
 
     DriveResult Check(const MountRequest& request) override
     {

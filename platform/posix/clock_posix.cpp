@@ -26,8 +26,7 @@ public:
     uint32_t SeedValue() override
     {
         const auto seconds = static_cast<uint32_t>(std::time(nullptr));
-        const auto ticks = static_cast<uint32_t>(
-            std::chrono::steady_clock::now().time_since_epoch().count());
+        const auto ticks = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         return seconds ^ (ticks * 2654435761u) ^ (static_cast<uint32_t>(getpid()) << 16);
     }
 };

@@ -38,8 +38,7 @@ public:
         ifaddrs* list = nullptr;
         if (getifaddrs(&list) != 0) return 0;
         int count = 0;
-        for (const ifaddrs* entry = list; entry != nullptr && count < maxCount;
-             entry = entry->ifa_next) {
+        for (const ifaddrs* entry = list; entry != nullptr && count < maxCount; entry = entry->ifa_next) {
             if (!IsUsableInterface(entry)) continue;
             const auto* inet = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
             char text[kAddressTextSize] = {};
@@ -61,8 +60,8 @@ public:
     }
 
     // The handle of a receive side is the first socket of its pair that opened.
-    SocketHandle OpenReceiveSocket(const char* localAddress, uint32_t groupAddress,
-                                   uint16_t port, SocketFault& fault) override
+    SocketHandle OpenReceiveSocket(const char* localAddress, uint32_t groupAddress, uint16_t port,
+                                   SocketFault& fault) override
     {
         const ReceivePair pair = OpenReceivePair(localAddress, groupAddress, port, fault);
         const SocketHandle handle = pair.unicast >= 0 ? pair.unicast : pair.group;
@@ -77,15 +76,13 @@ public:
         setsockopt(socket, IPPROTO_IP, IP_MULTICAST_IF, &address, sizeof address);
     }
 
-    void SendTo(SocketHandle socket, const uint8_t* data, size_t length, uint32_t address,
-                uint16_t port) override
+    void SendTo(SocketHandle socket, const uint8_t* data, size_t length, uint32_t address, uint16_t port) override
     {
         sockaddr_in destination{};
         destination.sin_family = AF_INET;
         destination.sin_port = htons(port);
         destination.sin_addr.s_addr = address;
-        sendto(socket, data, length, 0, reinterpret_cast<const sockaddr*>(&destination),
-               sizeof destination);
+        sendto(socket, data, length, 0, reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
     }
 
     int WaitReadable(SocketHandle socket, long timeoutMicroseconds) override

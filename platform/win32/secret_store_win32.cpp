@@ -87,8 +87,7 @@ public:
         const BOOL written = CredWriteW(&credential, 0);
         const DWORD error = GetLastError();
         SecureZeroMemory(&blob[0], blob.size());
-        return written ? Outcome(SecretStatus::Found)
-                       : Failure("the Credential Manager cannot keep the secret", error);
+        return written ? Outcome(SecretStatus::Found) : Failure("the Credential Manager cannot keep the secret", error);
     }
 
     SecretOutcome Clear(const char* name) override

@@ -35,14 +35,14 @@ public:
         std::wstring name;
         if (!Utf8ToWide(key, name)) return 0;
         DWORD bytes = 0;
-        if (RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, name.c_str(), RRF_RT_REG_SZ, nullptr, nullptr,
-                         &bytes) != ERROR_SUCCESS) {
+        if (RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, name.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &bytes) !=
+            ERROR_SUCCESS) {
             return 0;
         }
         std::vector<wchar_t> text(bytes / sizeof(wchar_t) + 1, L'\0');
         bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-        if (RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, name.c_str(), RRF_RT_REG_SZ, nullptr, text.data(),
-                         &bytes) != ERROR_SUCCESS) {
+        if (RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, name.c_str(), RRF_RT_REG_SZ, nullptr, text.data(), &bytes) !=
+            ERROR_SUCCESS) {
             return 0;
         }
         text.back() = L'\0';
@@ -58,15 +58,14 @@ public:
             return 0;
         }
         HKEY settings = nullptr;
-        LONG result = RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                                      &settings, nullptr);
+        LONG result =
+            RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &settings, nullptr);
         if (result != ERROR_SUCCESS) {
             SayError(reason, reasonSize, "the settings key cannot be opened", result);
             return 0;
         }
         const auto bytes = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
-        result = RegSetValueExW(settings, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                                bytes);
+        result = RegSetValueExW(settings, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), bytes);
         RegCloseKey(settings);
         if (result != ERROR_SUCCESS) {
             SayError(reason, reasonSize, "the setting cannot be written", result);

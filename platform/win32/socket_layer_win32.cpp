@@ -30,8 +30,7 @@ void NoteFault(SocketFault& fault, const char* call, int error)
 // On Windows a socket bound to a unicast address also takes the group's
 // datagrams that arrive on that address's interface once it joined there,
 // so one socket per endpoint serves both.
-SOCKET OpenBoundJoinedSocket(const char* localAddress, uint32_t groupAddress, uint16_t port,
-                             SocketFault& fault)
+SOCKET OpenBoundJoinedSocket(const char* localAddress, uint32_t groupAddress, uint16_t port, SocketFault& fault)
 {
     in_addr local{};
     if (inet_pton(AF_INET, localAddress, &local) != 1) {
@@ -57,8 +56,8 @@ SOCKET OpenBoundJoinedSocket(const char* localAddress, uint32_t groupAddress, ui
     ip_mreq membership{};
     membership.imr_multiaddr.s_addr = groupAddress;
     membership.imr_interface = local;
-    if (setsockopt(s, IPPROTO_IP, IP_ADD_MEMBERSHIP, reinterpret_cast<const char*>(&membership),
-                   sizeof membership) != 0) {
+    if (setsockopt(s, IPPROTO_IP, IP_ADD_MEMBERSHIP, reinterpret_cast<const char*>(&membership), sizeof membership) !=
+        0) {
         char call[sizeof fault.call];
         std::snprintf(call, sizeof call, "join the group on %s", localAddress);
         NoteFault(fault, call, WSAGetLastError());
@@ -110,8 +109,7 @@ public:
         setsockopt(s, IPPROTO_IP, IP_MULTICAST_IF, reinterpret_cast<const char*>(&address), sizeof address);
     }
 
-    void SendTo(SocketHandle socket, const uint8_t* data, size_t length, uint32_t address,
-                uint16_t port) override
+    void SendTo(SocketHandle socket, const uint8_t* data, size_t length, uint32_t address, uint16_t port) override
     {
         const SOCKET s = Find(socket);
         if (s == INVALID_SOCKET) return;

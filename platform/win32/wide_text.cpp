@@ -64,9 +64,8 @@ void SystemErrorText(unsigned long error, char* text, size_t size)
 {
     if (size == 0) return;
     wchar_t message[512] = {};
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                        error, 0, message, static_cast<DWORD>(sizeof message / sizeof message[0]),
-                                        nullptr);
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                                        message, static_cast<DWORD>(sizeof message / sizeof message[0]), nullptr);
     DWORD end = length;
     while (end > 0 && (message[end - 1] == L'\r' || message[end - 1] == L'\n' || message[end - 1] == L' ')) --end;
     message[end] = L'\0';

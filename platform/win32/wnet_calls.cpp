@@ -43,8 +43,8 @@ DWORD LogicalDrives()
 
 const WNetCalls& SystemWNetCalls()
 {
-    static const WNetCalls calls = {AddConnection2, CancelConnection2, GetConnection, GetUser,
-                                    GetLastNetError, DriveTypeOf, LogicalDrives};
+    static const WNetCalls calls = {AddConnection2,  CancelConnection2, GetConnection, GetUser,
+                                    GetLastNetError, DriveTypeOf,       LogicalDrives};
     return calls;
 }
 

@@ -6,8 +6,7 @@
 // The Windows calls the network-drive service makes, as a table so that tests
 // can answer with the error codes Windows documents.
 struct WNetCalls {
-    DWORD (*addConnection2)(NETRESOURCEW* resource, const wchar_t* password, const wchar_t* userName,
-                            DWORD flags);
+    DWORD (*addConnection2)(NETRESOURCEW* resource, const wchar_t* password, const wchar_t* userName, DWORD flags);
     DWORD (*cancelConnection2)(const wchar_t* localName, DWORD flags, BOOL force);
     DWORD (*getConnection)(const wchar_t* localName, wchar_t* remoteName, DWORD* length);
     DWORD (*getUser)(const wchar_t* name, wchar_t* userName, DWORD* length);

@@ -110,8 +110,8 @@ DriveResult WNetNetworkDrives::Connect(char letter, const char* remotePath, cons
 DriveResult WNetNetworkDrives::Disconnect(char letter, bool forget, bool force)
 {
     if (!IsLetter(letter)) return DriveFailure("Not a drive letter.");
-    const DWORD error = calls_.cancelConnection2(LocalName(letter).c_str(), forget ? CONNECT_UPDATE_PROFILE : 0,
-                                                 force ? TRUE : FALSE);
+    const DWORD error =
+        calls_.cancelConnection2(LocalName(letter).c_str(), forget ? CONNECT_UPDATE_PROFILE : 0, force ? TRUE : FALSE);
     return error == NO_ERROR ? DriveSuccess() : Failure(error);
 }
 

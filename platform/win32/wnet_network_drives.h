@@ -9,8 +9,7 @@ public:
     explicit WNetNetworkDrives(const WNetCalls& calls) : calls_(calls) {}
 
     int GetConnection(char letter, char* remotePath, size_t size) override;
-    DriveResult Connect(char letter, const char* remotePath, const ShareCredentials& credentials,
-                        int flags) override;
+    DriveResult Connect(char letter, const char* remotePath, const ShareCredentials& credentials, int flags) override;
     DriveResult Disconnect(char letter, bool forget, bool force) override;
     int DriveType(char letter) override;
     int CurrentUserName(char* name, size_t size) override;

@@ -18,8 +18,7 @@ void PutText(Bytes& bytes, size_t at, const std::string& text, size_t width)
     std::memcpy(bytes.data() + at, text.data(), std::min(text.size(), width));
 }
 
-Bytes ReplyHeader(uint8_t kind, const Bytes& requester, const HwAddress& hw, const Ipv4& ip,
-                  size_t length)
+Bytes ReplyHeader(uint8_t kind, const Bytes& requester, const HwAddress& hw, const Ipv4& ip, size_t length)
 {
     Bytes bytes(length, 0);
     bytes[0] = kind;
@@ -31,8 +30,8 @@ Bytes ReplyHeader(uint8_t kind, const Bytes& requester, const HwAddress& hw, con
 
 bool AddressedTo(const Bytes& request, const DeviceProfile& profile)
 {
-    return request.size() >= 22 && std::equal(profile.hwAddress.begin(), profile.hwAddress.end(),
-                                               request.begin() + 11) &&
+    return request.size() >= 22 &&
+           std::equal(profile.hwAddress.begin(), profile.hwAddress.end(), request.begin() + 11) &&
            std::equal(profile.ipv4.begin(), profile.ipv4.end(), request.begin() + 17);
 }
 
@@ -68,8 +67,8 @@ Bytes ForeignClientId()
 Bytes DiscoveryReply(const DeviceProfile& device, const Bytes& requester)
 {
     const size_t nameLengthAt = device.kind == 2 ? 56 : device.kind == 7 ? 68 : 100;
-    Bytes bytes = ReplyHeader(device.kind, requester, device.hwAddress, device.ipv4,
-                              nameLengthAt + 4 + device.name.size());
+    Bytes bytes =
+        ReplyHeader(device.kind, requester, device.hwAddress, device.ipv4, nameLengthAt + 4 + device.name.size());
     bytes[21] = static_cast<uint8_t>(device.dhcpFlag);
     PutText(bytes, 24, device.netmask, 16);
     PutText(bytes, 40, device.gateway, 16);
@@ -98,8 +97,7 @@ Bytes SetReply(const Ipv4& address, const Bytes& requester)
 void ScriptedDevice::Handle(FakeLan& lan, const FakeLan::SentDatagram& datagram)
 {
     const Bytes& request = datagram.bytes;
-    if (std::find(reachableFrom.begin(), reachableFrom.end(), datagram.endpoint) ==
-        reachableFrom.end()) {
+    if (std::find(reachableFrom.begin(), reachableFrom.end(), datagram.endpoint) == reachableFrom.end()) {
         return;
     }
     received.push_back(request);
@@ -114,8 +112,7 @@ void ScriptedDevice::Handle(FakeLan& lan, const FakeLan::SentDatagram& datagram)
     if (request[0] == 3 && subCode == 4) {
         const std::string payload(request.begin() + 28, request.end());
         const std::string expected = adminUser + "\x55\xAA" + adminPassword;
-        lan.Deliver(endpoint, QueryReply(profile.ipv4, payload == expected ? "1" : std::string(1, '\0'),
-                                         requester),
+        lan.Deliver(endpoint, QueryReply(profile.ipv4, payload == expected ? "1" : std::string(1, '\0'), requester),
                     latencyMicroseconds);
     } else if (request[0] == 3 && answers.count(subCode) != 0) {
         lan.Deliver(endpoint, QueryReply(profile.ipv4, answers[subCode], requester), latencyMicroseconds);

@@ -24,8 +24,7 @@ FakeLan::FakeLan(std::vector<std::string> localAddresses)
       localAddresses_(std::move(localAddresses)),
       queues_(localAddresses_.size()),
       interfaceOfSendSocket_(localAddresses_.size() + 8, 0)
-{
-}
+{}
 
 FakeLan::~FakeLan() = default;
 
@@ -54,8 +53,7 @@ void FakeLan::DeliverFailedRead(int endpoint, int64_t delayMicroseconds)
 
 void FakeLan::Flood(int endpoint, Bytes datagram, int64_t periodMicroseconds, long count)
 {
-    floods_.push_back({endpoint, nowMicroseconds, periodMicroseconds, count, false,
-                       std::move(datagram)});
+    floods_.push_back({endpoint, nowMicroseconds, periodMicroseconds, count, false, std::move(datagram)});
 }
 
 void FakeLan::FloodFailedReads(int endpoint, int64_t periodMicroseconds, long count)
@@ -98,8 +96,8 @@ SocketHandle FakeLan::OpenSendSocket()
     return kFirstSendSocket + sendSocketsOpened_++;
 }
 
-SocketHandle FakeLan::OpenReceiveSocket(const char* localAddress, uint32_t groupAddress,
-                                        uint16_t port, SocketFault& fault)
+SocketHandle FakeLan::OpenReceiveSocket(const char* localAddress, uint32_t groupAddress, uint16_t port,
+                                        SocketFault& fault)
 {
     calls.push_back("open-receive " + std::string(localAddress) + ":" + std::to_string(port));
     EXPECT_EQ(groupAddress, InetAddr(kGroupAddressText)) << "joined another group";
@@ -117,8 +115,7 @@ void FakeLan::SetMulticastInterface(SocketHandle socket, uint32_t interfaceAddre
     calls.push_back("set-interface " + std::to_string(socket));
 }
 
-void FakeLan::SendTo(SocketHandle socket, const uint8_t* data, size_t length,
-                     uint32_t address, uint16_t port)
+void FakeLan::SendTo(SocketHandle socket, const uint8_t* data, size_t length, uint32_t address, uint16_t port)
 {
     const int endpoint = EndpointOfSendSocket(socket);
     if (endpoint < 0 || Closed(socket)) {
@@ -133,8 +130,7 @@ void FakeLan::SendTo(SocketHandle socket, const uint8_t* data, size_t length,
         EXPECT_EQ(interfaceOfSendSocket_.at(endpoint), InetAddr(localAddresses_[endpoint].c_str()))
             << "endpoint " << endpoint << " sent through another interface than its address's";
     }
-    SentDatagram datagram{endpoint, interfaceOfSendSocket_.at(endpoint), Bytes(data, data + length),
-                          nowMicroseconds};
+    SentDatagram datagram{endpoint, interfaceOfSendSocket_.at(endpoint), Bytes(data, data + length), nowMicroseconds};
     sent.push_back(datagram);
     calls.push_back("send " + std::to_string(socket));
     if (onSend) onSend(sent.back());
@@ -245,7 +241,7 @@ bool FakeLan::NextArrival(int endpoint, int64_t& atMicroseconds) const
     const auto& queue = queues_.at(endpoint);
     const FloodSource* flood = EarliestFlood(endpoint);
     if (queue.empty() && flood == nullptr) return false;
-    atMicroseconds = queue.empty() ? flood->nextMicroseconds
+    atMicroseconds = queue.empty()      ? flood->nextMicroseconds
                      : flood == nullptr ? queue.front().atMicroseconds
                                         : std::min(queue.front().atMicroseconds, flood->nextMicroseconds);
     return true;
@@ -261,8 +257,7 @@ FakeLan::Arrival FakeLan::TakeArrival(int endpoint)
         queue.pop_front();
         return arrival;
     }
-    Arrival arrival{earliestFlood->nextMicroseconds, earliestFlood->failedRead,
-                    earliestFlood->datagram};
+    Arrival arrival{earliestFlood->nextMicroseconds, earliestFlood->failedRead, earliestFlood->datagram};
     earliestFlood->nextMicroseconds += earliestFlood->periodMicroseconds;
     if (earliestFlood->remaining > 0) --earliestFlood->remaining;
     return arrival;

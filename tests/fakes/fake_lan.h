@@ -62,7 +62,7 @@ public:
     int sharedWaits = 0;                     // waits on several endpoints at once
     std::vector<SocketHandle> closedSockets; // in order
     std::vector<std::string> traceLines;
-    std::vector<std::string> calls;          // "open-send", "open-receive 10.0.0.1", ...
+    std::vector<std::string> calls; // "open-send", "open-receive 10.0.0.1", ...
 
     int64_t NowMilliseconds() override { return nowMicroseconds / 1000; }
 
@@ -71,11 +71,10 @@ public:
     void Cleanup() override;
     int ListLocalAddresses(char (*addresses)[kAddressTextSize], int maxCount) override;
     SocketHandle OpenSendSocket() override;
-    SocketHandle OpenReceiveSocket(const char* localAddress, uint32_t groupAddress,
-                                   uint16_t port, SocketFault& fault) override;
+    SocketHandle OpenReceiveSocket(const char* localAddress, uint32_t groupAddress, uint16_t port,
+                                   SocketFault& fault) override;
     void SetMulticastInterface(SocketHandle socket, uint32_t interfaceAddress) override;
-    void SendTo(SocketHandle socket, const uint8_t* data, size_t length, uint32_t address,
-                uint16_t port) override;
+    void SendTo(SocketHandle socket, const uint8_t* data, size_t length, uint32_t address, uint16_t port) override;
     int WaitReadable(SocketHandle socket, long timeoutMicroseconds) override;
     int WaitAnyReadable(const SocketHandle* sockets, int count, long timeoutMicroseconds) override;
     long ReceiveFrom(SocketHandle socket, uint8_t* buffer, size_t capacity) override;

@@ -35,15 +35,11 @@ public:
     // Whether a server takes an attempt; every one by default.
     std::function<bool(const Attempt&)> accepts;
 
-    void Map(char letter, const std::string& remotePath)
-    {
-        letters[letter] = {kDriveRemote, remotePath, true};
-    }
+    void Map(char letter, const std::string& remotePath) { letters[letter] = {kDriveRemote, remotePath, true}; }
 
     int GetConnection(char letter, char* remotePath, size_t size) override;
     DriveResult ConnectionKnown(char letter) override;
-    DriveResult Connect(char letter, const char* remotePath, const ShareCredentials& credentials,
-                        int flags) override;
+    DriveResult Connect(char letter, const char* remotePath, const ShareCredentials& credentials, int flags) override;
     DriveResult Disconnect(char letter, bool forget, bool force) override;
     int DriveType(char letter) override;
     int CurrentUserName(char* name, size_t size) override;

@@ -190,8 +190,7 @@ std::string RecordingView::FieldText(int field) const
     const auto found = fields.find(field);
     if (found == fields.end() || found->second.blank) return "blank";
     const int* p = found->second.parts;
-    return std::to_string(p[0]) + "." + std::to_string(p[1]) + "." + std::to_string(p[2]) + "." +
-           std::to_string(p[3]);
+    return std::to_string(p[0]) + "." + std::to_string(p[1]) + "." + std::to_string(p[2]) + "." + std::to_string(p[3]);
 }
 
 std::vector<std::string> RecordingView::CallsStartingWith(const std::string& prefix) const

@@ -29,14 +29,14 @@ public:
     std::map<int, int> selectedRow;                            // by table; kNoRow when absent
     std::map<int, Field> fields;
     std::map<int, List> lists;
-    std::map<int, bool> disabled; // absent: enabled
+    std::map<int, bool> disabled;            // absent: enabled
     std::map<std::string, std::string> tips; // by "table row column"
     int focused = 0;
     int focusedPart = -1;
     bool busy = false;
-    int busyDepth = 0; // the beginnings not yet ended
+    int busyDepth = 0;    // the beginnings not yet ended
     std::string progress; // the progress line's text, empty when none is shown
-    int ended = -1; // 1 accepted, 0 cancelled, -1 still running
+    int ended = -1;       // 1 accepted, 0 cancelled, -1 still running
     std::vector<std::string> calls;
 
     void DeleteAllRows(int table) override;

@@ -64,14 +64,12 @@ public:
         return kEndpoints;
     }
     SocketHandle OpenSendSocket() override { return 3; }
-    SocketHandle OpenReceiveSocket(const char* localAddress, uint32_t, uint16_t,
-                                   SocketFault&) override
+    SocketHandle OpenReceiveSocket(const char* localAddress, uint32_t, uint16_t, SocketFault&) override
     {
         return std::strcmp(localAddress, "192.168.0.10") == 0 ? 10 : 11;
     }
     void SetMulticastInterface(SocketHandle, uint32_t) override {}
-    void SendTo(SocketHandle, const uint8_t* data, size_t length, uint32_t address,
-                uint16_t port) override
+    void SendTo(SocketHandle, const uint8_t* data, size_t length, uint32_t address, uint16_t port) override
     {
         // Every request goes to the group and port, and fits what a device reads.
         if (address != InetAddr(kGroupAddressText) || port != DEVICE_PORT) std::abort();
@@ -149,8 +147,8 @@ const DeviceList& deviceList = session.deviceList;
 const VolumeList& volumeList = session.volumeList;
 SelectionContext& selectionContext = session.selectionContext;
 
-constexpr uint8_t kKinds[] = {kDiscoveryReplyBasic, kDiscoveryReplyClassed, kDiscoveryReplyModel,
-                              kQueryReply, kSetReply};
+constexpr uint8_t kKinds[] = {kDiscoveryReplyBasic, kDiscoveryReplyClassed, kDiscoveryReplyModel, kQueryReply,
+                              kSetReply};
 
 // What exchange `index` awaits (0 the discovery, then the operations of
 // kOperations in order): its reply kind and the address it wants (nullptr:

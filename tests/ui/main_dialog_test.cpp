@@ -404,10 +404,10 @@ private slots:
         Start();
         ShowActive();
         ClickRow(0); // the volume table gets rows, the buttons stay enabled
-        const QStringList order = {"deviceTable", "refreshButton", "configButton", "addressField",
-                                   "netmaskField", "gatewayField", "applyButton", "volumeTable",
-                                   "connectButton", "disconnectButton", "exitButton", "driveLetterChoice",
-                                   "dhcpChoice", "aboutButton", "deviceTable"};
+        const QStringList order = {"deviceTable",   "refreshButton",    "configButton", "addressField",
+                                   "netmaskField",  "gatewayField",     "applyButton",  "volumeTable",
+                                   "connectButton", "disconnectButton", "exitButton",   "driveLetterChoice",
+                                   "dhcpChoice",    "aboutButton",      "deviceTable"};
         QStringList forward = {FocusedControl()};
         for (int i = 1; i < order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -619,7 +619,8 @@ private slots:
         QStringList labels;
         for (const QLabel* label : question.findChildren<QLabel*>()) labels << label->text();
         labels.sort();
-        QCOMPARE(labels, QStringList({"Do you still want to use this drive letter?", "The drive letter has been used."}));
+        QCOMPARE(labels,
+                 QStringList({"Do you still want to use this drive letter?", "The drive letter has been used."}));
         QVERIFY(question.findChild<QPushButton*>("okButton")->isDefault());
         QTimer::singleShot(0, &question, [&question] { QTest::keyClick(&question, Qt::Key_Return); });
         QCOMPARE(question.exec(), int(QDialog::Accepted));
@@ -636,7 +637,7 @@ private slots:
         QVERIFY(window->addressField->isEnabled());
         window->dhcpChoice->setCurrentIndex(1); // from code: no change notice
         QVERIFY(window->addressField->isEnabled());
-        emit window->dhcpChoice->activated(1);  // as the user's choice arrives
+        emit window->dhcpChoice->activated(1); // as the user's choice arrives
         QVERIFY(!window->addressField->isEnabled() && !window->netmaskField->isEnabled() &&
                 !window->gatewayField->isEnabled());
     }

@@ -34,8 +34,8 @@ TEST(AddressChecksTest, DigitRulesPerKindAndPart)
         {AddressKind::IpAddress, Typed(254, 254, 254, 254), nullptr, -1},
         // The first failing part is the one reported.
         {AddressKind::IpAddress, Typed(0, 255, 255, 0), "Invalid IP address in 1st digit. It should be 1-254.", 0},
-        {AddressKind::SubnetMask, Typed(0, 0, 0, 0),
-         "Invalid subnet mask address in 1st digit. It should be 1-255.", 0},
+        {AddressKind::SubnetMask, Typed(0, 0, 0, 0), "Invalid subnet mask address in 1st digit. It should be 1-255.",
+         0},
         {AddressKind::SubnetMask, Typed(255, 255, 255, 255),
          "Invalid subnet mask address in 4th digit. It should be 0-254.", 3},
         {AddressKind::SubnetMask, Typed(255, 255, 255, 254), nullptr, -1},
@@ -45,10 +45,8 @@ TEST(AddressChecksTest, DigitRulesPerKindAndPart)
          "Invalid subnet mask address in 3rd digit. It should be 0-255.", 2},
         {AddressKind::Gateway, kBlank, nullptr, -1},
         {AddressKind::Gateway, Typed(0, 0, 0, 1), "Invalid gateway IP address in 1st digit. It should be 1-255.", 0},
-        {AddressKind::Gateway, Typed(10, 256, 0, 1),
-         "Invalid gateway IP address in 2nd digit. It should be 0-255.", 1},
-        {AddressKind::Gateway, Typed(10, 0, 256, 1),
-         "Invalid gateway IP address in 3rd digit. It should be 0-255.", 2},
+        {AddressKind::Gateway, Typed(10, 256, 0, 1), "Invalid gateway IP address in 2nd digit. It should be 0-255.", 1},
+        {AddressKind::Gateway, Typed(10, 0, 256, 1), "Invalid gateway IP address in 3rd digit. It should be 0-255.", 2},
         // Some parts typed: the empty ones read 0.
         {AddressKind::Gateway, Typed(10, 0, 0, 0), "Invalid gateway IP address in 4th digit. It should be 1-254.", 3},
         {AddressKind::Gateway, Typed(255, 255, 255, 254), nullptr, -1},
@@ -78,8 +76,8 @@ TEST(AddressChecksTest, NetmaskBitsAreOnesThenZeros)
         int accepted;
     };
     const MaskCase cases[] = {
-        {{255, 255, 255, 0}, 1}, {{255, 255, 255, 254}, 1}, {{128, 0, 0, 0}, 1},   {{255, 255, 255, 255}, 1},
-        {{255, 0, 255, 0}, 0},   {{0, 255, 255, 0}, 0},     {{0, 0, 0, 0}, 0},     {{255, 255, 254, 1}, 0},
+        {{255, 255, 255, 0}, 1}, {{255, 255, 255, 254}, 1}, {{128, 0, 0, 0}, 1},       {{255, 255, 255, 255}, 1},
+        {{255, 0, 255, 0}, 0},   {{0, 255, 255, 0}, 0},     {{0, 0, 0, 0}, 0},         {{255, 255, 254, 1}, 0},
         {{254, 255, 0, 0}, 0},   {{255, 128, 0, 0}, 1},     {{255, 255, 255, 253}, 0},
     };
     for (const MaskCase& c : cases) {
@@ -126,16 +124,16 @@ TEST(AddressChecksTest, TheWholeConfigurationStopsAtTheFirstFailureInItsOrder)
         {Typed(0, 0, 0, 0), kBlank, Typed(0, 300, 0, 0), "Please input net mask address!", "Warning", 0, 0},
         // 127 is refused before any digit rule, even with other parts out of range.
         {Typed(127, 0, 0, 1), mask24, kBlank, "IP address input error. Please try again.", "Warning", 0, 0},
-        {Typed(127, 255, 255, 255), Typed(0, 0, 0, 0), kBlank, "IP address input error. Please try again.",
-         "Warning", 0, 0},
+        {Typed(127, 255, 255, 255), Typed(0, 0, 0, 0), kBlank, "IP address input error. Please try again.", "Warning",
+         0, 0},
         {Typed(0, 1, 2, 3), mask24, kBlank, "Invalid IP address in 1st digit. It should be 1-254.", "Error", 0, 0},
         {Typed(10, 0, 0, 1), Typed(255, 255, 255, 255), kBlank,
          "Invalid subnet mask address in 4th digit. It should be 0-254.", "Error", 1, 0},
         // Digit rules of the gateway come before the netmask's bits.
         {Typed(10, 0, 0, 1), Typed(255, 0, 255, 0), Typed(10, 0, 0, 0),
          "Invalid gateway IP address in 4th digit. It should be 1-254.", "Error", 1, 1},
-        {Typed(10, 0, 0, 1), Typed(255, 0, 255, 0), kBlank, "Netmask address input invalid. Please try again.",
-         "Error", 1, 1},
+        {Typed(10, 0, 0, 1), Typed(255, 0, 255, 0), kBlank, "Netmask address input invalid. Please try again.", "Error",
+         1, 1},
         {Typed(192, 168, 1, 10), mask24, Typed(192, 168, 1, 255),
          "Invalid gateway IP address in 4th digit. It should be 1-254.", "Error", 1, 1},
         {Typed(192, 168, 1, 10), mask24, Typed(192, 168, 2, 1),
@@ -164,15 +162,14 @@ TEST(AddressChecksTest, AcceptedTextsAreDottedAndABlankGatewayIsEmpty)
 {
     StaticConfiguration configuration;
     CheckFailure failure{};
-    ASSERT_EQ(CheckStaticConfiguration(Typed(10, 1, 2, 3), Typed(255, 0, 0, 0), Typed(10, 255, 255, 254),
-                                       configuration, failure),
+    ASSERT_EQ(CheckStaticConfiguration(Typed(10, 1, 2, 3), Typed(255, 0, 0, 0), Typed(10, 255, 255, 254), configuration,
+                                       failure),
               1);
     EXPECT_STREQ(configuration.ipText, "10.1.2.3");
     EXPECT_STREQ(configuration.netmaskText, "255.0.0.0");
     EXPECT_STREQ(configuration.gatewayText, "10.255.255.254");
 
-    ASSERT_EQ(CheckStaticConfiguration(Typed(192, 168, 1, 10), Typed(255, 255, 255, 0), kBlank, configuration,
-                                       failure),
+    ASSERT_EQ(CheckStaticConfiguration(Typed(192, 168, 1, 10), Typed(255, 255, 255, 0), kBlank, configuration, failure),
               1);
     EXPECT_STREQ(configuration.gatewayText, "");
 }

@@ -55,29 +55,46 @@ struct TextCase {
 
 const std::vector<TextCase> kTextCases = {
     {"plain ASCII", "NAS-01", "NAS-01", "NAS-01"},
-    {"valid UTF-8 passes unchanged", "Fotos \xC3\x9C" "bersicht \xE2\x82\xAC \xF0\x9F\x93\x81",
-     "Fotos \xC3\x9C" "bersicht \xE2\x82\xAC \xF0\x9F\x93\x81",
-     "Fotos \xC3\x9C" "bersicht \xE2\x82\xAC \xF0\x9F\x93\x81"},
-    {"a name cut inside a two-byte character", "Caf\xC3", "Caf" + kReplacement,
-     "Caf" + kReplacement},
+    {"valid UTF-8 passes unchanged",
+     "Fotos \xC3\x9C"
+     "bersicht \xE2\x82\xAC \xF0\x9F\x93\x81",
+     "Fotos \xC3\x9C"
+     "bersicht \xE2\x82\xAC \xF0\x9F\x93\x81",
+     "Fotos \xC3\x9C"
+     "bersicht \xE2\x82\xAC \xF0\x9F\x93\x81"},
+    {"a name cut inside a two-byte character", "Caf\xC3", "Caf" + kReplacement, "Caf" + kReplacement},
     {"a name cut inside a three-byte character", "EUR\xE2\x82", "EUR" + kReplacement + kReplacement,
      "EUR" + kReplacement + kReplacement},
-    {"0xFF bytes", "\xFF" "A\xFF\xFE", kReplacement + "A" + kReplacement + kReplacement,
-     kReplacement + "A" + kReplacement + kReplacement},
+    {"0xFF bytes",
+     "\xFF"
+     "A\xFF\xFE",
+     kReplacement + "A" + kReplacement + kReplacement, kReplacement + "A" + kReplacement + kReplacement},
     {"a Latin-1 name", "M\xFCller", "M" + kReplacement + "ller", "M" + kReplacement + "ller"},
-    {"an overlong slash", "a\xC0\xAF" "b", "a" + kReplacement + kReplacement + "b",
-     "a" + kReplacement + kReplacement + "b"},
+    {"an overlong slash",
+     "a\xC0\xAF"
+     "b",
+     "a" + kReplacement + kReplacement + "b", "a" + kReplacement + kReplacement + "b"},
     {"an encoded surrogate", "\xED\xA0\x80", kReplacement + kReplacement + kReplacement,
      kReplacement + kReplacement + kReplacement},
     {"quotes and backslashes", "say \"hi\" \\\\host\\share", "say \\\"hi\\\" \\\\\\\\host\\\\share",
      "say \"hi\" \\\\host\\share"},
-    {"C0 control characters", "a\x01\x08\t\n\x0c\r\x1b\x1f" "b",
-     "a\\u0001\\u0008\\u0009\\u000a\\u000c\\u000d\\u001b\\u001f" "b", "a????????b"},
+    {"C0 control characters",
+     "a\x01\x08\t\n\x0c\r\x1b\x1f"
+     "b",
+     "a\\u0001\\u0008\\u0009\\u000a\\u000c\\u000d\\u001b\\u001f"
+     "b",
+     "a????????b"},
     {"DEL", "x\x7Fy", "x\\u007fy", "x?y"},
-    {"C1 control characters", "\xC2\x80" "CSI\xC2\x9B" "2J\xC2\x9F", "\\u0080CSI\\u009b2J\\u009f",
-     "?CSI?2J?"},
+    {"C1 control characters",
+     "\xC2\x80"
+     "CSI\xC2\x9B"
+     "2J\xC2\x9F",
+     "\\u0080CSI\\u009b2J\\u009f", "?CSI?2J?"},
     {"the first character past C1 is kept", "\xC2\xA0|\xC2\xA9", "\xC2\xA0|\xC2\xA9", "\xC2\xA0|\xC2\xA9"},
-    {"a raw C1 byte is not a character", "\x9B" "31m", kReplacement + "31m", kReplacement + "31m"},
+    {"a raw C1 byte is not a character",
+     "\x9B"
+     "31m",
+     kReplacement + "31m", kReplacement + "31m"},
     {"empty", "", "", ""},
 };
 
@@ -136,14 +153,18 @@ TEST_F(CliDeviceJson, OneOddDeviceKeepsTheDocumentWhole)
     PrintDeviceJson(out.file(), session);
     EXPECT_EQ(out.Text(),
               "{\n  \"version\": 1,\n  \"devices\": [\n"
-              "    {\"name\": \"NAS-" + kReplacement + "\\\"\\u001b\", \"ip\": \"10.0.0.20\", "
-              "\"netmask\": \"255.255.255.0\", \"gateway\": \"10.0.0.1\", \"dhcp\": true, "
-              "\"hwAddress\": \"02:4c:55:00:01:ff\", \"localAddress\": \"10.0.0.2\", "
-              "\"endpointIndex\": 0},\n"
-              "    {\"name\": \"Caf" + kReplacement + "\", \"ip\": \"10.0.0.21\", "
-              "\"netmask\": \"255.255.255.0\", \"gateway\": \"10.0.0.1\", \"dhcp\": false, "
-              "\"hwAddress\": \"02:4c:55:00:01:ff\", \"localAddress\": \"10.0.0.2\", "
-              "\"endpointIndex\": 0}\n  ]\n}\n");
+              "    {\"name\": \"NAS-" +
+                  kReplacement +
+                  "\\\"\\u001b\", \"ip\": \"10.0.0.20\", "
+                  "\"netmask\": \"255.255.255.0\", \"gateway\": \"10.0.0.1\", \"dhcp\": true, "
+                  "\"hwAddress\": \"02:4c:55:00:01:ff\", \"localAddress\": \"10.0.0.2\", "
+                  "\"endpointIndex\": 0},\n"
+                  "    {\"name\": \"Caf" +
+                  kReplacement +
+                  "\", \"ip\": \"10.0.0.21\", "
+                  "\"netmask\": \"255.255.255.0\", \"gateway\": \"10.0.0.1\", \"dhcp\": false, "
+                  "\"hwAddress\": \"02:4c:55:00:01:ff\", \"localAddress\": \"10.0.0.2\", "
+                  "\"endpointIndex\": 0}\n  ]\n}\n");
 }
 
 TEST_F(CliDeviceJson, NoDevicesIsAnEmptyList)
@@ -171,8 +192,9 @@ TEST(CliDrives, ListAsJsonAndAsText)
     drives.letters['X'] = {kDriveRemote, "\\\\nas\\backup", true, false}; // its service does not answer
     CapturedFile unknown;
     PrintDriveList(unknown.file(), drives, false);
-    EXPECT_EQ(unknown.Text(), "Z:  \\\\nas\\public\nY:  (remembered, not connected now)\n"
-                              "X:  (not known now) The service does not answer.\n");
+    EXPECT_EQ(unknown.Text(),
+              "Z:  \\\\nas\\public\nY:  (remembered, not connected now)\n"
+              "X:  (not known now) The service does not answer.\n");
 
     FakeNetworkDrives none;
     CapturedFile empty;
@@ -339,9 +361,7 @@ TEST(CliDrives, CommandLinesAtTheBoundsAreRead)
 {
     const std::string longestUser(kShareUserLimit, 'u');
     DriveCommand command;
-    ASSERT_EQ(ReadDriveCommand({"connect", "z:", "\\\\nas\\public", "--user", longestUser, "--session"},
-                               command),
-              0);
+    ASSERT_EQ(ReadDriveCommand({"connect", "z:", "\\\\nas\\public", "--user", longestUser, "--session"}, command), 0);
     EXPECT_EQ(command.verb, DriveCommand::kConnect);
     EXPECT_EQ(command.letter, 'Z');
     EXPECT_EQ(command.remotePath, "\\\\nas\\public");
@@ -374,7 +394,10 @@ TEST_F(CliUsage, ControlCharactersOfTheCommandLineNeverReachTheTerminal)
         {{"vol\x1b[2Jumes"}, "unknown command: vol?[2Jumes"},
         {{"ssl", "10.77.1.20\r\n"}, "not a dotted IPv4 address: 10.77.1.20??"},
         {{"drives", "connect", "Z", "\\\\127.0.0.1\\public", "--x\x07"}, "no option --x?"},
-        {{"drives", "\xC2\x9B" "31m"}, "unknown drives command: ?31m"},
+        {{"drives",
+          "\xC2\x9B"
+          "31m"},
+         "unknown drives command: ?31m"},
         {{"nonsense\xFF"}, "unknown command: nonsense\xEF\xBF\xBD"},
     };
     for (const auto& c : cases) {

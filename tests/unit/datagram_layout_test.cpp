@@ -125,9 +125,7 @@ TEST_F(DatagramLayoutTest, ReplyAddressIsDottedWithoutLeadingZeros)
 {
     char text[kAddressTextSize];
     for (const auto& [ip, expected] : std::vector<std::pair<Ipv4, std::string>>{
-             {{10, 0, 0, 7}, "10.0.0.7"},
-             {{255, 255, 255, 255}, "255.255.255.255"},
-             {{0, 0, 0, 0}, "0.0.0.0"}}) {
+             {{10, 0, 0, 7}, "10.0.0.7"}, {{255, 255, 255, 255}, "255.255.255.255"}, {{0, 0, 0, 0}, "0.0.0.0"}}) {
         const Bytes reply = SetReply(ip);
         ReplyAddressText(reply.data(), text);
         EXPECT_EQ(std::string(text), expected);
@@ -146,9 +144,9 @@ TEST_F(DatagramLayoutTest, DiscoveryReplyNamesAreReadFromTheReceivedBytesOnly)
         uint32_t declared;
     };
     const CutCase cases[] = {
-        {2, 60, 11, 1000}, {7, 72, 11, 1000}, {8, 104, 11, 1000}, // the count claims more than came
-        {2, 60, 0, 20},                                           // the datagram ends where the name starts
-        {8, 104, 255, 300},                                       // cut at the datagram's end, at the field's size
+        {2, 60, 11, 1000},  {7, 72, 11, 1000}, {8, 104, 11, 1000}, // the count claims more than came
+        {2, 60, 0, 20},                                            // the datagram ends where the name starts
+        {8, 104, 255, 300},                                        // cut at the datagram's end, at the field's size
     };
     for (const CutCase& c : cases) {
         DeviceProfile profile;

@@ -138,8 +138,8 @@ TEST_F(DeviceOperationsTest, AnswersAreCutToTheirFieldsAndTracedWithoutControlCh
     ASSERT_EQ(QuerySsl(session), 1);
     EXPECT_STREQ(selectionContext.ssl, "enabled");
     // The trace shows the answer as it came, before the field cut it.
-    EXPECT_EQ(lan->traceLines, (std::vector<std::string>{"domain=" + std::string(200, 'd') + "\n",
-                                                         "ssl=enabled-by-default\n"}));
+    EXPECT_EQ(lan->traceLines,
+              (std::vector<std::string>{"domain=" + std::string(200, 'd') + "\n", "ssl=enabled-by-default\n"}));
 
     devices[0].answers[18] = "WORK\x1b]2;owned\x07GROUP\r";
     lan->traceLines.clear();
@@ -178,7 +178,11 @@ TEST_F(DeviceOperationsTest, VolumeAnswersAreSplitAtColons)
         {":", {}},
         {"", {}},
         {"::one:", {"one"}},
-        {"Fotos:\xC3\x9C" "bersicht", {"Fotos", "\xC3\x9C" "bersicht"}},
+        {"Fotos:\xC3\x9C"
+         "bersicht",
+         {"Fotos",
+          "\xC3\x9C"
+          "bersicht"}},
         {std::string(300, 'v') + ":x", {std::string(255, 'v'), "x"}},
     };
     for (const auto& [answer, expected] : cases) {
@@ -220,8 +224,18 @@ TEST_F(DeviceOperationsTest, WhatCostsAPollWhileAQuestionWaits)
         {"a set reply", [] { return SetReply(kDevice); }, false},
         {"an empty datagram", [] { return Bytes{}; }, false},
         {"a query reply for another program", [] { return QueryReply(kDevice, "x", ForeignClientId()); }, true},
-        {"a query reply from another device", [] { return QueryReply({192, 168, 0, 99}, "x"); }, true},
-        {"a query reply too short for its answer", [] { Bytes b = QueryReply(kDevice, ""); b.resize(27); return b; }, true},
+        {"a query reply from another device",
+         [] {
+             return QueryReply({192, 168, 0, 99}, "x");
+         },
+         true},
+        {"a query reply too short for its answer",
+         [] {
+             Bytes b = QueryReply(kDevice, "");
+             b.resize(27);
+             return b;
+         },
+         true},
     };
     for (const Interference& c : cases) {
         for (int count : {20, 21}) {

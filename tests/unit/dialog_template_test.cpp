@@ -34,8 +34,8 @@ TEST(DialogTemplateTest, TheMainWindowHasEveryControlInTabOrder)
         if (c.id >= 0) ids.push_back(c.id);
     }
     // The template's controls in tab order, then the progress line of our own.
-    EXPECT_EQ(ids, (std::vector<int>{1000, 1002, 1008, 1006, 1010, 1011, 1007, 1001, 1003, 1004, 1009, 1013,
-                                     1015, 1021, 1030, 1031}));
+    EXPECT_EQ(ids, (std::vector<int>{1000, 1002, 1008, 1006, 1010, 1011, 1007, 1001, 1003, 1004, 1009, 1013, 1015, 1021,
+                                     1030, 1031}));
     const ControlTemplate& table = dialog.controls.front();
     EXPECT_EQ(table.name, "deviceTable");
     EXPECT_EQ((std::vector<int>{table.x, table.y, table.width, table.height}), (std::vector<int>{8, 13, 216, 68}));
@@ -50,7 +50,7 @@ TEST(DialogTemplateTest, TheMainWindowHasEveryControlInTabOrder)
 TEST(DialogTemplateTest, MalformedTemplatesNameTheirLine)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"button 1 b \"x\" 1 2 3 4\n", "line 1"},                        // no DIALOG before it
+        {"button 1 b \"x\" 1 2 3 4\n", "line 1"}, // no DIALOG before it
         {"DIALOG 1 \"t\" 10 10 8 \"Arial\"\nwidget 1 w \"x\" 1 2 3 4\n", "line 2"},
         {"DIALOG 1 \"t\" 10 10 8 \"Arial\"\nbutton 1 b \"x\" 1 2 3\n", "line 2"},
         {"DIALOG 1 \"t 10 10 8 Arial\n", "line 1"},

@@ -88,8 +88,8 @@ TEST_F(DiscoveryTest, AtOnceListsWhatInTurnListsInItsOrder)
         int endpoints;
         bool flood;
     };
-    const LanCase cases[] = {{"one endpoint", 1, false}, {"two", 2, false}, {"eight", 8, false},
-                             {"eight, a flood on one", 8, true}};
+    const LanCase cases[] = {
+        {"one endpoint", 1, false}, {"two", 2, false}, {"eight", 8, false}, {"eight, a flood on one", 8, true}};
     for (const LanCase& c : cases) {
         SCOPED_TRACE(c.title);
         std::vector<std::string> addresses;
@@ -172,12 +172,9 @@ struct KindCase {
 TEST_F(DiscoveryTest, ReplyKindsAndTheClassFilter)
 {
     const KindCase cases[] = {
-        {2, 0, 0, 3, 3, true},  // kind 2 carries no class codes and is never filtered
-        {2, 9, 9, 3, 3, true},
-        {7, 3, 3, 3, 3, true},  {8, 3, 3, 3, 3, true},
-        {7, 2, 3, 3, 3, false}, {7, 2, 3, 0, 3, true},
-        {8, 3, 4, 3, 3, false}, {8, 3, 4, 3, 0, true},
-        {7, 5, 6, 0, 0, true},
+        {2, 0, 0, 3, 3, true}, // kind 2 carries no class codes and is never filtered
+        {2, 9, 9, 3, 3, true}, {7, 3, 3, 3, 3, true},  {8, 3, 3, 3, 3, true}, {7, 2, 3, 3, 3, false},
+        {7, 2, 3, 0, 3, true}, {8, 3, 4, 3, 3, false}, {8, 3, 4, 3, 0, true}, {7, 5, 6, 0, 0, true},
     };
     for (const KindCase& c : cases) {
         Open();
@@ -189,9 +186,9 @@ TEST_F(DiscoveryTest, ReplyKindsAndTheClassFilter)
         Attach(*lan, devices);
         DiscoverDevices(session, c.wantedClass, c.wantedSubclass);
 
-        SCOPED_TRACE("kind " + std::to_string(c.kind) + " class " + std::to_string(c.classCode) +
-                     "/" + std::to_string(c.subclassCode) + " wanted " +
-                     std::to_string(c.wantedClass) + "/" + std::to_string(c.wantedSubclass));
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + " class " + std::to_string(c.classCode) + "/" +
+                     std::to_string(c.subclassCode) + " wanted " + std::to_string(c.wantedClass) + "/" +
+                     std::to_string(c.wantedSubclass));
         ASSERT_EQ(deviceList.count, c.taken ? 1 : 0);
         if (c.taken) {
             EXPECT_EQ(std::string(deviceList.head->name), devices[0].profile.name);
@@ -233,8 +230,7 @@ TEST_F(DiscoveryTest, RecordsKeepArrivalOrderWithinAnEndpoint)
     }
     Attach(*lan, devices);
     DiscoverDevices(session, 3, 3);
-    EXPECT_EQ(ListedAddresses(),
-              (std::vector<std::string>{"192.168.0.61", "192.168.0.62", "192.168.0.60"}));
+    EXPECT_EQ(ListedAddresses(), (std::vector<std::string>{"192.168.0.61", "192.168.0.62", "192.168.0.60"}));
 }
 
 TEST_F(DiscoveryTest, DatagramsWaitingAfterTheLastPollAreTakenWithoutWaiting)

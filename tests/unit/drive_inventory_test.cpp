@@ -72,7 +72,7 @@ TEST_F(DriveInventoryTest, ConnectionsSplitIntoHostAndShare)
     RefreshDriveInventory(driveInventory, drives);
     drives.Map('Y', "\\\\nas\\Volume_1\\sub");
     drives.letters['X'] = {kDriveRemote, "\\\\nas\\gone", false};
-    drives.Map('W', "\\\\other");        // no share part: the entry stays as it was
+    drives.Map('W', "\\\\other"); // no share part: the entry stays as it was
     RefreshDriveInventory(driveInventory, drives);
     const DriveEntry& y = driveInventory.entries['Z' - 'Y'];
     EXPECT_STREQ(y.localName, "Y:");
@@ -91,12 +91,12 @@ TEST_F(DriveInventoryTest, ConnectionsSplitIntoHostAndShare)
 TEST_F(DriveInventoryTest, VolumesFindTheirLettersByNameOrAddress)
 {
     AddVolumesFromAnswer(volumeList, u8"Volume_1:Volume_2:Volume_3:Volume_4:Übersicht");
-    drives.Map('Y', "\\\\NAS-ONE\\volume_1");     // by name, share in another case
+    drives.Map('Y', "\\\\NAS-ONE\\volume_1");      // by name, share in another case
     drives.Map('M', "\\\\192.168.0.32\\Volume_2"); // by address
     drives.Map('G', "\\\\nas-one\\VOLUME_2");      // later than M: wins
     drives.Map('K', "\\\\NAS-ONE\\Volume_3\\sub"); // a sub-folder is not the share
     drives.Map('Q', "\\\\other\\Volume_4");        // another host
-    drives.Map('J', u8"\\\\NAS-ONE\\übersicht"); // beyond ASCII
+    drives.Map('J', u8"\\\\NAS-ONE\\übersicht");   // beyond ASCII
     EXPECT_EQ(Locations("NAS-ONE", "192.168.0.32"), (std::vector<std::string>{"Y:", "G:", "", "", "J:"}));
     // After a connection the hosts compare exactly.
     EXPECT_EQ(Locations("NAS-ONE", "192.168.0.32", true), (std::vector<std::string>{"Y:", "M:", "", "", "J:"}));

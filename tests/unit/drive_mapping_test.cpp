@@ -140,8 +140,8 @@ TEST_F(DriveMappingTest, EachVersionTriesItsCredentialsInItsOrder)
         const char* title;
         bool hasVersion;
         WindowsVersionNumbers version;
-        const char* domain;       // the device's answer, or nullptr for none
-        int acceptedAttempt;      // 1-based; 0: none accepted
+        const char* domain;  // the device's answer, or nullptr for none
+        int acceptedAttempt; // 1-based; 0: none accepted
         std::vector<std::string> users;
         std::vector<bool> passwordGiven;
         int logins;
@@ -150,15 +150,46 @@ TEST_F(DriveMappingTest, EachVersionTriesItsCredentialsInItsOrder)
     };
     const PathCase cases[] = {
         {"XP, no domain, taken at once", true, Version(2, 5, 1), nullptr, 1, {""}, {true}, 0, false, true},
-        {"XP, no domain, refused first", true, Version(2, 5, 1), nullptr, 2, {"", "alice"}, {true, true}, 1, false,
+        {"XP, no domain, refused first",
+         true,
+         Version(2, 5, 1),
+         nullptr,
+         2,
+         {"", "alice"},
+         {true, true},
+         1,
+         false,
          true},
-        {"XP, domain OFFICE", true, Version(2, 5, 1), "OFFICE", 2, {"OFFICE\\tester", "OFFICE\\alice"},
-         {false, true}, 1, false, true},
-        {"no Windows at all", false, {}, "OFFICE", 2, {"OFFICE\\tester", "OFFICE\\alice"}, {false, true}, 1, false,
+        {"XP, domain OFFICE",
+         true,
+         Version(2, 5, 1),
+         "OFFICE",
+         2,
+         {"OFFICE\\tester", "OFFICE\\alice"},
+         {false, true},
+         1,
+         false,
+         true},
+        {"no Windows at all",
+         false,
+         {},
+         "OFFICE",
+         2,
+         {"OFFICE\\tester", "OFFICE\\alice"},
+         {false, true},
+         1,
+         false,
          true},
         {"Vista: the system asks", true, Version(2, 6, 1), nullptr, 0, {"", ""}, {true, true}, 0, true, true},
-        {"NT 4: the dialog first, six tries", true, Version(2, 4, 0), "OFFICE", 0,
-         {"alice", "alice", "alice", "alice", "alice", "alice"}, {true, true, true, true, true, true}, 1, false,
+        {"NT 4: the dialog first, six tries",
+         true,
+         Version(2, 4, 0),
+         "OFFICE",
+         0,
+         {"alice", "alice", "alice", "alice", "alice", "alice"},
+         {true, true, true, true, true, true},
+         1,
+         false,
          false},
     };
     for (const PathCase& c : cases) {
@@ -199,8 +230,9 @@ TEST_F(DriveMappingTest, EachVersionTriesItsCredentialsInItsOrder)
         EXPECT_EQ(AskedForDomain(), c.domainAsked);
         EXPECT_EQ(LastBox(), accepted != 0 ? "Successfully mapped drive." : "Failed to map drive.");
         const char* const password = selectionContext.password;
-        EXPECT_TRUE(std::all_of(password, password + sizeof selectionContext.password, [](char byte) { return byte == 0; }))
-            << "the typed password outlived the connection";
+        EXPECT_TRUE(std::all_of(password, password + sizeof selectionContext.password, [](char byte) {
+            return byte == 0;
+        })) << "the typed password outlived the connection";
         if (c.logins > 0 && std::string(c.title).rfind("NT 4", 0) == 0) {
             EXPECT_EQ(dialogs.order.front(), "login") << "the dialog comes before any attempt";
         }
@@ -277,15 +309,16 @@ TEST_F(DriveMappingTest, ARememberedLetterThatIsNotConnectedIsFreeAndConnects)
 
 TEST_F(DriveMappingTest, DisconnectTakesTheVolumesLetterElseTheListsAndSaysWhatHappened)
 {
-    const char* const refused = "Unable to disconnect this drive.\nPlease select a drive to disconnect and verify "
-                                "that the drive is not being accessed.";
+    const char* const refused =
+        "Unable to disconnect this drive.\nPlease select a drive to disconnect and verify "
+        "that the drive is not being accessed.";
     const char* const dropped = "Successfully unmapped drive.";
     struct Case {
         const char* what;
-        int volumeRow; // kNoRow: none selected
-        char chosen; // the drive list's choice; 0 for none
-        bool zMapped; // Z carries the device's first volume
-        char dropped; // the letter the service is asked to drop; 0 for none
+        int volumeRow;   // kNoRow: none selected
+        char chosen;     // the drive list's choice; 0 for none
+        bool zMapped;    // Z carries the device's first volume
+        char dropped;    // the letter the service is asked to drop; 0 for none
         const char* box; // nullptr: nothing said
     };
     const Case cases[] = {

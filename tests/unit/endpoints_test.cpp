@@ -34,9 +34,8 @@ TEST_F(EndpointsTest, AtMostEightEndpointsInTheSystemsOrderSendSocketsFirst)
 TEST_F(EndpointsTest, CloseGoesInIndexOrderThenStopsTheSocketLayer)
 {
     Open({"10.0.0.1", "10.0.0.2"});
-    const std::vector<SocketHandle> expected = {
-        endpointTable.sendSocket[0], endpointTable.receiveSocket[0],
-        endpointTable.sendSocket[1], endpointTable.receiveSocket[1]};
+    const std::vector<SocketHandle> expected = {endpointTable.sendSocket[0], endpointTable.receiveSocket[0],
+                                                endpointTable.sendSocket[1], endpointTable.receiveSocket[1]};
     CloseEndpoints(session);
     EXPECT_EQ(lan->closedSockets, expected);
     EXPECT_EQ(lan->calls.back(), "cleanup");
@@ -126,13 +125,13 @@ TEST(EndpointFaultsTest, AFailedEndpointStaysInTheTableAndIsToldOnce)
     EXPECT_STREQ(text, "10.0.2.1: bind 10.0.2.1:13579: Address already in use");
 
     ASSERT_EQ(DescribeEndpointFaults(session, text, sizeof text), 1);
-    EXPECT_STREQ(text, "No device can be found through these local addresses:\n"
-                       "10.0.2.1: bind 10.0.2.1:13579: Address already in use\n"
-                       "10.0.3.1: join the group on 10.0.3.1: No such device");
+    EXPECT_STREQ(text,
+                 "No device can be found through these local addresses:\n"
+                 "10.0.2.1: bind 10.0.2.1:13579: Address already in use\n"
+                 "10.0.3.1: join the group on 10.0.3.1: No such device");
     EXPECT_EQ(lan.traceLines,
-              (std::vector<std::string>{
-                  "endpoint 10.0.2.1: bind 10.0.2.1:13579: Address already in use\n",
-                  "endpoint 10.0.3.1: join the group on 10.0.3.1: No such device\n"}));
+              (std::vector<std::string>{"endpoint 10.0.2.1: bind 10.0.2.1:13579: Address already in use\n",
+                                        "endpoint 10.0.3.1: join the group on 10.0.3.1: No such device\n"}));
 
     // A report too long for its field keeps whole lines only.
     char small[80];
@@ -149,8 +148,9 @@ TEST(EndpointFaultsTest, NoAddressAtAllIsSaidAndEveryListeningEndpointIsQuiet)
     char text[512];
     EXPECT_EQ(ListeningEndpointCount(session), 0);
     ASSERT_EQ(DescribeEndpointFaults(session, text, sizeof text), 1);
-    EXPECT_STREQ(text, "No device can be found: no local IPv4 address to search through (no "
-                       "network interface that is up carries multicast).");
+    EXPECT_STREQ(text,
+                 "No device can be found: no local IPv4 address to search through (no "
+                 "network interface that is up carries multicast).");
     EXPECT_EQ(lan.traceLines.size(), 1u);
 
     FakeLan healthy({"10.0.1.1", "10.0.2.1"});

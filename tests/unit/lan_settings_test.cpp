@@ -31,20 +31,31 @@ TEST(WindowsVersionNameTest, NamesEachVersionOfTheTable)
         const char* name;
     };
     const VersionCase cases[] = {
-        {1, 4, 0, 950, "Windows 95"},         {1, 4, 0, 951, "Windows 95 SP1"},
-        {1, 4, 0, 1080, "Windows 95 SP1"},    {1, 4, 0, 1081, "Windows 95 OSR2"},
+        {1, 4, 0, 950, "Windows 95"},
+        {1, 4, 0, 951, "Windows 95 SP1"},
+        {1, 4, 0, 1080, "Windows 95 SP1"},
+        {1, 4, 0, 1081, "Windows 95 OSR2"},
         {1, 4, 0, 949, "unknown Windows version"},
-        {1, 4, 10, 1998, "Windows 98"},       {1, 4, 10, 2182, "Windows 98 SP1"},
-        {1, 4, 10, 2183, "Windows 98 SE"},    {1, 4, 10, 1997, "unknown Windows version"},
-        {1, 4, 90, 3000, "Windows ME"},       {1, 4, 20, 3000, "unknown Windows version"},
+        {1, 4, 10, 1998, "Windows 98"},
+        {1, 4, 10, 2182, "Windows 98 SP1"},
+        {1, 4, 10, 2183, "Windows 98 SE"},
+        {1, 4, 10, 1997, "unknown Windows version"},
+        {1, 4, 90, 3000, "Windows ME"},
+        {1, 4, 20, 3000, "unknown Windows version"},
         {1, 5, 0, 950, "unknown Windows version"},
-        {2, 3, 51, 1057, "Windows NT 3.51"},  {2, 3, 50, 0, "unknown Windows version"},
-        {2, 4, 0, 1381, "Windows NT 4"},      {2, 4, 1, 0, "unknown Windows version"},
-        {2, 5, 0, 2195, "Windows 2000"},      {2, 5, 1, 2600, "Windows XP"},
+        {2, 3, 51, 1057, "Windows NT 3.51"},
+        {2, 3, 50, 0, "unknown Windows version"},
+        {2, 4, 0, 1381, "Windows NT 4"},
+        {2, 4, 1, 0, "unknown Windows version"},
+        {2, 5, 0, 2195, "Windows 2000"},
+        {2, 5, 1, 2600, "Windows XP"},
         {2, 5, 2, 3790, "unknown Windows version"},
-        {2, 6, 0, 6000, "Vista"},             {2, 6, 1, 7601, "Vista"},
-        {2, 6, 2, 9200, "Vista"},             {2, 10, 0, 19045, "unknown Windows version"},
-        {3, 7, 0, 0, "Windows CE"},           {0, 4, 10, 2222, "unknown Windows version"},
+        {2, 6, 0, 6000, "Vista"},
+        {2, 6, 1, 7601, "Vista"},
+        {2, 6, 2, 9200, "Vista"},
+        {2, 10, 0, 19045, "unknown Windows version"},
+        {3, 7, 0, 0, "Windows CE"},
+        {0, 4, 10, 2222, "unknown Windows version"},
         // Only the low 16 bits of the build count.
         {1, 4, 10, 0x00010000u + 2183, "Windows 98 SE"},
     };
@@ -127,10 +138,7 @@ protected:
         view.calls.clear();
     }
 
-    void Type(int field, int a, int b, int c, int d)
-    {
-        view.fields[field] = {false, {a, b, c, d}};
-    }
+    void Type(int field, int a, int b, int c, int d) { view.fields[field] = {false, {a, b, c, d}}; }
 
     int Sent(uint8_t subCode) const
     {
@@ -385,10 +393,10 @@ TEST_F(LanSettingsTest, TheShareModeOfTheDialogFollowsTheWindowsVersion)
         bool enabled;
     };
     const ModeCase cases[] = {
-        {true, {1, 4, 10, 2222}, "tester", "tester", false},               // Windows 98 SE
+        {true, {1, 4, 10, 2222}, "tester", "tester", false},                           // Windows 98 SE
         {true, {1, 4, 90, 3000}, "a-very-long-logon-name", "a-very-long-logo", false}, // ME, cut to the field
-        {true, {2, 5, 1, 2600}, "tester", "", true},                        // XP
-        {false, {}, "tester", "", true},                                    // no Windows at all
+        {true, {2, 5, 1, 2600}, "tester", "", true},                                   // XP
+        {false, {}, "tester", "", true},                                               // no Windows at all
     };
     adminLogin = 0;
     AdminCredentials defaults{};

@@ -97,8 +97,7 @@ TEST_F(ModuleStandIns, SecretsFailWithTheReasonAndNoSecretIsLeftInTheBuffer)
         for (int attempt = 0; attempt < 2; ++attempt) {
             char secret[17] = "stale";
             const SecretOutcome outcomes[] = {secrets->Lookup("admin-password", secret, sizeof secret),
-                                              secrets->Store("admin-password", "pw"),
-                                              secrets->Clear("admin-password")};
+                                              secrets->Store("admin-password", "pw"), secrets->Clear("admin-password")};
             EXPECT_STREQ(secret, "");
             for (const SecretOutcome& outcome : outcomes) {
                 EXPECT_EQ(outcome.status, SecretStatus::Failed);
@@ -112,8 +111,7 @@ TEST_F(ModuleStandIns, SecretsFailWithTheReasonAndNoSecretIsLeftInTheBuffer)
 TEST_F(ModuleStandIns, WithoutItsModuleThereIsNoDefaultBrowser)
 {
     for (const Case& c : Unloadable()) {
-        EXPECT_EQ(LoadableProgramLauncher(c.candidates)->StartDefaultBrowser("http://192.0.2.1/"), 0)
-            << c.reasonHas;
+        EXPECT_EQ(LoadableProgramLauncher(c.candidates)->StartDefaultBrowser("http://192.0.2.1/"), 0) << c.reasonHas;
     }
 }
 

@@ -75,15 +75,15 @@ TEST_F(MainDialogHandlersTest, StartUpFillsTheDriveBoxThenDiscoversThenFocusesTh
     };
     window.Initialise();
 
-    const int driveList = IndexOf("set-items 1013 Z:|Y: \\\\NAS-OFFICE\\public|X:|W:|V:|U:|T:|S:|R:|Q:|P:|O:|"
-                                  "N:|M:|L:|K:|J:|I:|H:|G:|F:|E:|D:");
+    const int driveList = IndexOf(
+        "set-items 1013 Z:|Y: \\\\NAS-OFFICE\\public|X:|W:|V:|U:|T:|S:|R:|Q:|P:|O:|"
+        "N:|M:|L:|K:|J:|I:|H:|G:|F:|E:|D:");
     ASSERT_GE(driveList, 0);
     EXPECT_EQ(view.lists[kDriveLetterChoice].chosen, 0);
     EXPECT_LT(static_cast<size_t>(driveList), callsAtFirstSend) << "the drive box comes before the discovery";
     EXPECT_EQ(view.rows[kDeviceTable],
-              (std::vector<std::vector<std::string>>{
-                  {"NAS-OFFICE", "192.168.0.32", "255.255.255.0", "192.168.0.1"},
-                  {"NAS-FAR", "192.168.0.40", "255.255.255.0", "0.0.0.0"}}));
+              (std::vector<std::vector<std::string>>{{"NAS-OFFICE", "192.168.0.32", "255.255.255.0", "192.168.0.1"},
+                                                     {"NAS-FAR", "192.168.0.40", "255.255.255.0", "0.0.0.0"}}));
     EXPECT_TRUE(view.IsEnabled(kRefreshButton));
     EXPECT_FALSE(view.busy);
     EXPECT_EQ(view.progress, "");
@@ -135,8 +135,7 @@ TEST_F(MainDialogHandlersTest, AClickSelectsTheDeviceFillsTheBoxesAndAsksForItsV
     EXPECT_EQ(view.FieldText(kGatewayField), "192.168.0.1");
     EXPECT_EQ(view.lists[kDhcpChoice].chosen, 0);
     for (int button : {kConnectButton, kDisconnectButton, kConfigButton}) EXPECT_TRUE(view.IsEnabled(button));
-    EXPECT_EQ(view.rows[kVolumeTable],
-              (std::vector<std::vector<std::string>>{{"public", "Y:"}, {"media", ""}}));
+    EXPECT_EQ(view.rows[kVolumeTable], (std::vector<std::vector<std::string>>{{"public", "Y:"}, {"media", ""}}));
     // The two questions, in order, inside the busy indication.
     ASSERT_EQ(lan->sent.size(), 2u);
     EXPECT_EQ(lan->sent[0].bytes[21], kVolumeQuestion);
@@ -300,8 +299,9 @@ TEST_F(MainDialogHandlersTest, AnEndpointThatCannotListenIsToldOnceAfterTheFirst
     Attach(*lan, devices);
     window.Initialise();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].text, "No device can be found through these local addresses:\n"
-                                     "10.0.0.5: join the group on 10.0.0.5: No such device");
+    EXPECT_EQ(dialogs.boxes[0].text,
+              "No device can be found through these local addresses:\n"
+              "10.0.0.5: join the group on 10.0.0.5: No such device");
     EXPECT_EQ(dialogs.boxes[0].caption, "Warning");
     EXPECT_EQ(dialogs.boxes[0].icon, MessageIcon::Exclamation);
     EXPECT_GT(IndexOf("append-row 1000 NAS-OFFICE|192.168.0.32|255.255.255.0|192.168.0.1"), 0);

@@ -95,7 +95,7 @@ public:
     std::string checkRefusal;
     int mountFailures = 0;
     int unmountFailures = 0;
-    bool hung = false; // GVfs answers no lookup
+    bool hung = false;    // GVfs answers no lookup
     bool stopped = false; // its daemon answers nothing, the lookups come from GIO's cache
     std::string sessionId = "bus-1";
     int sessionAsks = 0; // finding the session loads GIO
@@ -185,7 +185,9 @@ TEST(ShareNamesTest, OnlyPlainHostAndShareNamesAreAccepted)
 {
     const std::pair<const char*, const char*> accepted[] = {
         {"\\\\NAS-OFFICE\\public", "smb://NAS-OFFICE/public"},
-        {"\\\\10.77.1.20\\Fotos \xC3\x9C" "bersicht", "smb://10.77.1.20/Fotos%20%C3%9Cbersicht"},
+        {"\\\\10.77.1.20\\Fotos \xC3\x9C"
+         "bersicht",
+         "smb://10.77.1.20/Fotos%20%C3%9Cbersicht"},
         {"\\\\nas\\50% off?#", "smb://nas/50%25%20off%3F%23"},
     };
     for (const auto& [text, uri] : accepted) {
@@ -196,9 +198,22 @@ TEST(ShareNamesTest, OnlyPlainHostAndShareNamesAreAccepted)
         EXPECT_EQ(RemotePathText(path), text);
     }
     const char* refused[] = {
-        "", "nas\\public", "//nas/public", "\\\\nas", "\\\\\\public", "\\\\nas\\", "\\\\nas\\a\\b",
-        "\\\\nas\\a/b", "\\\\nas\\..", "\\\\nas\\.", "\\\\n/as\\s", "\\\\user@nas\\s", "\\\\nas:445\\s",
-        "\\\\nas\\s\n", "\\\\na s\\s", "\\\\nas\\tab\there",
+        "",
+        "nas\\public",
+        "//nas/public",
+        "\\\\nas",
+        "\\\\\\public",
+        "\\\\nas\\",
+        "\\\\nas\\a\\b",
+        "\\\\nas\\a/b",
+        "\\\\nas\\..",
+        "\\\\nas\\.",
+        "\\\\n/as\\s",
+        "\\\\user@nas\\s",
+        "\\\\nas:445\\s",
+        "\\\\nas\\s\n",
+        "\\\\na s\\s",
+        "\\\\nas\\tab\there",
     };
     for (const char* text : refused) {
         SharePath path;
@@ -293,8 +308,7 @@ TEST(BoundedCallsTest, AHungCallEndsAtTheLimitAndHoldsBackTheNextUntilItEnds)
 TEST(AutostartEntryTest, ExecArgumentsAreQuotedForDesktopEntries)
 {
     EXPECT_EQ(QuotedExecArgument("/usr/bin/lumora-cli"), "\"/usr/bin/lumora-cli\"");
-    EXPECT_EQ(QuotedExecArgument("/opt/my tools/a\"b$c`d\\e%f"),
-              "\"/opt/my tools/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e%%f\"");
+    EXPECT_EQ(QuotedExecArgument("/opt/my tools/a\"b$c`d\\e%f"), "\"/opt/my tools/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e%%f\"");
 }
 
 TEST(PathHoldersTest, APathIsUnderAFolderOnlyAtAWholeName)
@@ -515,8 +529,9 @@ TEST_F(NetworkDrivesTest, AnUnforcedDropRefusesWhileAProgramHoldsAPathOnTheShare
 
     const DriveResult refused = drives->Disconnect('Z', true, false);
     EXPECT_FALSE(refused.succeeded);
-    EXPECT_STREQ(refused.reason, "The drive is in use by bash (process 77). Close its files there, or force "
-                                 "the disconnection.");
+    EXPECT_STREQ(refused.reason,
+                 "The drive is in use by bash (process 77). Close its files there, or force "
+                 "the disconnection.");
     EXPECT_EQ(holders.asked, std::vector<std::string>{"/run/fake-gvfs/NAS/public"});
     EXPECT_TRUE(mounts.unmounts.empty());
     EXPECT_EQ(Connection('Z'), "\\\\NAS\\public");
@@ -624,8 +639,7 @@ TEST_F(NetworkDrivesTest, SessionLettersOfAnEarlierSessionAreGone)
 
     ASSERT_TRUE(Connect('S', "\\\\NAS\\media", "", "", 0).succeeded) << "the letter is free again";
     ASSERT_TRUE(Connect('T', "\\\\NAS\\temp", "", "", 0).succeeded);
-    EXPECT_EQ(Slurp(folder + "/run/session-drives"),
-              "session\tbus-2\nS\t\\\\NAS\\media\t\nT\t\\\\NAS\\temp\t\n");
+    EXPECT_EQ(Slurp(folder + "/run/session-drives"), "session\tbus-2\nS\t\\\\NAS\\media\t\nT\t\\\\NAS\\temp\t\n");
 
     // With no session to tell, no session letter can be told to be ours.
     mounts.sessionId = "";
@@ -707,11 +721,10 @@ TEST_F(NetworkDrivesTest, AnInteractiveConnectionAsksOnceWhenRefused)
 TEST_F(NetworkDrivesTest, DamagedTableLinesAreIgnored)
 {
     ASSERT_TRUE(Connect('Z', "\\\\NAS\\public").succeeded);
-    std::ofstream(folder + "/config/remembered-drives", std::ios::app)
-        << "garbage\n"
-        << "z\t\\\\NAS\\lower\t\n"
-        << "Y\t\\\\NAS\\a/b\t\n"
-        << "X\t//NAS/share\t\n";
+    std::ofstream(folder + "/config/remembered-drives", std::ios::app) << "garbage\n"
+                                                                       << "z\t\\\\NAS\\lower\t\n"
+                                                                       << "Y\t\\\\NAS\\a/b\t\n"
+                                                                       << "X\t//NAS/share\t\n";
     EXPECT_EQ(Table().All().size(), 1u);
     EXPECT_EQ(Connection('Z'), "\\\\NAS\\public");
 }
@@ -782,8 +795,7 @@ TEST_F(NetworkDrivesTest, ALinkPlantedAtTheRewriteNameIsNotFollowed)
     ASSERT_TRUE(Connect('T', "\\\\NAS\\temp", "", "", 0).succeeded);
     EXPECT_EQ(Slurp(victim), "keep me\n");
     EXPECT_EQ(Slurp(folder + "/config/remembered-drives"), "Z\t\\\\NAS\\public\t\nY\t\\\\NAS\\media\t\n");
-    EXPECT_EQ(Slurp(folder + "/run/session-drives"),
-              "session\tbus-1\nS\t\\\\NAS\\scratch\t\nT\t\\\\NAS\\temp\t\n");
+    EXPECT_EQ(Slurp(folder + "/run/session-drives"), "session\tbus-1\nS\t\\\\NAS\\scratch\t\nT\t\\\\NAS\\temp\t\n");
 
     ASSERT_EQ(symlink(victim.c_str(), (autostartFile() + ".new").c_str()), 0);
     ASSERT_TRUE(drives->Disconnect('Z', true, true).succeeded);

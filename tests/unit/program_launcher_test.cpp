@@ -48,8 +48,10 @@ protected:
         for (const char* name : {"record-browser", "xdg-open"}) {
             const std::string out = (top / "out" / name).string();
             Write(top / "bin" / name,
-                  "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > '" + out + ".tmp'\n"
-                  "mv '" + out + ".tmp' '" + out + "'\n",
+                  "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > '" + out +
+                      ".tmp'\n"
+                      "mv '" +
+                      out + ".tmp' '" + out + "'\n",
                   true);
         }
     }

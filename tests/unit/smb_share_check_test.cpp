@@ -36,8 +36,7 @@ TEST(ModulePlaces, InstalledBesideTheExecutablesAndTheBuildTreeOnlyForItsOwnProg
         {"", {}},
         {"relative/lumora", {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ModuleCandidates(c.executable, places, kModule), c.expected) << c.executable;
+    for (const Case& c : cases) EXPECT_EQ(ModuleCandidates(c.executable, places, kModule), c.expected) << c.executable;
 
     const ModulePlaces noTree{"../lib/varnel-lumora", "", ""};
     EXPECT_EQ(ModuleCandidates("/work/b/ui/qt/lumora", noTree, kModule),

@@ -33,8 +33,8 @@ TEST(WebAddressTest, OneAnywhereInTheSslAnswerMeansHttps)
         const char* url;
     };
     const SchemeCase cases[] = {
-        {"1", "https://192.168.0.32"}, {"0", "http://192.168.0.32"}, {"", "http://192.168.0.32"},
-        {"10", "https://192.168.0.32"}, {"2", "http://192.168.0.32"},   {"01", "https://192.168.0.32"},
+        {"1", "https://192.168.0.32"},   {"0", "http://192.168.0.32"}, {"", "http://192.168.0.32"},
+        {"10", "https://192.168.0.32"},  {"2", "http://192.168.0.32"}, {"01", "https://192.168.0.32"},
         {"x1y", "https://192.168.0.32"},
     };
     for (const SchemeCase& c : cases) {
@@ -187,8 +187,8 @@ TEST_F(WebInterfaceTest, AReachedDeviceOpensItsAddressInTheBrowserOverTheSchemeO
     EXPECT_TRUE(dialogs->boxes.empty());
     EXPECT_TRUE(lan->sent.empty()) << "no discovery after a reached device";
     EXPECT_EQ(window->deviceSelected, 1);
-    EXPECT_EQ(view->calls, (std::vector<std::string>{"read-selected-row 1000", "read-cell 1000 0 1", "busy 1",
-                                                     "busy 0"}));
+    EXPECT_EQ(view->calls,
+              (std::vector<std::string>{"read-selected-row 1000", "read-cell 1000 0 1", "busy 1", "busy 0"}));
 }
 
 TEST_F(WebInterfaceTest, ItActsOnTheSelectedRowWithTheSslAnswerOfTheLastClickedDevice)
@@ -211,8 +211,7 @@ TEST_F(WebInterfaceTest, WithoutADefaultBrowserTheSameUrlGoesToTheSystemsOpener)
     check->Answer(1);
     Press([this](int) { ASSERT_TRUE(check->Settled(1)); });
 
-    EXPECT_EQ(launcher.starts,
-              (std::vector<std::string>{"browser http://192.168.0.40", "opener http://192.168.0.40"}));
+    EXPECT_EQ(launcher.starts, (std::vector<std::string>{"browser http://192.168.0.40", "opener http://192.168.0.40"}));
     EXPECT_TRUE(dialogs->boxes.empty());
 }
 

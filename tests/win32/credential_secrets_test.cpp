@@ -56,8 +56,8 @@ TEST_F(CredentialSecretsTest, TheSecretIsAGenericCredentialOfTheUserAndNoSetting
     CredFree(credential);
 
     DWORD bytes = 0;
-    EXPECT_NE(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Varnel\\Lumora", std::wstring(name.begin(), name.end()).c_str(), RRF_RT_ANY,
-                           nullptr, nullptr, &bytes),
+    EXPECT_NE(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Varnel\\Lumora",
+                           std::wstring(name.begin(), name.end()).c_str(), RRF_RT_ANY, nullptr, nullptr, &bytes),
               ERROR_SUCCESS);
 }
 

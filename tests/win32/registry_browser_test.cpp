@@ -21,9 +21,9 @@ protected:
     static void SetDefault(const std::wstring& subKey, const std::wstring& value, DWORD type = REG_SZ)
     {
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, subKey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                                  nullptr),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegCreateKeyExW(HKEY_LOCAL_MACHINE, subKey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
         RegSetValueExW(key, nullptr, 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
                        static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
         RegCloseKey(key);
@@ -59,7 +59,8 @@ TEST_F(RegistryBrowserTest, TheRecordedBrowserIsStartedAndTheSystemsOwnIsLeftToT
     };
     for (const BrowserCase& c : cases) {
         Record(c.name, c.command);
-        EXPECT_EQ(launcher.StartDefaultBrowser("http://10.77.1.20"), c.started) << std::string(c.name, c.name + wcslen(c.name));
+        EXPECT_EQ(launcher.StartDefaultBrowser("http://10.77.1.20"), c.started)
+            << std::string(c.name, c.name + wcslen(c.name));
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, kBrowsersKey);
     }
 }

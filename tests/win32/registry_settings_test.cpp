@@ -41,11 +41,18 @@ protected:
 TEST_F(RegistrySettingsTest, ATextWrittenIsReadBackFromTheUsersKey)
 {
     char reason[128] = {};
-    ASSERT_EQ(settings.WriteText(name.c_str(), "Gr\xc3\xbc\xc3\x9f" "e 1", reason, sizeof reason), 1) << reason;
+    ASSERT_EQ(settings.WriteText(name.c_str(),
+                                 "Gr\xc3\xbc\xc3\x9f"
+                                 "e 1",
+                                 reason, sizeof reason),
+              1)
+        << reason;
     EXPECT_EQ(RawValue(wideName.c_str()), L"Gr\u00fc\u00dfe 1");
     char value[64] = {};
     ASSERT_EQ(settings.ReadText(name.c_str(), value, sizeof value), 1);
-    EXPECT_STREQ(value, "Gr\xc3\xbc\xc3\x9f" "e 1");
+    EXPECT_STREQ(value,
+                 "Gr\xc3\xbc\xc3\x9f"
+                 "e 1");
 
     ASSERT_EQ(settings.WriteText(name.c_str(), "", reason, sizeof reason), 1) << reason;
     std::snprintf(value, sizeof value, "stale");
@@ -75,7 +82,12 @@ TEST_F(RegistrySettingsTest, AValueThatIsNotATextIsNoValue)
 TEST_F(RegistrySettingsTest, ALongTextIsCutToFitButNeverInsideACharacter)
 {
     char reason[128] = {};
-    ASSERT_EQ(settings.WriteText(name.c_str(), "Gr\xc3\xbc\xc3\x9f" "e", reason, sizeof reason), 1) << reason;
+    ASSERT_EQ(settings.WriteText(name.c_str(),
+                                 "Gr\xc3\xbc\xc3\x9f"
+                                 "e",
+                                 reason, sizeof reason),
+              1)
+        << reason;
     const struct {
         size_t size;
         const char* expected;

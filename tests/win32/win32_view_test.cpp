@@ -102,7 +102,10 @@ protected:
         Open();
         devices.assign(1, ScriptedDevice{});
         devices[0].profile.name = "NAS-OFFICE";
-        devices[0].answers = {{kVolumeQuestion, "public:Fotos \xc3\x9c" "bersicht"}, {kSslQuestion, "1"}};
+        devices[0].answers = {{kVolumeQuestion,
+                               "public:Fotos \xc3\x9c"
+                               "bersicht"},
+                              {kSslQuestion, "1"}};
         Attach(*lan, devices);
         window.SetDialogs(dialogs);
         window.Attach(dialog);
@@ -110,15 +113,9 @@ protected:
 
     HWND Item(int id) const { return GetDlgItem(window.Window(), id); }
 
-    void Send(UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        SendMessageW(window.Window(), message, wParam, lParam);
-    }
+    void Send(UINT message, WPARAM wParam, LPARAM lParam) { SendMessageW(window.Window(), message, wParam, lParam); }
 
-    void Press(int button)
-    {
-        Send(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(Item(button)));
-    }
+    void Press(int button) { Send(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(Item(button))); }
 
     void SelectRow(int table, int row)
     {
@@ -216,7 +213,8 @@ TEST_F(Win32ViewTest, TheWindowHasItsFontIconAboutEntryColumnsAndHiddenProgressL
     EXPECT_STREQ(font.lfFaceName, L"Arial");
     // Caption, system menu and minimise box, no maximise box, a fixed frame, in the task bar.
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(window.Window(), GWL_STYLE));
-    EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX), static_cast<DWORD>(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX));
+    EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX),
+              static_cast<DWORD>(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX));
     EXPECT_FALSE(style & (WS_MAXIMIZEBOX | WS_THICKFRAME));
     EXPECT_TRUE(GetWindowLongPtrW(window.Window(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
     EXPECT_NE(SendMessageW(window.Window(), WM_GETICON, ICON_BIG, 0), 0);
@@ -309,7 +307,9 @@ TEST_F(Win32ViewTest, RefreshAndAClickOnARowReachTheirHandlersOverTheRealLists)
     ClickDeviceRow(0);
     EXPECT_EQ(QuestionsAsked(), (std::vector<int>{kVolumeQuestion, kSslQuestion}));
     ASSERT_EQ(window.RowCount(kVolumeTable), 2);
-    EXPECT_EQ(window.CellText(kVolumeTable, 1, 0), "Fotos \xc3\x9c" "bersicht");
+    EXPECT_EQ(window.CellText(kVolumeTable, 1, 0),
+              "Fotos \xc3\x9c"
+              "bersicht");
     EXPECT_EQ(dialog.deviceSelected, 1);
     EXPECT_EQ(window.ChosenItem(kDhcpChoice), 0) << "the device's flag chooses an item";
 
@@ -591,10 +591,10 @@ TEST_F(Win32ViewTest, DialogsAnswerTheProgramsColoursAndLeaveEditsTheirOwn)
         SetTextColor(dc, RGB(0, 0, 0));
     }
     // A disabled edit asks as a static text does, and keeps the system's look.
-    const HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_DISABLED, 0, 0, 10, 10, window.Window(),
-                                      nullptr, nullptr, nullptr);
-    const auto editBrush = reinterpret_cast<HBRUSH>(SendMessageW(
-        window.Window(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)));
+    const HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_DISABLED, 0, 0, 10, 10, window.Window(), nullptr,
+                                      nullptr, nullptr);
+    const auto editBrush = reinterpret_cast<HBRUSH>(
+        SendMessageW(window.Window(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)));
     LOGBRUSH editColour{};
     GetObjectW(editBrush, sizeof editColour, &editColour);
     EXPECT_NE(editColour.lbColor, kDialogBackground);

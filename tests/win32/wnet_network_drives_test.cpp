@@ -11,8 +11,8 @@ namespace {
 // One scripted answer per call, and what the service asked.
 struct ScriptedWNet {
     DWORD answer = NO_ERROR;
-    std::wstring remoteName;  // given by getConnection on NO_ERROR
-    std::wstring userName;    // given by getUser on NO_ERROR
+    std::wstring remoteName;   // given by getConnection on NO_ERROR
+    std::wstring userName;     // given by getUser on NO_ERROR
     std::wstring providerText; // given by getLastError
     DWORD logicalDrives = 0;
     UINT driveType = DRIVE_UNKNOWN;
@@ -120,9 +120,8 @@ TEST_F(WNetNetworkDrivesTest, ConnectionIsTheRemoteNameOnlyWhenWindowsGivesOne)
     const struct {
         DWORD answer;
         int connected;
-    } cases[] = {{NO_ERROR, 1},          {ERROR_NOT_CONNECTED, 0}, {ERROR_CONNECTION_UNAVAIL, 0},
-                 {ERROR_BAD_DEVICE, 0},  {ERROR_NO_NETWORK, 0},    {ERROR_EXTENDED_ERROR, 0},
-                 {ERROR_NO_NET_OR_BAD_PATH, 0}};
+    } cases[] = {{NO_ERROR, 1},         {ERROR_NOT_CONNECTED, 0},  {ERROR_CONNECTION_UNAVAIL, 0}, {ERROR_BAD_DEVICE, 0},
+                 {ERROR_NO_NETWORK, 0}, {ERROR_EXTENDED_ERROR, 0}, {ERROR_NO_NET_OR_BAD_PATH, 0}};
     for (const auto& c : cases) {
         wnet.answer = c.answer;
         wnet.remoteName = L"\\\\nas\\Volume_1";
@@ -138,7 +137,9 @@ TEST_F(WNetNetworkDrivesTest, ConnectionTextIsUtf8AndNeverCut)
     wnet.remoteName = L"\\\\nas\\Gr\u00fc\u00dfe";
     char remote[64] = {};
     ASSERT_EQ(drives.GetConnection('M', remote, sizeof remote), 1);
-    EXPECT_STREQ(remote, "\\\\nas\\Gr\xc3\xbc\xc3\x9f" "e");
+    EXPECT_STREQ(remote,
+                 "\\\\nas\\Gr\xc3\xbc\xc3\x9f"
+                 "e");
 
     // "\\nas\Grüße" is 13 bytes in UTF-8: it does not fit 13 with its NUL.
     char small[13] = {};
@@ -152,8 +153,7 @@ TEST_F(WNetNetworkDrivesTest, ConnectionTextIsUtf8AndNeverCut)
 
 TEST_F(WNetNetworkDrivesTest, ConnectDescribesADiskShareOnTheLetterWithTheGivenCredentials)
 {
-    ASSERT_TRUE(drives.Connect('Q', "\\\\nas\\Volume_1", {"OFFICE\\bob", "s\xc3\xa9same"}, kConnectRemember)
-                    .succeeded);
+    ASSERT_TRUE(drives.Connect('Q', "\\\\nas\\Volume_1", {"OFFICE\\bob", "s\xc3\xa9same"}, kConnectRemember).succeeded);
     EXPECT_EQ(wnet.resourceType, static_cast<DWORD>(RESOURCETYPE_DISK));
     EXPECT_EQ(wnet.localName, L"Q:");
     EXPECT_EQ(wnet.askedRemote, L"\\\\nas\\Volume_1");

@@ -128,10 +128,10 @@ struct Invocation {
     std::vector<std::string> arguments;
     bool json = false;
     bool help = false;
-    bool inTurn = false; // discover: one endpoint after another
-    bool print = false;  // open: the address instead of a browser
+    bool inTurn = false;                 // discover: one endpoint after another
+    bool print = false;                  // open: the address instead of a browser
     StaticConfiguration configuration{}; // set-ip's, once its checks passed
-    std::string loginUser;                // login's: USER, or the default administrator
+    std::string loginUser;               // login's: USER, or the default administrator
 };
 
 struct Command {
@@ -231,9 +231,8 @@ int Open(ProtocolSession& session, const Invocation& invocation)
 }
 
 const Command kCommands[] = {
-    {"discover", 0, 0, true, Discover}, {"volumes", 1, 1, true, Volumes},
-    {"domain", 1, 1, true, Domain},     {"ssl", 1, 1, true, Ssl},
-    {"login", 1, 2, false, Login},      {"set-ip", 3, 4, false, SetIp},
+    {"discover", 0, 0, true, Discover}, {"volumes", 1, 1, true, Volumes}, {"domain", 1, 1, true, Domain},
+    {"ssl", 1, 1, true, Ssl},           {"login", 1, 2, false, Login},    {"set-ip", 3, 4, false, SetIp},
     {"dhcp", 1, 1, false, Dhcp},        {"open", 1, 1, false, Open},
 };
 
@@ -251,8 +250,7 @@ bool IsHelpOption(const std::string& word)
 }
 
 // Takes the options out of the words after the command's name.
-int ReadInvocation(const Command& command, const std::vector<std::string>& words,
-                   Invocation& invocation)
+int ReadInvocation(const Command& command, const std::vector<std::string>& words, Invocation& invocation)
 {
     for (const std::string& word : words) {
         if (IsHelpOption(word)) {
@@ -281,9 +279,7 @@ int CheckArguments(const Command& command, const Invocation& invocation)
         return Usage(std::string("wrong number of arguments for ") + command.name);
     }
     // Every address set-ip is given goes to the device; the others name it.
-    const size_t addresses = std::strcmp(command.name, "set-ip") == 0 ? arguments.size()
-                             : arguments.empty()                      ? 0
-                                                                      : 1;
+    const size_t addresses = std::strcmp(command.name, "set-ip") == 0 ? arguments.size() : arguments.empty() ? 0 : 1;
     for (size_t i = 0; i < addresses; ++i) {
         if (!IsDottedAddress(arguments[i].c_str())) {
             return Usage("not a dotted IPv4 address: " + arguments[i]);

@@ -6,8 +6,7 @@
 
 int Usage(const std::string& reason)
 {
-    std::fprintf(stderr, "lumora-cli: %s\nTry 'lumora-cli --help'.\n",
-                 PrintableText(reason.c_str()).c_str());
+    std::fprintf(stderr, "lumora-cli: %s\nTry 'lumora-cli --help'.\n", PrintableText(reason.c_str()).c_str());
     return kUsage;
 }
 

@@ -111,8 +111,7 @@ void PrintEntry(FILE* out, const HelpEntry& entry)
 bool Covers(const char* topic, const char* command)
 {
     const size_t length = std::strlen(topic);
-    return std::strncmp(command, topic, length) == 0 &&
-           (command[length] == '\0' || command[length] == ' ');
+    return std::strncmp(command, topic, length) == 0 && (command[length] == '\0' || command[length] == ' ');
 }
 
 } // namespace

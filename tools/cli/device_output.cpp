@@ -12,8 +12,7 @@ namespace {
 std::string HwAddressText(const uint8_t* hw)
 {
     char text[18];
-    std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", hw[0], hw[1], hw[2], hw[3],
-                  hw[4], hw[5]);
+    std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", hw[0], hw[1], hw[2], hw[3], hw[4], hw[5]);
     return text;
 }
 
@@ -31,9 +30,8 @@ const char* DhcpText(const DeviceRecord& record)
 // Display width of a UTF-8 text, counting each character once.
 size_t DisplayWidth(const std::string& text)
 {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 void PrintPadded(FILE* out, const std::string& text, size_t width)
@@ -45,8 +43,8 @@ void PrintPadded(FILE* out, const std::string& text, size_t width)
 std::string DeviceJson(const EndpointTable& endpointTable, const DeviceRecord& r)
 {
     return "{\"name\": " + JsonString(r.name) + ", \"ip\": " + JsonString(r.ipText) +
-           ", \"netmask\": " + JsonString(r.netmaskText) + ", \"gateway\": " +
-           JsonString(r.gatewayText) + ", \"dhcp\": " + (r.dhcpFlag[0] == '1' ? "true" : "false") +
+           ", \"netmask\": " + JsonString(r.netmaskText) + ", \"gateway\": " + JsonString(r.gatewayText) +
+           ", \"dhcp\": " + (r.dhcpFlag[0] == '1' ? "true" : "false") +
            ", \"hwAddress\": " + JsonString(HwAddressText(r.hwAddress).c_str()) +
            ", \"localAddress\": " + JsonString(LocalAddressOf(endpointTable, r)) +
            ", \"endpointIndex\": " + std::to_string(r.endpointIndex) + "}";
@@ -59,8 +57,8 @@ void PrintDeviceTable(FILE* out, const ProtocolSession& session)
     const std::vector<std::string> headers = {"Name", "IP", "Netmask", "Gateway", "DHCP", "Via"};
     std::vector<std::vector<std::string>> rows;
     for (const DeviceRecord* r = session.deviceList.head; r != nullptr; r = r->next) {
-        rows.push_back({PrintableText(r->name), r->ipText, PrintableText(r->netmaskText),
-                        PrintableText(r->gatewayText), DhcpText(*r), LocalAddressOf(session.endpointTable, *r)});
+        rows.push_back({PrintableText(r->name), r->ipText, PrintableText(r->netmaskText), PrintableText(r->gatewayText),
+                        DhcpText(*r), LocalAddressOf(session.endpointTable, *r)});
     }
     std::vector<size_t> widths;
     for (const auto& h : headers) widths.push_back(h.size());

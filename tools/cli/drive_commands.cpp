@@ -60,8 +60,7 @@ int ReadConnect(const std::vector<std::string>& words, DriveCommand& command)
     std::string reason;
     if (!ParseRemotePath(positional[1].c_str(), path, reason)) return Usage(reason);
     if (command.user.size() > kShareUserLimit) {
-        return Usage("a share's user name has at most " + std::to_string(kShareUserLimit) +
-                     " characters");
+        return Usage("a share's user name has at most " + std::to_string(kShareUserLimit) + " characters");
     }
     command.remotePath = positional[1];
     return kSuccess;
@@ -106,9 +105,8 @@ int Connect(NetworkDrives& drives, const DriveCommand& command)
         }
         if (read == PasswordRead::kMissing) password[0] = '\0';
     }
-    const DriveResult result =
-        drives.Connect(command.letter, command.remotePath.c_str(), {command.user.c_str(), password},
-                       command.session ? 0 : kConnectRemember);
+    const DriveResult result = drives.Connect(command.letter, command.remotePath.c_str(),
+                                              {command.user.c_str(), password}, command.session ? 0 : kConnectRemember);
     std::memset(password, 0, sizeof password);
     return Report(result, "Successfully mapped drive.");
 }
@@ -134,8 +132,8 @@ std::string StateOf(NetworkDrives& drives, char letter)
 std::string DriveJson(char letter, const char* remotePath)
 {
     const char letterText[2] = {letter, '\0'};
-    return std::string("{\"letter\": ") + JsonString(letterText) + ", \"remotePath\": " +
-           (remotePath != nullptr ? JsonString(remotePath) : "null") +
+    return std::string("{\"letter\": ") + JsonString(letterText) +
+           ", \"remotePath\": " + (remotePath != nullptr ? JsonString(remotePath) : "null") +
            ", \"connected\": " + (remotePath != nullptr ? "true" : "false") + "}";
 }
 
@@ -196,23 +194,17 @@ int RunDriveCommand(const std::vector<std::string>& words)
     const int read = ReadDriveCommand(words, command);
     if (read != kSuccess) return read;
     if (command.help) {
-        static const char* const kTopics[] = {"drives", "drives connect", "drives disconnect",
-                                              "drives restore"};
+        static const char* const kTopics[] = {"drives", "drives connect", "drives disconnect", "drives restore"};
         PrintCommandHelp(stdout, kTopics[command.verb]);
         return kSuccess;
     }
     NetworkDrives& drives = SystemNetworkDrives();
     switch (command.verb) {
-    case DriveCommand::kList:
-        PrintDriveList(stdout, drives, command.json);
-        return kSuccess;
-    case DriveCommand::kConnect:
-        return Connect(drives, command);
+    case DriveCommand::kList: PrintDriveList(stdout, drives, command.json); return kSuccess;
+    case DriveCommand::kConnect: return Connect(drives, command);
     case DriveCommand::kDisconnect:
-        return Report(drives.Disconnect(command.letter, true, command.force),
-                      "Successfully unmapped drive.");
-    case DriveCommand::kRestore:
-        return Restore();
+        return Report(drives.Disconnect(command.letter, true, command.force), "Successfully unmapped drive.");
+    case DriveCommand::kRestore: return Restore();
     }
     return kFailure;
 }

@@ -18,12 +18,12 @@ constexpr size_t kSharePasswordLimit = 255;
 struct DriveCommand {
     enum Verb { kList, kConnect, kDisconnect, kRestore } verb = kList;
     bool help = false;
-    bool json = false;     // kList
-    char letter = 0;       // kConnect, kDisconnect
+    bool json = false;      // kList
+    char letter = 0;        // kConnect, kDisconnect
     std::string remotePath; // kConnect: "\\host\share"
-    std::string user;      // kConnect: empty for a guest
-    bool session = false;  // kConnect
-    bool force = false;    // kDisconnect
+    std::string user;       // kConnect: empty for a guest
+    bool session = false;   // kConnect
+    bool force = false;     // kDisconnect
 };
 
 // The words after "drives". kSuccess, or kUsage with the reason on standard error.

@@ -42,13 +42,11 @@ public:
         file_.reset(std::fopen(path.c_str(), "a"));
         return file_ != nullptr;
     }
-    void Write(long long milliseconds, const Ipv4Bytes& from, uint16_t port, const uint8_t* data,
-               size_t length)
+    void Write(long long milliseconds, const Ipv4Bytes& from, uint16_t port, const uint8_t* data, size_t length)
     {
         FILE* file = file_.get();
         if (file == nullptr) return;
-        std::fprintf(file, "rx t=%lld from=%s:%u len=%zu hex=", milliseconds, DottedText(from).c_str(),
-                     port, length);
+        std::fprintf(file, "rx t=%lld from=%s:%u len=%zu hex=", milliseconds, DottedText(from).c_str(), port, length);
         for (size_t i = 0; i < length; ++i) std::fprintf(file, "%02x", data[i]);
         std::fputc('\n', file);
         std::fflush(file);
@@ -84,8 +82,7 @@ public:
             uint16_t port = 0;
             const long n = socket_.Receive(buffer, sizeof buffer, WaitMilliseconds(), from, port);
             if (n <= 0) continue;
-            const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-                SteadyClock::now() - start);
+            const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start);
             log_.Write(elapsed.count(), from, port, buffer, static_cast<size_t>(n));
             Answer(buffer, static_cast<size_t>(n), from);
         }
@@ -123,8 +120,7 @@ private:
 
     void Schedule(Octets datagram, const Ipv4Bytes& requester, std::chrono::microseconds offset)
     {
-        const auto due =
-            SteadyClock::now() + std::chrono::milliseconds(options_.delayMilliseconds) + offset;
+        const auto due = SteadyClock::now() + std::chrono::milliseconds(options_.delayMilliseconds) + offset;
         const auto at = std::upper_bound(pending_.begin(), pending_.end(), due,
                                          [](auto t, const PendingReply& p) { return t < p.due; });
         pending_.insert(at, {due, std::move(datagram), requester});
@@ -147,8 +143,8 @@ private:
     int WaitMilliseconds() const
     {
         if (pending_.empty()) return 200;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            pending_.front().due - SteadyClock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(pending_.front().due - SteadyClock::now());
         return left.count() < 0 ? 0 : static_cast<int>(left.count()) + 1;
     }
 

@@ -49,8 +49,7 @@ bool ParseMac(const std::string& text, std::array<uint8_t, 6>& mac)
 {
     unsigned b[6] = {};
     char tail = 0;
-    if (std::sscanf(text.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x%c", &b[0], &b[1], &b[2], &b[3], &b[4],
-                    &b[5], &tail) != 6) {
+    if (std::sscanf(text.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x%c", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &tail) != 6) {
         return false;
     }
     for (int i = 0; i < 6; ++i) mac[i] = static_cast<uint8_t>(b[i]);
@@ -101,8 +100,8 @@ bool Reject(std::string& error, const std::string& reason)
     return false;
 }
 
-bool ApplyDeviceOption(const std::string& flag, const std::string& value, SimDevice& device,
-                       int& count, std::string& error)
+bool ApplyDeviceOption(const std::string& flag, const std::string& value, SimDevice& device, int& count,
+                       std::string& error)
 {
     int number = 0;
     if (flag == "--name") {
@@ -151,8 +150,8 @@ bool ApplyDeviceOption(const std::string& flag, const std::string& value, SimDev
     return true;
 }
 
-bool ApplyBehaviourOption(const std::string& flag, const std::string& value, SimOptions& options,
-                          std::string& error, bool& known)
+bool ApplyBehaviourOption(const std::string& flag, const std::string& value, SimOptions& options, std::string& error,
+                          bool& known)
 {
     known = true;
     if (flag == "--interface") {

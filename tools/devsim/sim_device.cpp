@@ -81,8 +81,7 @@ bool Ignores(const SimDevice& device, const char* what)
 
 bool AddressedToMe(const SimDevice& device, const uint8_t* request)
 {
-    return std::memcmp(request + 11, device.mac.data(), 6) == 0 &&
-           std::memcmp(request + 17, device.ip.data(), 4) == 0;
+    return std::memcmp(request + 11, device.mac.data(), 6) == 0 && std::memcmp(request + 17, device.ip.data(), 4) == 0;
 }
 
 // The login payload: user name, 0x55 0xAA, password, counted by its length
@@ -101,8 +100,7 @@ std::string FieldText(const uint8_t* at, size_t width)
     return std::string(text, strnlen(text, width));
 }
 
-void HandleQuestion(SimDevice& device, const uint8_t* request, size_t length,
-                    std::vector<Octets>& replies)
+void HandleQuestion(SimDevice& device, const uint8_t* request, size_t length, std::vector<Octets>& replies)
 {
     const uint8_t* clientId = request + 1;
     switch (request[21]) {
@@ -120,13 +118,11 @@ void HandleQuestion(SimDevice& device, const uint8_t* request, size_t length,
             replies.push_back(LoginReply(device, clientId, LoginMatches(device, request, length)));
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
-void HandleOrder(SimDevice& device, const uint8_t* request, size_t length,
-                 std::vector<Octets>& replies)
+void HandleOrder(SimDevice& device, const uint8_t* request, size_t length, std::vector<Octets>& replies)
 {
     if (length < kSetFixedPart) return;
     const uint8_t* clientId = request + 1;
@@ -149,8 +145,7 @@ void HandleOrder(SimDevice& device, const uint8_t* request, size_t length,
 
 } // namespace
 
-void HandleRequest(SimDevice& device, const uint8_t* request, size_t length,
-                   std::vector<Octets>& replies)
+void HandleRequest(SimDevice& device, const uint8_t* request, size_t length, std::vector<Octets>& replies)
 {
     if (length < kRequestHeader) return;
     if (request[0] == 1) {
@@ -179,8 +174,7 @@ bool ParseDotted(const std::string& text, Ipv4Bytes& ip)
 {
     unsigned parts[4] = {};
     char tail = 0;
-    if (std::sscanf(text.c_str(), "%3u.%3u.%3u.%3u%c", &parts[0], &parts[1], &parts[2], &parts[3],
-                    &tail) != 4) {
+    if (std::sscanf(text.c_str(), "%3u.%3u.%3u.%3u%c", &parts[0], &parts[1], &parts[2], &parts[3], &tail) != 4) {
         return false;
     }
     for (int i = 0; i < 4; ++i) {

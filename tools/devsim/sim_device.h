@@ -37,8 +37,7 @@ struct SimDevice {
 
 // Handles one received datagram. Appends the replies (if any) to `replies`.
 // Malformed or short requests, and those for another device, get none.
-void HandleRequest(SimDevice& device, const uint8_t* request, size_t length,
-                   std::vector<Octets>& replies);
+void HandleRequest(SimDevice& device, const uint8_t* request, size_t length, std::vector<Octets>& replies);
 
 // A discovery reply as another program's discovery would get it: for tests
 // that play other traffic at the program.

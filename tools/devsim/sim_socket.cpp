@@ -25,8 +25,7 @@ std::string FirstLocalAddress()
         if (e->ifa_addr == nullptr || e->ifa_addr->sa_family != AF_INET) continue;
         if ((e->ifa_flags & IFF_LOOPBACK) != 0 || (e->ifa_flags & IFF_UP) == 0) continue;
         char text[INET_ADDRSTRLEN] = {};
-        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(e->ifa_addr)->sin_addr, text,
-                  sizeof text);
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(e->ifa_addr)->sin_addr, text, sizeof text);
         found = text;
     }
     freeifaddrs(list);
@@ -47,8 +46,7 @@ SimSocket::~SimSocket()
 
 SimSocket::SimSocket(SimSocket&& other) noexcept
     : socket_(std::exchange(other.socket_, -1)), localAddress_(std::move(other.localAddress_))
-{
-}
+{}
 
 SimSocket& SimSocket::operator=(SimSocket&& other) noexcept
 {
@@ -93,15 +91,14 @@ bool SimSocket::Open(std::string localAddress, std::string& error)
     return true;
 }
 
-long SimSocket::Receive(uint8_t* buffer, size_t capacity, int timeoutMilliseconds, Ipv4Bytes& from,
-                        uint16_t& fromPort)
+long SimSocket::Receive(uint8_t* buffer, size_t capacity, int timeoutMilliseconds, Ipv4Bytes& from, uint16_t& fromPort)
 {
     pollfd entry{socket_, POLLIN, 0};
     if (poll(&entry, 1, timeoutMilliseconds) <= 0) return 0;
     sockaddr_in sender{};
     socklen_t senderLength = sizeof sender;
-    const ssize_t n = recvfrom(socket_, buffer, capacity, MSG_DONTWAIT,
-                               reinterpret_cast<sockaddr*>(&sender), &senderLength);
+    const ssize_t n =
+        recvfrom(socket_, buffer, capacity, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&sender), &senderLength);
     if (n < 0) return -1;
     std::memcpy(from.data(), &sender.sin_addr.s_addr, 4);
     fromPort = ntohs(sender.sin_port);
@@ -121,6 +118,5 @@ void SimSocket::SendTo(const Octets& datagram, const Ipv4Bytes& address)
     to.sin_family = AF_INET;
     to.sin_port = htons(kPort);
     std::memcpy(&to.sin_addr.s_addr, address.data(), 4);
-    sendto(socket_, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-           sizeof to);
+    sendto(socket_, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
 }

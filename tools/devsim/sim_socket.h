@@ -21,8 +21,7 @@ public:
     bool Open(std::string localAddress, std::string& error);
     // Waits up to `timeoutMilliseconds` for one datagram: its length, 0 when
     // none came, -1 on a failed read. `from` is the sender's address.
-    long Receive(uint8_t* buffer, size_t capacity, int timeoutMilliseconds, Ipv4Bytes& from,
-                 uint16_t& fromPort);
+    long Receive(uint8_t* buffer, size_t capacity, int timeoutMilliseconds, Ipv4Bytes& from, uint16_t& fromPort);
     void SendToGroup(const Octets& datagram);
     void SendTo(const Octets& datagram, const Ipv4Bytes& address);
     const std::string& LocalAddress() const { return localAddress_; }

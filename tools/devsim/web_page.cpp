@@ -48,9 +48,8 @@ bool WebPage::Start(int port, const std::string& deviceName, std::string& error)
         error = std::string("web page: ") + std::strerror(errno);
         return false;
     }
-    body_ = "<!DOCTYPE html><html><head><title>" + HtmlEscaped(deviceName) +
-            "</title></head><body><h1>" + HtmlEscaped(deviceName) +
-            "</h1><p>Simulated storage device</p></body></html>\n";
+    body_ = "<!DOCTYPE html><html><head><title>" + HtmlEscaped(deviceName) + "</title></head><body><h1>" +
+            HtmlEscaped(deviceName) + "</h1><p>Simulated storage device</p></body></html>\n";
     thread_ = std::thread([this] { Serve(); });
     return true;
 }
@@ -68,9 +67,10 @@ void WebPage::Serve()
             char ignored[2048];
             (void)recv(client, ignored, sizeof ignored, MSG_DONTWAIT);
         }
-        const std::string response = "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
-                                     "Content-Length: " + std::to_string(body_.size()) +
-                                     "\r\nConnection: close\r\n\r\n" + body_;
+        const std::string response =
+            "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+            "Content-Length: " +
+            std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
         (void)send(client, response.data(), response.size(), MSG_NOSIGNAL);
         close(client);
     }

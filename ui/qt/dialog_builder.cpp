@@ -202,8 +202,7 @@ DialogTemplate LoadDialogTemplate(const QString& name)
     QFile file(":/dialogs/" + name + ".dlg");
     DialogTemplate dialogTemplate;
     std::string error;
-    if (!file.open(QIODevice::ReadOnly) ||
-        !ParseDialogTemplate(file.readAll().toStdString(), dialogTemplate, error)) {
+    if (!file.open(QIODevice::ReadOnly) || !ParseDialogTemplate(file.readAll().toStdString(), dialogTemplate, error)) {
         // The templates are built into the program: a broken one is a build fault.
         std::fprintf(stderr, "lumora: dialog template %s: %s\n", qPrintable(name), error.c_str());
         std::abort();

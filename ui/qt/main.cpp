@@ -29,6 +29,6 @@ int main(int argc, char** argv)
     if (instance.HandOver()) return 0;
     QtFrontEnd frontEnd(application);
     const DesktopServices services{SystemNetworkDrives(), SystemFactsOfThisSystem(), SystemSettingsStore(),
-                                   SystemSecretStore(), SystemConnectionCheck(), &SystemProgramLauncher()};
+                                   SystemSecretStore(),   SystemConnectionCheck(),   &SystemProgramLauncher()};
     return LumoraApp().Run(frontEnd, services);
 }

@@ -53,8 +53,8 @@ std::string Utf8(const QString& text)
 QtMainWindow::QtMainWindow(QWidget* parent) : QDialog(parent), qtDialogs_(this), dialogs_(&qtDialogs_)
 {
     setWindowIcon(ProgramIcon());
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     BindControls();
     SetUpTables();
     RouteEvents();
@@ -352,8 +352,8 @@ bool QtMainWindow::TableClickEnds(QEvent* event)
 bool QtMainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    const bool mouseButton = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
-                             type == QEvent::MouseButtonDblClick;
+    const bool mouseButton =
+        type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
     if (watched == deviceTable->viewport() && mouseButton && TableClickEnds(event)) {
         // The row under the press, whatever a drag did to the selection; a
         // press below the last row leaves none selected.

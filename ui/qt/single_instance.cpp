@@ -38,8 +38,7 @@ void RaiseProgramWindows()
 
 SingleInstance::SingleInstance(QString socketPath, QString whyNone, QObject* parent)
     : QObject(parent), socketPath_(std::move(socketPath)), whyNone_(std::move(whyNone))
-{
-}
+{}
 
 SingleInstance::~SingleInstance() = default;
 
@@ -72,11 +71,11 @@ bool SingleInstance::HandOver()
                      "lumora: Varnel Lumora Utility is already running; its window was brought to the front.\n");
         return true;
     case Answer::Busy:
-        std::fprintf(stderr, "lumora: Varnel Lumora Utility is already running, busy for now; its window comes "
-                             "to the front when it is done.\n");
+        std::fprintf(stderr,
+                     "lumora: Varnel Lumora Utility is already running, busy for now; its window comes "
+                     "to the front when it is done.\n");
         return true;
-    case Answer::None:
-        break;
+    case Answer::None: break;
     }
     Listen();
     return false;

@@ -66,8 +66,7 @@ bool AnswerColourMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& re
         result = reinterpret_cast<INT_PTR>(BackgroundBrush());
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -76,9 +75,7 @@ void TakeDialogColours(HWND dialog)
     EnumChildWindows(dialog, TakeColoursOfChild, 0);
 }
 
-MessageBoxLook::MessageBoxLook() : hook_(SetWindowsHookExW(WH_CBT, MessageBoxHook, nullptr, GetCurrentThreadId()))
-{
-}
+MessageBoxLook::MessageBoxLook() : hook_(SetWindowsHookExW(WH_CBT, MessageBoxHook, nullptr, GetCurrentThreadId())) {}
 
 MessageBoxLook::~MessageBoxLook()
 {

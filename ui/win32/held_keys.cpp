@@ -24,8 +24,7 @@ LRESULT CALLBACK DropHeldEndingKeys(int code, WPARAM wParam, LPARAM lParam)
 } // namespace
 
 HeldKeyHook::HeldKeyHook() : hook_(SetWindowsHookExW(WH_MSGFILTER, DropHeldEndingKeys, nullptr, GetCurrentThreadId()))
-{
-}
+{}
 
 HeldKeyHook::~HeldKeyHook()
 {

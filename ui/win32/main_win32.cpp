@@ -13,6 +13,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
     Win32FrontEnd frontEnd(instance);
     const DesktopServices services{SystemNetworkDrives(), SystemFactsOfThisSystem(), SystemSettingsStore(),
-                                   SystemSecretStore(), SystemConnectionCheck(), &SystemProgramLauncher()};
+                                   SystemSecretStore(),   SystemConnectionCheck(),   &SystemProgramLauncher()};
     return LumoraApp().Run(frontEnd, services);
 }

@@ -46,8 +46,7 @@ INT_PTR CALLBACK ModalProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         }
         if (behaviour != nullptr) behaviour->Notice(dialog, LOWORD(wParam), HIWORD(wParam));
         return FALSE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -149,12 +148,9 @@ public:
 UINT IconStyle(MessageIcon icon)
 {
     switch (icon) {
-    case MessageIcon::Stop:
-        return MB_ICONSTOP;
-    case MessageIcon::Exclamation:
-        return MB_ICONEXCLAMATION;
-    case MessageIcon::Information:
-        return MB_ICONINFORMATION;
+    case MessageIcon::Stop: return MB_ICONSTOP;
+    case MessageIcon::Exclamation: return MB_ICONEXCLAMATION;
+    case MessageIcon::Information: return MB_ICONINFORMATION;
     }
     return 0;
 }
@@ -201,7 +197,6 @@ int Win32DialogServices::RunLoginDialog(const LoginRequest& request, LoginAnswer
 int Win32DialogServices::RunDriveInUseDialog()
 {
     FocusOnOk behaviour;
-    return RunTemplateDialog(instance_, owner_, "drive_in_use_dialog", DriveInUseDialogStyle(), behaviour) == IDOK
-               ? 1
-               : 0;
+    return RunTemplateDialog(instance_, owner_, "drive_in_use_dialog", DriveInUseDialogStyle(), behaviour) == IDOK ? 1
+                                                                                                                   : 0;
 }

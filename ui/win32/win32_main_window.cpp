@@ -30,11 +30,11 @@ struct BoundControl {
     const wchar_t* className;
 };
 const BoundControl kBound[] = {
-    {kDeviceTable, WC_LISTVIEWW},      {kVolumeTable, WC_LISTVIEWW},      {kRefreshButton, L"Button"},
-    {kConnectButton, L"Button"},       {kDisconnectButton, L"Button"},    {kAddressField, WC_IPADDRESSW},
-    {kApplyButton, L"Button"},         {kConfigButton, L"Button"},        {kExitButton, L"Button"},
-    {kNetmaskField, WC_IPADDRESSW},    {kGatewayField, WC_IPADDRESSW},    {kDriveLetterChoice, L"ComboBox"},
-    {kDhcpChoice, L"ComboBox"},        {kAboutButton, L"Button"},         {kProgressText, L"Static"},
+    {kDeviceTable, WC_LISTVIEWW},    {kVolumeTable, WC_LISTVIEWW},   {kRefreshButton, L"Button"},
+    {kConnectButton, L"Button"},     {kDisconnectButton, L"Button"}, {kAddressField, WC_IPADDRESSW},
+    {kApplyButton, L"Button"},       {kConfigButton, L"Button"},     {kExitButton, L"Button"},
+    {kNetmaskField, WC_IPADDRESSW},  {kGatewayField, WC_IPADDRESSW}, {kDriveLetterChoice, L"ComboBox"},
+    {kDhcpChoice, L"ComboBox"},      {kAboutButton, L"Button"},      {kProgressText, L"Static"},
     {kProgressBar, PROGRESS_CLASSW},
 };
 
@@ -111,7 +111,9 @@ bool AnswersDirectly(UINT message)
 } // namespace
 
 Win32MainWindow::Win32MainWindow(HINSTANCE instance)
-    : instance_(instance), template_(ProgramDialogTemplate("main_dialog")), nativeDialogs_(instance),
+    : instance_(instance),
+      template_(ProgramDialogTemplate("main_dialog")),
+      nativeDialogs_(instance),
       dialogs_(&nativeDialogs_)
 {
     std::vector<DWORD> memory;
@@ -119,8 +121,8 @@ Win32MainWindow::Win32MainWindow(HINSTANCE instance)
         std::fprintf(stderr, "main window template cannot be built\n");
         std::abort();
     }
-    const HWND made = CreateDialogIndirectParamW(instance, reinterpret_cast<const DLGTEMPLATE*>(memory.data()),
-                                                 nullptr, MainWindowProc, reinterpret_cast<LPARAM>(this));
+    const HWND made = CreateDialogIndirectParamW(instance, reinterpret_cast<const DLGTEMPLATE*>(memory.data()), nullptr,
+                                                 MainWindowProc, reinterpret_cast<LPARAM>(this));
     if (made == nullptr) {
         std::fprintf(stderr, "main window cannot be created (error %lu)\n", GetLastError());
         std::abort();
@@ -248,15 +250,9 @@ INT_PTR Win32MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
     LRESULT result = 0;
     bool handled = true;
     switch (message) {
-    case WM_INITDIALOG:
-        Start(window);
-        return TRUE;
-    case WM_COMMAND:
-        OnCommand(LOWORD(wParam), HIWORD(wParam));
-        break;
-    case WM_NOTIFY:
-        handled = OnNotify(*reinterpret_cast<NMHDR*>(lParam), result);
-        break;
+    case WM_INITDIALOG: Start(window); return TRUE;
+    case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); break;
+    case WM_NOTIFY: handled = OnNotify(*reinterpret_cast<NMHDR*>(lParam), result); break;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) != kAboutCommand) return FALSE;
         if (dialog_ != nullptr) dialog_->ShowAbout();
@@ -278,13 +274,9 @@ INT_PTR Win32MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
         if (wParam != kProgressTimer) return FALSE;
         StepProgress();
         break;
-    case WM_PAINT:
-        handled = PaintMinimised();
-        break;
-    case WM_QUERYDRAGICON:
-        return reinterpret_cast<INT_PTR>(icon_);
-    default:
-        return FALSE;
+    case WM_PAINT: handled = PaintMinimised(); break;
+    case WM_QUERYDRAGICON: return reinterpret_cast<INT_PTR>(icon_);
+    default: return FALSE;
     }
     if (!handled) return FALSE;
     if (!AnswersDirectly(message)) SetWindowLongPtrW(window_, DWLP_MSGRESULT, result);
