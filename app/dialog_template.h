@@ -7,8 +7,8 @@
 // title, font and size, and each control with its kind, id, name, text and
 // box, in tab order. Sizes are in dialog units of the dialog's font.
 struct ControlTemplate {
-    std::string
-        kind; // table, button, default, ipfield, combo, sorted, group, label, plain, icon, edit, password, progress
+    // table, button, default, ipfield, combo, sorted, group, label, plain, icon, edit, password, progress
+    std::string kind;
     int id = -1;
     std::string name; // empty for controls nothing refers to
     std::string text; // for lists, the items separated by '|'

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "app/desktop_services.h"
 #include "app/dialog_services.h"
 #include "app/lumora_session.h"
@@ -26,9 +28,9 @@ public:
 // window's own flag.
 class WindowContext {
 public:
-    WindowContext(MainView& view, DialogServices& dialogs, const DesktopServices& services, LumoraSession& session,
+    WindowContext(MainView& view, DialogServices& dialogs, DesktopServices services, LumoraSession& session,
                   RefreshRequests& requests)
-        : view_(view), dialogs_(dialogs), services_(services), session_(session), requests_(requests)
+        : view_(view), dialogs_(dialogs), services_(std::move(services)), session_(session), requests_(requests)
     {}
 
     MainView& View() const { return view_; }

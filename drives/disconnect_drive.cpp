@@ -13,7 +13,7 @@ char LetterOf(const std::string& text)
 {
     if (text.size() < 2 || text[1] != ':') return 0;
     const char letter = text[0];
-    return letter >= 'A' && letter <= 'Z' ? letter : 0;
+    return letter >= 'A' && letter <= 'Z' ? letter : '\0';
 }
 
 } // namespace

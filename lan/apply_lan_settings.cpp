@@ -88,7 +88,7 @@ bool ChecksPass(WindowContext& window)
 {
     MainView& view = window.View();
     SelectionContext& selectionContext = window.Session().selectionContext;
-    StaticConfiguration configuration;
+    StaticConfiguration configuration{};
     CheckFailure failure{};
     const int passed = CheckStaticConfiguration(ReadField(view, kAddressField), ReadField(view, kNetmaskField),
                                                 ReadField(view, kGatewayField), configuration, failure);

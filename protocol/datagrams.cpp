@@ -50,7 +50,7 @@ size_t PutCountedText(uint8_t* buffer, size_t at, const char* text, size_t reser
 {
     size_t length = std::strlen(text);
     if (at + length + reserve > kRequestCapacity) length = kRequestCapacity - reserve - at;
-    std::memcpy(buffer + at, text, length);
+    std::memcpy(buffer + at, text, length); // NOLINT(bugprone-not-null-terminated-result): counted, no NUL
     return at + length;
 }
 

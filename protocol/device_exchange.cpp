@@ -14,7 +14,7 @@ constexpr int kPollPauseMilliseconds = 100;
 
 void EmptyReceiveSocket(ProtocolSession& session, int endpoint)
 {
-    ReceiveBuffer discarded;
+    ReceiveBuffer discarded{};
     for (int i = 0; i < kEmptyingWaits; ++i) ReceiveOnEndpoint(session, endpoint, discarded);
 }
 

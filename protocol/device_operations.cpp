@@ -77,7 +77,7 @@ void TraceAnswer(ConsoleTrace& console, const char* name, const char* answer)
 
 int32_t AskText(ProtocolSession& session, RequestBuilder build, const char* traceName, char* field, size_t fieldSize)
 {
-    ReceiveBuffer reply;
+    ReceiveBuffer reply{};
     if (RunExchange(session, kQuestion, build, reply) == 0) return 0;
     const char* answer = AnswerText(reply.bytes);
     TraceAnswer(*session.protocolServices.console, traceName, answer);
@@ -101,7 +101,7 @@ void MoveSelectedDevice(ProtocolSession& session, const char* newIpText, const u
 int32_t QueryVolumes(ProtocolSession& session)
 {
     FreeVolumeList(session.volumeList);
-    ReceiveBuffer reply;
+    ReceiveBuffer reply{};
     if (RunExchange(session, kQuestion, BuildVolumesQuestion, reply) == 0) return 0;
     AddVolumesFromAnswer(session.volumeList, AnswerText(reply.bytes));
     return 1;
@@ -121,7 +121,7 @@ int32_t QuerySsl(ProtocolSession& session)
 
 int32_t VerifyAdminPassword(ProtocolSession& session)
 {
-    ReceiveBuffer reply;
+    ReceiveBuffer reply{};
     if (RunExchange(session, kLogin, BuildLogin, reply) == 0) return 0;
     return static_cast<int8_t>(reply.bytes[kAnswerOffset]);
 }
@@ -129,7 +129,7 @@ int32_t VerifyAdminPassword(ProtocolSession& session)
 int32_t SetStaticAddress(ProtocolSession& session)
 {
     const SelectionContext& selectionContext = session.selectionContext;
-    ReceiveBuffer reply;
+    ReceiveBuffer reply{};
     if (RunExchange(session, kStaticOrder, BuildStaticOrder, reply) == 0) return 0;
     DeviceRecord* record = FindDeviceByAddress(session.deviceList, selectionContext.deviceAddress);
     if (record != nullptr) {
@@ -144,7 +144,7 @@ int32_t SetStaticAddress(ProtocolSession& session)
 
 int32_t EnableDhcpClient(ProtocolSession& session)
 {
-    ReceiveBuffer reply;
+    ReceiveBuffer reply{};
     if (RunExchange(session, kDhcpOrder, BuildDhcpOrder, reply) == 0) return 0;
     char leased[kAddressTextSize];
     ReplyAddressText(reply.bytes, leased);

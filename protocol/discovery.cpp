@@ -97,7 +97,7 @@ private:
 
     void Read(Collection& c, int64_t now)
     {
-        ReceiveBuffer reply;
+        ReceiveBuffer reply{};
         switch (ReceiveWaitingOnEndpoint(session_, c.endpoint, reply)) {
         case ReceiveResult::Failed:
             // A failed read costs no poll: the poll waits anew.
@@ -113,7 +113,7 @@ private:
 
     void Keep(Collection& c, const ReceiveBuffer& reply) const
     {
-        DiscoveryReplyFields fields;
+        DiscoveryReplyFields fields{};
         if (!ReadWantedReply(session_.clientId, reply, wantedClass_, wantedSubclass_, fields)) return;
         // A later reply for an address this endpoint has would be dropped anyway.
         for (const DiscoveryReplyFields& kept : c.replies) {
@@ -138,7 +138,7 @@ private:
     // read now, with no wait or pause, or the next discovery would list them.
     void TakeWaiting(Collection& c) const
     {
-        ReceiveBuffer reply;
+        ReceiveBuffer reply{};
         while (!deadline_.Passed()) {
             const ReceiveResult result = ReceiveWaitingOnEndpoint(session_, c.endpoint, reply);
             if (result == ReceiveResult::Nothing) return;
@@ -180,5 +180,5 @@ void DiscoverDevices(ProtocolSession& session, int32_t wantedClass, int32_t want
 
 int64_t DiscoveryMilliseconds()
 {
-    return 2 * kDiscoverySendPauseMilliseconds + DiscoveryCollectionMilliseconds();
+    return int64_t{2} * kDiscoverySendPauseMilliseconds + DiscoveryCollectionMilliseconds();
 }

@@ -10,7 +10,7 @@ namespace {
 void ConsiderDatagram(ProtocolSession& session, const ReceiveBuffer& reply, int endpoint, int32_t wantedClass,
                       int32_t wantedSubclass)
 {
-    DiscoveryReplyFields fields;
+    DiscoveryReplyFields fields{};
     if (ReadWantedReply(session.clientId, reply, wantedClass, wantedSubclass, fields)) {
         TakeReply(session.deviceList, fields, endpoint);
     }
@@ -22,7 +22,7 @@ void ConsiderDatagram(ProtocolSession& session, const ReceiveBuffer& reply, int 
 void TakeWaitingReplies(ProtocolSession& session, int endpoint, int32_t wantedClass, int32_t wantedSubclass,
                         const ExchangeDeadline& deadline)
 {
-    ReceiveBuffer reply;
+    ReceiveBuffer reply{};
     while (!deadline.Passed()) {
         const ReceiveResult result = ReceiveWaitingOnEndpoint(session, endpoint, reply);
         if (result == ReceiveResult::Nothing) return;
@@ -34,7 +34,7 @@ void CollectReplies(ProtocolSession& session, int endpoint, int32_t wantedClass,
 {
     Clock& clock = *session.protocolServices.clock;
     const ExchangeDeadline deadline(clock, DiscoveryCollectionMilliseconds());
-    ReceiveBuffer reply;
+    ReceiveBuffer reply{};
     int polls = 0;
     while (!deadline.Passed()) {
         const ReceiveResult result = ReceiveOnEndpoint(session, endpoint, reply);

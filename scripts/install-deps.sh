@@ -28,6 +28,8 @@ test_packages=(
   "${lab_packages[@]}"
   # unit and ui rings, fuzzing and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  # the layout and lint checks of the sources
+  clang-format clang-tidy
   # network drives in the lab: GVfs on a session bus and a Samba server
   gvfs-daemons dbus fuse3 samba smbclient
   # a keyring for the default administrator password in the lab (it also adds

@@ -3,7 +3,8 @@
 # the normal build, the unit and ui rings again under the address and
 # undefined-behaviour sanitizers, the unit ring once under the thread
 # sanitizer, the fuzz targets for a few seconds each, and the Windows
-# edition's unit ring through wine.
+# edition's unit ring through wine; before the rings, the sources' layout and
+# clang-tidy over both editions.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMORA_BUILD_DIR:-$top/build}
@@ -39,4 +40,6 @@ LUMORA_BUILD_DIR="$build-windows" bash "$top/scripts/test-windows.sh" --timeout 
 echo "Windows unit ring under wine: $(grep 'tests passed' "$build-windows/ctest.log")"
 
 bash "$top/scripts/build.sh"
+# The house layout and clang-tidy over both editions' sources.
+LUMORA_BUILD_DIR="$build" LUMORA_WINDOWS_BUILD_DIR="$build-windows" bash "$top/scripts/lint.sh"
 ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)"

@@ -13,7 +13,7 @@
 // and the value it writes once. A record per press means a slow worker of an
 // earlier press writes into its own record, never into a later one's.
 struct WebProbe {
-    char host[kShareHostSize];
+    char host[kShareHostSize] = {};
     // 0 pending, 1 reachable, -1 not reachable.
     std::atomic<int32_t> webProbeResult{0};
 };

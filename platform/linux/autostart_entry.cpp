@@ -53,7 +53,7 @@ std::string CompanionPathFor(const std::string& programPath)
 {
     const std::string folder = programPath.substr(0, programPath.rfind('/'));
     for (const char* candidate : {"/lumora-cli", "/../../tools/cli/lumora-cli"}) {
-        const std::string path = folder + candidate;
+        std::string path = folder + candidate;
         if (access(path.c_str(), X_OK) == 0) return path;
     }
     return "lumora-cli";

@@ -9,7 +9,7 @@ class ProgramLauncher;
 
 extern "C" {
 // The module's one launcher, which lives as long as the process.
-typedef ProgramLauncher* (*LumoraBrowserFunction)();
+using LumoraBrowserFunction = ProgramLauncher* (*)();
 }
 
 constexpr const char* kBrowserEntryPoint = "lumora_browser_v1";

@@ -56,7 +56,7 @@ void DriveLetterTable::TieSessionTo(std::function<std::string()> currentSession)
 
 std::string DriveLetterTable::CurrentSession() const
 {
-    const std::string session = currentSession_ ? currentSession_() : "";
+    std::string session = currentSession_ ? currentSession_() : "";
     for (unsigned char c : session) {
         if (c < 0x20 || c == 0x7F) return "";
     }
@@ -65,8 +65,7 @@ std::string DriveLetterTable::CurrentSession() const
 
 DriveLetterTable DriveLetterTable::ForCurrentUser()
 {
-    return DriveLetterTable(RuntimeFolder() + kFolderName + "/session-drives",
-                            ConfigFolder() + kFolderName + "/remembered-drives");
+    return {RuntimeFolder() + kFolderName + "/session-drives", ConfigFolder() + kFolderName + "/remembered-drives"};
 }
 
 bool DriveLetterTable::Find(char letter, LetterEntry& entry) const

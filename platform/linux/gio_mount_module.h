@@ -9,7 +9,7 @@ class MountBackend;
 
 extern "C" {
 // The module's one backend, which lives as long as the process.
-typedef MountBackend* (*LumoraGioMountsFunction)();
+using LumoraGioMountsFunction = MountBackend* (*)();
 }
 
 constexpr const char* kGioMountsEntryPoint = "lumora_gio_mounts_v1";

@@ -10,7 +10,7 @@ class SecretStore;
 
 extern "C" {
 // The module's one store, which lives as long as the process.
-typedef SecretStore* (*LumoraKeyringFunction)();
+using LumoraKeyringFunction = SecretStore* (*)();
 }
 
 constexpr const char* kKeyringEntryPoint = "lumora_keyring_v1";

@@ -1,6 +1,6 @@
 #include "platform/linux/module_path.h"
 
-#include <limits.h>
+#include <climits>
 #include <unistd.h>
 
 #include <filesystem>

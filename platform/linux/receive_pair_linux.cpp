@@ -172,11 +172,12 @@ int WaitAnyPairReadable(const ReceivePair* const* pairs, int count, long timeout
     constexpr int kMostPairs = 16;
     if (count <= 0 || count > kMostPairs) return -1;
     pollfd entries[2 * kMostPairs];
-    for (int i = 0; i < count; ++i) {
+    const auto pairCount = static_cast<size_t>(count);
+    for (size_t i = 0; i < pairCount; ++i) {
         entries[2 * i] = {pairs[i]->unicast, POLLIN, 0};
         entries[2 * i + 1] = {pairs[i]->group, POLLIN, 0};
     }
-    if (poll(entries, static_cast<nfds_t>(2 * count), TimeoutMilliseconds(timeoutMicroseconds)) <= 0) return -1;
+    if (poll(entries, 2 * pairCount, TimeoutMilliseconds(timeoutMicroseconds)) <= 0) return -1;
     // Of the sockets with a datagram, the one whose datagram came first.
     int first = -1;
     timespec firstAt{};

@@ -1,6 +1,6 @@
 #include "platform/secret_memory.h"
 
-#include <string.h>
+#include <cstring>
 #include <sys/prctl.h>
 
 void WipeSecret(void* data, size_t size)

@@ -68,7 +68,7 @@ private:
         if (!g_utf8_validate(text, -1, nullptr)) return 0;
         size_t length = 0;
         for (const char* c = text; *c != '\0'; c = g_utf8_next_char(c)) {
-            const size_t next = static_cast<size_t>(g_utf8_next_char(c) - text);
+            const auto next = static_cast<size_t>(g_utf8_next_char(c) - text);
             if (next >= size) break;
             length = next;
         }

@@ -15,7 +15,7 @@ struct LumoraSmbCheckRequest {
 
 // 1 when the credentials reach the share. 0 otherwise, with *error the errno
 // of the refusal, or 0 when the SMB client could not be started.
-typedef int (*LumoraSmbCheckFunction)(const LumoraSmbCheckRequest* request, int* error);
+using LumoraSmbCheckFunction = int (*)(const LumoraSmbCheckRequest* request, int* error);
 
 } // extern "C"
 

@@ -29,7 +29,7 @@ public:
         if (size == 0) return 0;
         name[0] = '\0';
         wchar_t wide[257] = {}; // the longest user name and its NUL
-        DWORD length = static_cast<DWORD>(sizeof wide / sizeof wide[0]);
+        auto length = static_cast<DWORD>(sizeof wide / sizeof wide[0]);
         if (!GetUserNameW(wide, &length)) return 0;
         return WideToUtf8(wide, name, size);
     }

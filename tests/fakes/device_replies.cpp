@@ -101,7 +101,8 @@ void ScriptedDevice::Handle(FakeLan& lan, const FakeLan::SentDatagram& datagram)
         return;
     }
     received.push_back(request);
-    const Bytes requester(request.begin() + 1, request.begin() + std::min<size_t>(11, request.size()));
+    const Bytes requester(request.begin() + 1,
+                          request.begin() + std::min<ptrdiff_t>(11, static_cast<ptrdiff_t>(request.size())));
     const int endpoint = datagram.endpoint;
     if (request.size() == 11 && request[0] == 1) {
         lan.Deliver(endpoint, DiscoveryReply(profile, requester), latencyMicroseconds);

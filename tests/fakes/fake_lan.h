@@ -29,6 +29,8 @@ public:
     };
 
     explicit FakeLan(std::vector<std::string> localAddresses = {"192.168.0.10"});
+    FakeLan(const FakeLan&) = delete;
+    FakeLan& operator=(const FakeLan&) = delete;
     ~FakeLan() override;
 
     // Makes this LAN the session's services.

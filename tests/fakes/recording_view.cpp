@@ -40,7 +40,8 @@ void RecordingView::DeleteAllRows(int table)
 void RecordingView::AppendRow(int table, const std::vector<std::string>& cells)
 {
     Record("append-row " + std::to_string(table) + " " + Joined(cells));
-    rows[table].emplace_back(cells.begin(), cells.begin() + std::min(cells.size(), ColumnCount(table)));
+    rows[table].emplace_back(cells.begin(),
+                             cells.begin() + static_cast<ptrdiff_t>(std::min(cells.size(), ColumnCount(table))));
 }
 
 int RecordingView::RowCount(int table) const

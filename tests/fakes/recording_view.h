@@ -107,7 +107,7 @@ public:
     int RunDriveInUseDialog() override
     {
         order.emplace_back("drive-in-use");
-        const size_t asked = static_cast<size_t>(driveInUseQuestions++);
+        const auto asked = static_cast<size_t>(driveInUseQuestions++);
         return asked < driveInUseAnswers.size() ? driveInUseAnswers[asked] : 0;
     }
 };

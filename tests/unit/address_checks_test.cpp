@@ -143,7 +143,7 @@ TEST(AddressChecksTest, TheWholeConfigurationStopsAtTheFirstFailureInItsOrder)
     };
     for (const ConfigurationCase& c : cases) {
         SCOPED_TRACE(c.message != nullptr ? c.message : "accepted");
-        StaticConfiguration configuration;
+        StaticConfiguration configuration{};
         CheckFailure failure{};
         const int accepted = CheckStaticConfiguration(c.ip, c.netmask, c.gateway, configuration, failure);
         EXPECT_EQ(configuration.ipPassed, c.ipPassed);
@@ -160,7 +160,7 @@ TEST(AddressChecksTest, TheWholeConfigurationStopsAtTheFirstFailureInItsOrder)
 
 TEST(AddressChecksTest, AcceptedTextsAreDottedAndABlankGatewayIsEmpty)
 {
-    StaticConfiguration configuration;
+    StaticConfiguration configuration{};
     CheckFailure failure{};
     ASSERT_EQ(CheckStaticConfiguration(Typed(10, 1, 2, 3), Typed(255, 0, 0, 0), Typed(10, 255, 255, 254), configuration,
                                        failure),

@@ -28,16 +28,18 @@ const std::string kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 class CapturedFile {
 public:
     CapturedFile() : file_(open_memstream(&buffer_, &size_)) {}
+    CapturedFile(const CapturedFile&) = delete;
+    CapturedFile& operator=(const CapturedFile&) = delete;
     ~CapturedFile()
     {
         if (file_ != nullptr) std::fclose(file_);
-        std::free(buffer_);
+        std::free(buffer_); // NOLINT(cppcoreguidelines-no-malloc): open_memstream allocated it
     }
     FILE* file() { return file_; }
     std::string Text()
     {
         std::fflush(file_);
-        return std::string(buffer_, size_);
+        return {buffer_, size_};
     }
 
 private:

@@ -31,7 +31,7 @@ protected:
     }
 
     // A reply that echoes the test's client id.
-    Bytes Ours() const { return Bytes(clientId.bytes, clientId.bytes + kClientIdSize); }
+    Bytes Ours() const { return {clientId.bytes, clientId.bytes + kClientIdSize}; }
 
     bool ZeroFrom(size_t from, size_t to) const
     {

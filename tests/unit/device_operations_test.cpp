@@ -45,7 +45,7 @@ protected:
     // The device stays silent; instead `script` runs when the request goes out.
     void OnRequest(std::function<void()> script)
     {
-        lan->onSend = [script](const FakeLan::SentDatagram&) { script(); };
+        lan->onSend = [script = std::move(script)](const FakeLan::SentDatagram&) { script(); };
     }
 
     std::vector<std::string> Volumes() const

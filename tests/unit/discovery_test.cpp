@@ -72,8 +72,8 @@ TEST_F(DiscoveryTest, InTurnEveryEndpointHasItsOwnSecond)
 
     ASSERT_EQ(lan->sent.size(), 6u);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(lan->sent[2 * i].endpoint, i);
-        EXPECT_EQ(lan->sent[2 * i + 1].endpoint, i);
+        EXPECT_EQ(lan->sent[2 * size_t(i)].endpoint, i);
+        EXPECT_EQ(lan->sent[2 * size_t(i) + 1].endpoint, i);
         EXPECT_EQ(lan->waitsPerEndpoint[i], 32);
     }
     EXPECT_EQ(lan->nowMicroseconds, 3 * 1'040'000);
@@ -313,7 +313,7 @@ TEST_F(DiscoveryTest, FailedReadsCostNoPollAndCannotHoldTheEndpointForEver)
     // Collection began after the sends (100 ms); the first endpoint never
     // ends a poll and is held to 940 ms and its margin (200 ms and a tenth),
     // while the second took its polls beside it.
-    EXPECT_NEAR(static_cast<double>(lan->nowMicroseconds / 1000), 100 + 940 + 294, 2);
+    EXPECT_NEAR(static_cast<double>(lan->nowMicroseconds) / 1000, 100 + 940 + 294, 2);
     EXPECT_EQ(deviceList.count, 1) << "and the second endpoint was still asked";
 }
 
@@ -341,7 +341,7 @@ TEST_F(DiscoveryTest, NamesAndTextsAreCutToTheirFields)
         profile.name = c.name;
         Bytes reply = DiscoveryReply(profile);
         const size_t at = c.kind == 2 ? 56 : c.kind == 7 ? 68 : 100;
-        const uint32_t declared = static_cast<uint32_t>(c.name.size() + c.declaredExtra);
+        const auto declared = static_cast<uint32_t>(c.name.size() + c.declaredExtra);
         for (int i = 0; i < 4; ++i) reply[at + i] = static_cast<uint8_t>(declared >> (8 * i));
         lan->Deliver(0, reply);
         DiscoverDevices(session, 3, 3);

@@ -73,7 +73,7 @@ TEST_F(EndpointsTest, SocketLayerThatCannotStartEndsTheProcessWithStatusOne)
 
 TEST_F(EndpointsTest, ReceiveReadsOneDatagramAndEndsItWithAZeroByte)
 {
-    ReceiveBuffer buffer;
+    ReceiveBuffer buffer{};
     EXPECT_EQ(ReceiveOnEndpoint(session, 0, buffer), ReceiveResult::Nothing);
     EXPECT_EQ(lan->nowMicroseconds, 10'000) << "one 10 ms wait";
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -123,14 +123,15 @@ public:
 // beyond fails (EFBIG), as it does on a full disk.
 class FullDisk {
 public:
-    FullDisk()
+    FullDisk() : handler_(signal(SIGXFSZ, SIG_IGN))
     {
         getrlimit(RLIMIT_FSIZE, &saved_);
         rlimit tiny = saved_;
         tiny.rlim_cur = 1;
         setrlimit(RLIMIT_FSIZE, &tiny);
-        handler_ = signal(SIGXFSZ, SIG_IGN);
     }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
     ~FullDisk()
     {
         setrlimit(RLIMIT_FSIZE, &saved_);
@@ -138,8 +139,8 @@ public:
     }
 
 private:
-    rlimit saved_{};
     void (*handler_)(int) = SIG_DFL;
+    rlimit saved_{};
 };
 
 class NetworkDrivesTest : public ::testing::Test {

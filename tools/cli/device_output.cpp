@@ -61,6 +61,7 @@ void PrintDeviceTable(FILE* out, const ProtocolSession& session)
                         DhcpText(*r), LocalAddressOf(session.endpointTable, *r)});
     }
     std::vector<size_t> widths;
+    widths.reserve(headers.size());
     for (const auto& h : headers) widths.push_back(h.size());
     for (const auto& row : rows) {
         for (size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], DisplayWidth(row[i]));

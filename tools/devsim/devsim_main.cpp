@@ -18,7 +18,8 @@
 
 namespace {
 
-volatile std::sig_atomic_t stopRequested = 0;
+// Set by the signal handler, which can reach nothing else.
+volatile std::sig_atomic_t stopRequested = 0; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 void RequestStop(int)
 {

@@ -97,7 +97,7 @@ bool LoginMatches(const SimDevice& device, const uint8_t* request, size_t length
 std::string FieldText(const uint8_t* at, size_t width)
 {
     const auto* text = reinterpret_cast<const char*>(at);
-    return std::string(text, strnlen(text, width));
+    return {text, strnlen(text, width)};
 }
 
 void HandleQuestion(SimDevice& device, const uint8_t* request, size_t length, std::vector<Octets>& replies)

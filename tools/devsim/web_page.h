@@ -8,6 +8,9 @@
 // browser to find something there.
 class WebPage {
 public:
+    WebPage() = default;
+    WebPage(const WebPage&) = delete;
+    WebPage& operator=(const WebPage&) = delete;
     ~WebPage();
     bool Start(int port, const std::string& deviceName, std::string& error);
 

@@ -33,8 +33,8 @@ DialogBaseUnits BaseUnitsOf(const QFont& font)
 
 QRect PixelBox(const ControlTemplate& control, const DialogBaseUnits& base)
 {
-    return QRect(DialogUnitsToPixelsX(control.x, base), DialogUnitsToPixelsY(control.y, base),
-                 DialogUnitsToPixelsX(control.width, base), DialogUnitsToPixelsY(control.height, base));
+    return {DialogUnitsToPixelsX(control.x, base), DialogUnitsToPixelsY(control.y, base),
+            DialogUnitsToPixelsX(control.width, base), DialogUnitsToPixelsY(control.height, base)};
 }
 
 // The report-view table: full rows, one selected, the selection shown also

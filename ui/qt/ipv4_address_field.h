@@ -12,6 +12,7 @@ class QLineEdit;
 // moves back into the previous one; the arrow keys cross between parts.
 class Ipv4AddressField : public QFrame {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Ipv4AddressField)
 public:
     explicit Ipv4AddressField(QWidget* parent = nullptr);
     ~Ipv4AddressField() override;
@@ -35,5 +36,5 @@ private:
     void PartEdited(int index);
     void ClampPart(int index);
 
-    QLineEdit* parts_[4];
+    QLineEdit* parts_[4] = {};
 };

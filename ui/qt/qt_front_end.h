@@ -14,6 +14,8 @@ class QtMainWindow;
 class QtFrontEnd final : public FrontEnd {
 public:
     explicit QtFrontEnd(QApplication& application);
+    QtFrontEnd(const QtFrontEnd&) = delete;
+    QtFrontEnd& operator=(const QtFrontEnd&) = delete;
     ~QtFrontEnd() override;
     ProtocolServices WindowProtocolServices(const ProtocolServices& system) override;
     MainWindowHost& CreateMainWindow() override;

@@ -20,6 +20,7 @@ class QTimer;
 // the handlers through the view, with the window's events routed to them.
 class QtMainWindow final : public QDialog, public MainWindowHost {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(QtMainWindow)
 public:
     explicit QtMainWindow(QWidget* parent = nullptr);
     ~QtMainWindow() override;

@@ -10,6 +10,7 @@ class QLocalServer;
 // instead of opening a second one beside it on the same port.
 class SingleInstance final : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SingleInstance)
 public:
     // An empty `socketPath`: there is no folder for the socket, for
     // `whyNone`, and the window runs without the check.

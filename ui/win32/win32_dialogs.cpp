@@ -84,7 +84,7 @@ void KeepWithinField(HWND edit)
         int at = caret > 0 && static_cast<int>(caret) <= units ? static_cast<int>(caret) : units;
         while (at > 0 && Utf8Bytes(text.data(), units) > kLoginBytes) {
             const int width = at > 1 && IS_LOW_SURROGATE(text[at - 1]) && IS_HIGH_SURROGATE(text[at - 2]) ? 2 : 1;
-            std::wmemmove(&text[at - width], &text[at], static_cast<size_t>(units - at + 1));
+            std::wmemmove(&text[at - width], &text[at], static_cast<size_t>(units) - static_cast<size_t>(at) + 1);
             at -= width;
             units -= width;
         }
@@ -100,7 +100,7 @@ void KeepWithinField(HWND edit)
 void ReadTyped(HWND dialog, int id, char (&field)[kLoginTextSize])
 {
     wchar_t typed[kLoginCharacters + 1] = {};
-    const int units = GetDlgItemTextW(dialog, id, typed, kLoginCharacters + 1);
+    const auto units = static_cast<int>(GetDlgItemTextW(dialog, id, typed, kLoginCharacters + 1));
     const int bytes =
         units > 0 ? WideCharToMultiByte(CP_UTF8, 0, typed, units, field, kLoginBytes, nullptr, nullptr) : 0;
     field[bytes > 0 ? bytes : 0] = '\0';

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Checks every C++ source of the tree against .clang-format and .clang-tidy;
+# any difference or warning fails. clang-tidy reads the compile commands of
+# the builds: build/ (or $LUMORA_BUILD_DIR) for everything the Linux edition
+# compiles, and build-windows/ (or $LUMORA_WINDOWS_BUILD_DIR) for the sources
+# only the Windows edition compiles, read with the MinGW-w64 headers. Run it
+# after both builds.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${LUMORA_BUILD_DIR:-$top/build}
+windows=${LUMORA_WINDOWS_BUILD_DIR:-$top/build-windows}
+folders=(app bench devices drives lan platform protocol tests tools ui webui)
+cd "$top"
+
+mapfile -t sources < <(find "${folders[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+clang-format --dry-run --Werror "${sources[@]}" ||
+  { echo "sources differ from .clang-format: run clang-format -i on the files named" >&2; exit 1; }
+echo "layout: ${#sources[@]} sources as .clang-format has them"
+
+# The translation units of a build that are the tree's own, not generated.
+own_units() {
+  python3 - "$1" "$top" "$2" <<'EOF'
+import json, sys
+commands, top, only = sys.argv[1], sys.argv[2] + "/", sys.argv[3]
+for entry in json.load(open(commands)):
+    path = entry["file"]
+    if path.startswith(top) and not path[len(top):].startswith("build") and only in path:
+        print(path)
+EOF
+}
+
+# Runs clang-tidy over the units on every core; prints each warning once, and
+# fails then.
+tidy() {
+  local name=$1 database=$2
+  shift 2
+  local log
+  log=$(mktemp)
+  if ! xargs -a /dev/stdin -P "$(nproc)" -n 2 clang-tidy -p "$database" --quiet "$@" >"$log" 2>&1; then
+    # A header's warning comes once for every unit that includes it.
+    grep -E ': (warning|error): ' "$log" | sort -u >&2
+    rm -f "$log"
+    echo "clang-tidy found the above in the $name sources" >&2
+    exit 1
+  fi
+  rm -f "$log"
+}
+
+[[ -f $build/compile_commands.json ]] || { echo "no $build/compile_commands.json: build first" >&2; exit 1; }
+mapfile -t units < <(own_units "$build/compile_commands.json" "")
+printf '%s\n' "${units[@]}" | tidy Linux "$build"
+echo "clang-tidy: ${#units[@]} units of the Linux edition, no warning"
+
+[[ -f $windows/compile_commands.json ]] ||
+  { echo "no $windows/compile_commands.json: build the Windows edition first" >&2; exit 1; }
+# clang reads the MinGW-w64 compiler's C++ and system include folders, in
+# its order; the compiler's own intrinsics folders stay clang's.
+mingw_includes=()
+while read -r folder; do
+  folder=$(realpath "$folder")
+  [[ $folder =~ ^/usr/lib/gcc/.*/include(-fixed)?$ ]] && continue
+  mingw_includes+=("--extra-arg=-isystem$folder")
+done < <(x86_64-w64-mingw32-g++-posix -xc++ -E -v - </dev/null 2>&1 |
+  sed -n '/#include <...> search starts here:/,/End of search list./p' | sed -n 's/^ \(\/.*\)$/\1/p')
+mapfile -t units < <(own_units "$windows/compile_commands.json" /win32/)
+printf '%s\n' "${units[@]}" | tidy Windows "$windows" --extra-arg=--target=x86_64-w64-mingw32 \
+  --extra-arg=-nostdinc++ "${mingw_includes[@]}"
+echo "clang-tidy: ${#units[@]} units only the Windows edition compiles, no warning"
