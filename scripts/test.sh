@@ -40,6 +40,15 @@ LUMORA_BUILD_DIR="$build-windows" bash "$top/scripts/test-windows.sh" --timeout 
 echo "Windows unit ring under wine: $(grep 'tests passed' "$build-windows/ctest.log")"
 
 bash "$top/scripts/build.sh"
-# The house layout and clang-tidy over both editions' sources.
-LUMORA_BUILD_DIR="$build" LUMORA_WINDOWS_BUILD_DIR="$build-windows" bash "$top/scripts/lint.sh"
+# The house layout and clang-tidy over both editions' sources, beside the
+# rings at the lowest priority: the lab ring mostly waits on its devices and
+# servers, and the lint takes the time it leaves.
+# Its own process group, so that a failed ring ends every clang-tidy it runs.
+setsid nice -n 19 env LUMORA_BUILD_DIR="$build" LUMORA_WINDOWS_BUILD_DIR="$build-windows" \
+  bash "$top/scripts/lint.sh" >"$build/lint.log" 2>&1 &
+lint=$!
+trap 'kill -- -"$lint" 2>/dev/null || true' EXIT
 ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)"
+wait "$lint" || { cat "$build/lint.log"; echo "the sources' layout or lint check failed" >&2; exit 1; }
+trap - EXIT
+cat "$build/lint.log"
