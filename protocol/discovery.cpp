@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "protocol/address_text.h"
 #include "protocol/device_list.h"
 #include "protocol/discovery_replies.h"
 #include "protocol/exchange_deadline.h"
@@ -26,10 +27,13 @@ struct Collection {
 
 class Listening {
 public:
-    Listening(ProtocolSession& session, int32_t wantedClass, int32_t wantedSubclass)
+    // `awaited`: the address whose first reply ends the listening, or
+    // nullptr to hear the whole schedule out.
+    Listening(ProtocolSession& session, int32_t wantedClass, int32_t wantedSubclass, const uint8_t* awaited)
         : session_(session),
           wantedClass_(wantedClass),
           wantedSubclass_(wantedSubclass),
+          awaited_(awaited),
           clock_(*session.protocolServices.clock),
           deadline_(clock_, DiscoveryCollectionMilliseconds())
     {
@@ -42,10 +46,11 @@ public:
         }
     }
 
-    // Until every endpoint has had its polls, or the deadline has passed.
+    // Until every endpoint has had its polls, the deadline has passed, or
+    // the awaited device has answered.
     void Run()
     {
-        while (!AllDone() && !deadline_.Passed()) Step();
+        while (!awaitedTaken_ && !AllDone() && !deadline_.Passed()) Step();
     }
 
     // The records, endpoint by endpoint, each in its arrival order.
@@ -111,7 +116,7 @@ private:
         }
     }
 
-    void Keep(Collection& c, const ReceiveBuffer& reply) const
+    void Keep(Collection& c, const ReceiveBuffer& reply)
     {
         DiscoveryReplyFields fields{};
         if (!ReadWantedReply(session_.clientId, reply, wantedClass_, wantedSubclass_, fields)) return;
@@ -120,6 +125,9 @@ private:
             if (std::memcmp(kept.identity.ipv4, fields.identity.ipv4, sizeof kept.identity.ipv4) == 0) return;
         }
         c.replies.push_back(fields);
+        if (awaited_ != nullptr && std::memcmp(fields.identity.ipv4, awaited_, sizeof fields.identity.ipv4) == 0) {
+            awaitedTaken_ = true;
+        }
     }
 
     void EndPoll(Collection& c, int64_t now)
@@ -136,7 +144,7 @@ private:
     // Devices answer both copies of the request, so a busy subnet fills the
     // 32 polls with half its devices; the rest are already waiting. They are
     // read now, with no wait or pause, or the next discovery would list them.
-    void TakeWaiting(Collection& c) const
+    void TakeWaiting(Collection& c)
     {
         ReceiveBuffer reply{};
         while (!deadline_.Passed()) {
@@ -149,14 +157,14 @@ private:
     ProtocolSession& session_;
     int32_t wantedClass_;
     int32_t wantedSubclass_;
+    const uint8_t* awaited_;
+    bool awaitedTaken_ = false;
     Clock& clock_;
     ExchangeDeadline deadline_;
     std::vector<Collection> collections_;
 };
 
-} // namespace
-
-void DiscoverDevices(ProtocolSession& session, int32_t wantedClass, int32_t wantedSubclass)
+void Discover(ProtocolSession& session, int32_t wantedClass, int32_t wantedSubclass, const uint8_t* awaited)
 {
     FreeDeviceList(session.deviceList);
     const int endpointCount = session.endpointTable.endpointCount;
@@ -173,9 +181,28 @@ void DiscoverDevices(ProtocolSession& session, int32_t wantedClass, int32_t want
         }
         clock.SleepMilliseconds(kDiscoverySendPauseMilliseconds);
     }
-    Listening listening(session, wantedClass, wantedSubclass);
+    Listening listening(session, wantedClass, wantedSubclass, awaited);
     listening.Run();
     listening.TakeAll();
+}
+
+} // namespace
+
+void DiscoverDevices(ProtocolSession& session, int32_t wantedClass, int32_t wantedSubclass)
+{
+    Discover(session, wantedClass, wantedSubclass, nullptr);
+}
+
+void DiscoverDevice(ProtocolSession& session, int32_t wantedClass, int32_t wantedSubclass, const char* ipText)
+{
+    uint32_t address = 0;
+    if (ParseIpv4Text(ipText, &address) == 0) {
+        DiscoverDevices(session, wantedClass, wantedSubclass);
+        return;
+    }
+    uint8_t awaited[4];
+    AddressBytes(address, awaited);
+    Discover(session, wantedClass, wantedSubclass, awaited);
 }
 
 int64_t DiscoveryMilliseconds()

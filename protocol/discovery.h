@@ -13,6 +13,11 @@ struct ProtocolSession;
 // endpoint by endpoint, and within one in arrival order.
 void DiscoverDevices(ProtocolSession& session, int32_t wantedClass, int32_t wantedSubclass);
 
+// The same requests, for one device: the listening ends as soon as a wanted
+// reply from `ipText` has been taken, on whichever endpoint; the list holds
+// what was taken until then. An address that does not parse is heard out.
+void DiscoverDevice(ProtocolSession& session, int32_t wantedClass, int32_t wantedSubclass, const char* ipText);
+
 // The same, one endpoint after another: about a second each. Kept as the
 // reference the concurrent discovery is checked against.
 void DiscoverDevicesInTurn(ProtocolSession& session, int32_t wantedClass, int32_t wantedSubclass);

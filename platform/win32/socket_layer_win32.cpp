@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/win32/fine_timer.h"
 #include "platform/win32/local_addresses_win32.h"
 #include "platform/win32/wide_text.h"
 
@@ -131,6 +132,7 @@ public:
         timeval wait{};
         wait.tv_sec = timeoutMicroseconds / 1000000;
         wait.tv_usec = timeoutMicroseconds % 1000000;
+        const FineTimer fine;
         return select(0, &readable, nullptr, nullptr, &wait) > 0 ? 1 : 0;
     }
 
@@ -151,6 +153,7 @@ public:
         timeval wait{};
         wait.tv_sec = timeoutMicroseconds / 1000000;
         wait.tv_usec = timeoutMicroseconds % 1000000;
+        const FineTimer fine;
         if (select(0, &readable, nullptr, nullptr, &wait) <= 0) return -1;
         for (int i = 0; i < count; ++i) {
             const SOCKET s = Find(sockets[i]);

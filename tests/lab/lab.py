@@ -121,12 +121,19 @@ class Device:
 
     def received(self):
         """The datagrams the simulator logged, as bytes, in order."""
+        return [datagram for _, datagram in self.received_at()]
+
+    def received_at(self, sender=None):
+        """(milliseconds since the simulator started, datagram) for each datagram logged, in order; with
+        `sender`, only those from that address (the other devices' group replies are heard too)."""
         if not self.log_path.exists():
             return []
         datagrams = []
         for line in self.log_path.read_text().splitlines():
-            hex_part = line.rsplit("hex=", 1)[-1]
-            datagrams.append(bytes.fromhex(hex_part))
+            if sender is not None and f" from={sender}:" not in line:
+                continue
+            milliseconds = int(line.split("t=", 1)[1].split(" ", 1)[0])
+            datagrams.append((milliseconds, bytes.fromhex(line.rsplit("hex=", 1)[-1])))
         return datagrams
 
     def stop(self):

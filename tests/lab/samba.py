@@ -5,6 +5,7 @@ stopped by the test, by process id; apt is never let start Samba's services."""
 import os
 import signal
 import subprocess
+import sys
 import time
 from pathlib import Path
 
@@ -85,24 +86,40 @@ class SambaServer:
         subprocess.run(["smbpasswd", "-c", str(self.conf), "-s", "-a", "root"],
                        input=f"{self.PASSWORD}\n{self.PASSWORD}\n", text=True, check=True,
                        capture_output=True, timeout=20)
-        log = open(self.root / "smbd.stderr", "w")
-        self.process = subprocess.Popen(
-            ["ip", "netns", "exec", self.namespace, SMBD, "--foreground", "--no-process-group",
-             "-s", str(self.conf)], stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-            # smbd signals its whole process group when it ends: give it one
-            # of its own, or it takes the test run down with it.
-            start_new_session=True)
-        log.close()
+        # On a machine loaded with other test runs smbd has been seen to end
+        # at once, saying nothing: it gets one more start before the test fails.
+        for attempt in (1, 2):
+            if self._started():
+                return self
+            ended = (f"smbd ended (start {attempt}), exit status {self.process.returncode}: "
+                     + (self.root / "smbd.stderr").read_text() + self._log_tail())
+            print(ended, file=sys.stderr)
+            time.sleep(1)
+        raise RuntimeError(ended)
+
+    def _started(self):
+        """Starts smbd; True once it listens, False when it ended first."""
+        with open(self.root / "smbd.stderr", "w") as log:
+            self.process = subprocess.Popen(
+                ["ip", "netns", "exec", self.namespace, SMBD, "--foreground", "--no-process-group",
+                 "-s", str(self.conf)], stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                # smbd signals its whole process group when it ends: give it one
+                # of its own, or it takes the test run down with it.
+                start_new_session=True)
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
-                raise RuntimeError("smbd ended: " + (self.root / "smbd.stderr").read_text())
+                return False
             listening = subprocess.run(["ip", "netns", "exec", self.namespace, "ss", "-Hltn", "sport", "= :445"],
                                        capture_output=True, text=True, timeout=10).stdout
             if listening.strip():
-                return self
+                return True
             time.sleep(0.05)
         raise RuntimeError("smbd did not start listening")
+
+    def _log_tail(self):
+        log = self.root / "log.smbd"
+        return "\n".join(log.read_text(errors="replace").splitlines()[-20:]) if log.exists() else ""
 
     @property
     def log_folder(self):

@@ -120,6 +120,26 @@ class CliLabTest(unittest.TestCase):
         status, out, err = run_cli(lab, "volumes", "10.77.1.99", "--json")
         self.assertEqual((status, out), (1, b""), err)
 
+    def test_a_device_command_acts_once_its_device_has_answered(self):
+        lab = self.lab()
+        named = lab.add_device("NAS-A", 1, 20, "--volumes", "public")
+        other = lab.add_device("NAS-B", 1, 21, "--delay-ms", "600")
+        status, out, err = run_cli(lab, "volumes", "10.77.1.20")
+        self.assertEqual((status, out), (0, b"public\n"), err)
+        # Every device hears what it heard before: the discovery's two
+        # requests, then the question (sent to the group); it is asked long
+        # before a whole discovery would end (1.04 s of listening).
+        asked = named.received_at(sender="10.77.1.1")
+        self.assertEqual(len(asked), 3, asked)
+        discovery = asked[0][1]
+        self.assertEqual([d for _, d in asked[:2]], [discovery, discovery])
+        self.assertNotEqual(asked[2][1], discovery)
+        self.assertLess(asked[2][0] - asked[0][0], 900)
+        # The other device logs the question once its own delayed answer is out.
+        heard = lambda: [d for _, d in other.received_at(sender="10.77.1.1")]  # noqa: E731
+        self.assertTrue(lablib.wait_for(lambda: len(heard()) >= 3, timeout=10), heard())
+        self.assertEqual(heard(), [d for _, d in asked])
+
     def test_drives_as_json_with_no_letters(self):
         lab = self.lab()
         status, out, err = run_cli(lab, "drives", "--json", env=private_folders(lab, "drives-empty"))

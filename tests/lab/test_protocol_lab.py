@@ -324,20 +324,21 @@ if {cli} dhcp 10.77.1.40 </dev/null; then exit 9; fi
         self.assertLess(seconds, IN_TURN_TWO_SECONDS)
 
         lab.add_device("NAS-SILENT", 1, 20, "--ignore", "ssl")
-        _, discovery_seconds = discover(lab)
+        # The same discovery and an answered question, beside the unanswered one.
+        status, _, _, answered = lab.cli("volumes", "10.77.1.20")
+        self.assertEqual(status, 0)
         status, _, _, total = lab.cli("ssl", "10.77.1.20")
         self.assertEqual(status, 1)
-        question = total - discovery_seconds
+        question = total - answered
         self.assertGreater(question, 2.0)
         self.assertLess(question, 3.0)
 
     def test_foreign_traffic_during_a_question(self):
         lab = self.lab()
         lab.add_device("NAS-BUSY", 1, 20, "--foreign-burst", "2000", "--ssl", "1", "--volumes", "a:b")
-        _, discovery_seconds = discover(lab)
         status, out, err, total = lab.cli("ssl", "10.77.1.20")
         self.assertEqual((status, out), (0, "1\n"), err)
-        self.assertLess(total - discovery_seconds, 3.0)
+        self.assertLess(total, 3.0)
         self.assertEqual(lab.cli("volumes", "10.77.1.20")[:2], (0, "a\nb\n"))
 
     def test_names_resolve_and_the_web_page_answers_inside_the_lab(self):

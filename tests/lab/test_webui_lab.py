@@ -100,12 +100,12 @@ class WebInterfaceLabTest(unittest.TestCase):
         status, out, err, silent_seconds = open_command(lab, "10.77.1.99", "--print")
         self.assertEqual((status, out), (1, ""), err)
         self.assertIn("Device is no longer available.", err)
-        # Each command discovers first; the rest is the probe's wait. The
+        # Each command discovers until its device answers and asks its ssl
+        # setting first, as `ssl` does; the rest is the probe's wait. The
         # refused connect is seen at the look at once, or at the one after a
         # second when the worker had not run yet; the silent one ends with
         # the third look, after two. Half a second to spare on a loaded machine.
-        discovery_seconds = lab.cli("discover")[3]
-        waits = (refused_seconds - discovery_seconds, silent_seconds - discovery_seconds)
+        waits = (refused_seconds - lab.cli("ssl", "10.77.1.20")[3], silent_seconds - lab.cli("ssl", "10.77.1.99")[3])
         self.assertLess(waits[0], 1.5, waits)
         self.assertGreater(waits[1], 1.5, waits)
         self.assertLess(waits[1], 2.5, waits)

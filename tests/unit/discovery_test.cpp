@@ -197,6 +197,63 @@ TEST_F(DiscoveryTest, ReplyKindsAndTheClassFilter)
     }
 }
 
+TEST_F(DiscoveryTest, ForOneDeviceTheListeningEndsWithItsFirstWantedReply)
+{
+    struct AwaitCase {
+        const char* title;
+        const char* awaited;
+        int64_t endsAtMicroseconds;
+        std::vector<std::string> listed;
+    };
+    const std::vector<std::string> everyone = {"192.168.0.62", "192.168.0.61", "192.168.0.64"};
+    const AwaitCase cases[] = {
+        {"its reply comes 300 ms after the request", "192.168.0.61", 310'000, {"192.168.0.62", "192.168.0.61"}},
+        {"it answers only through the second endpoint",
+         "192.168.0.64",
+         520'000,
+         {"192.168.0.62", "192.168.0.61", "192.168.0.64"}},
+        {"nobody has the address", "192.168.0.99", 1'040'000, everyone},
+        {"its only reply is of another class", "192.168.0.63", 1'040'000, everyone},
+    };
+    for (const AwaitCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        auto run = [&](bool forOne) {
+            Open({"192.168.0.10", "10.1.0.1"});
+            std::vector<ScriptedDevice> devices(4);
+            devices[0].profile = DeviceAt(61);
+            devices[0].latencyMicroseconds = 300'000;
+            devices[1].profile = DeviceAt(62);
+            devices[1].latencyMicroseconds = 2'000;
+            devices[2].profile = DeviceAt(63, 8);
+            devices[2].profile.classCode = 2;
+            devices[3].profile = DeviceAt(64);
+            devices[3].reachableFrom = {1};
+            devices[3].latencyMicroseconds = 500'000;
+            Attach(*lan, devices);
+            if (forOne) {
+                DiscoverDevice(session, 3, 3, c.awaited);
+            } else {
+                DiscoverDevices(session, 3, 3);
+            }
+            return lan->sent;
+        };
+        const std::vector<FakeLan::SentDatagram> heardOut = run(false);
+        EXPECT_EQ(ListedAddresses(), everyone);
+        const std::vector<FakeLan::SentDatagram> forOne = run(true);
+        EXPECT_EQ(ListedAddresses(), c.listed);
+        EXPECT_GE(lan->nowMicroseconds, c.endsAtMicroseconds - 20'000);
+        EXPECT_LE(lan->nowMicroseconds, c.endsAtMicroseconds);
+        // The devices are asked exactly as by a whole discovery.
+        ASSERT_EQ(forOne.size(), heardOut.size());
+        for (size_t i = 0; i < forOne.size(); ++i) {
+            EXPECT_EQ(forOne[i].bytes, heardOut[i].bytes);
+            EXPECT_EQ(forOne[i].endpoint, heardOut[i].endpoint);
+            EXPECT_EQ(forOne[i].interfaceAddress, heardOut[i].interfaceAddress);
+            EXPECT_EQ(forOne[i].atMicroseconds, heardOut[i].atMicroseconds);
+        }
+    }
+}
+
 TEST_F(DiscoveryTest, FirstReplyForAnAddressWins)
 {
     Open({"192.168.0.10", "10.1.0.1"});

@@ -51,10 +51,11 @@ public:
     void Write(const char*) override {}
 };
 
-// Discovers, then selects the device at `ip` as a click on its row would.
+// Discovers until the device at `ip` has answered, then selects it as a
+// click on its row would.
 bool DiscoverAndSelect(ProtocolSession& session, const char* ip)
 {
-    DiscoverDevices(session, 3, 3);
+    DiscoverDevice(session, 3, 3, ip);
     if (!DeviceListContains(session.deviceList, ip)) return false;
     CopyTextField(session.selectionContext.deviceAddress, ip);
     CopyTextField(session.selectionContext.shareHost, ip);
