@@ -1,24 +1,20 @@
-// The yardstick for the window's memory: a bare Qt dialog with a table, built
-// with the same compiler, flags and Qt as the program.
+// The yardstick for the window's memory: a bare Qt dialog made from the main
+// window's own template (the same controls, fonts and icon) with nothing of
+// the program behind it, built with the same compiler, flags and Qt.
 
 #include <QApplication>
 #include <QDialog>
-#include <QHeaderView>
-#include <QStringList>
-#include <QTableWidget>
-#include <QVBoxLayout>
+#include <QIcon>
+
+#include "ui/qt/dialog_builder.h"
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QDialog dialog;
+    BuildDialog(dialog, LoadDialogTemplate("main_dialog"));
     dialog.setWindowTitle("Bare Table Dialog");
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* table = new QTableWidget(0, 5, &dialog);
-    table->setHorizontalHeaderLabels(QStringList{"Name", "IP Address", "Netmask", "Gateway", "MAC Address"});
-    table->horizontalHeader()->setStretchLastSection(true);
-    layout->addWidget(table);
-    dialog.resize(560, 360);
+    dialog.setWindowIcon(ProgramIcon());
     dialog.show();
     return application.exec();
 }

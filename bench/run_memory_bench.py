@@ -2,7 +2,8 @@
 
     python3 bench/run_memory_bench.py [--runs 5] [--program PATH] [--cli PATH]   (root; build first)
 
-The window and a bare Qt dialog with a table (bench/bare_table_dialog.cpp,
+The window and a bare Qt dialog made from the window's own template, the same
+controls, fonts and icon with nothing behind them (bench/bare_table_dialog.cpp,
 built beside the program) each start on a private Xvfb display inside a lab
 with no devices; the script waits until the window is shown, reads VmRSS from
 /proc/PID/status, and takes the median of the runs. It also reads the
@@ -200,7 +201,7 @@ def report_window(program, runs):
     bare_gio = window_runs(bare_program, BARE_TITLE, runs, preload) if preload else None
     print(f"window: {program}")
     print(f"{'':32} {'shown ms':>9} {'RSS shown MB':>13} {'RSS settled MB':>15}")
-    rows = [("the window", window), ("bare dialog with table", bare)]
+    rows = [("the window", window), ("bare dialog, same template", bare)]
     if bare_gio:
         rows.append(("bare dialog, GIO+libsecret loaded", bare_gio))
     for name, results in rows:
@@ -211,7 +212,7 @@ def report_window(program, runs):
         print(f"loading GIO and libsecret costs {mb(cost):.1f} MB settled")
     ratio_shown = median([r[1] for r in window]) / median([r[1] for r in bare])
     ratio_settled = median([r[2] for r in window]) / median([r[2] for r in bare])
-    print(f"ratio window / bare dialog: {ratio_shown:.2f} shown, {ratio_settled:.2f} settled (target <= 1.15)")
+    print(f"ratio window / bare dialog: {ratio_shown:.2f} shown, {ratio_settled:.2f} settled (target <= 1.10)")
 
     window_objects = shared_objects(window[-1][3])
     bare_names = {Path(p).name for p in shared_objects(bare[-1][3])}

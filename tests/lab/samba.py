@@ -4,8 +4,9 @@ stopped by the test, by process id; apt is never let start Samba's services."""
 
 import os
 import signal
+import shutil
 import subprocess
-import sys
+import tempfile
 import time
 from pathlib import Path
 
@@ -29,6 +30,10 @@ class SambaServer:
         self.name = device_name
         self.address = f"10.77.{subnet}.{last_octet}"
         self.root = lab.workdir / f"samba-{device_name}"
+        # Samba keeps Unix sockets under its lock, state and ncalrpc folders,
+        # and a socket's path has at most 107 bytes: a deep build folder would
+        # be too long. Those folders live under a short one of their own.
+        self.runtime = Path(tempfile.mkdtemp(prefix="lsmb", dir="/tmp"))
         self.namespace = lab.add_namespace_on(subnet, last_octet, device_name)
         self.process = None
 
@@ -49,11 +54,11 @@ class SambaServer:
   bind interfaces only = yes
   smb ports = 445
   private dir = {r}/private
-  lock directory = {r}/lock
-  state directory = {r}/state
-  cache directory = {r}/cache
-  pid directory = {r}/pid
-  ncalrpc dir = {r}/ncalrpc
+  lock directory = {self.runtime}/lock
+  state directory = {self.runtime}/state
+  cache directory = {self.runtime}/cache
+  pid directory = {self.runtime}/pid
+  ncalrpc dir = {self.runtime}/ncalrpc
   binddns dir = {r}/bind-dns
   log file = {r}/log.%m
   log level = 1 auth_audit:3
@@ -73,8 +78,10 @@ class SambaServer:
         return text
 
     def start(self):
-        for sub in ("private", "lock", "state", "cache", "pid", "ncalrpc", "bind-dns", "shares"):
+        for sub in ("private", "bind-dns", "shares"):
             (self.root / sub).mkdir(parents=True, exist_ok=True)
+        for sub in ("lock", "state", "cache", "pid", "ncalrpc"):
+            (self.runtime / sub).mkdir(parents=True, exist_ok=True)
         os.chmod(self.root / "private", 0o700)
         # The share user maps to root (and "valid users" names the mapped
         # name), so the test needs no account of its own.
@@ -86,16 +93,13 @@ class SambaServer:
         subprocess.run(["smbpasswd", "-c", str(self.conf), "-s", "-a", "root"],
                        input=f"{self.PASSWORD}\n{self.PASSWORD}\n", text=True, check=True,
                        capture_output=True, timeout=20)
-        # On a machine loaded with other test runs smbd has been seen to end
-        # at once, saying nothing: it gets one more start before the test fails.
-        for attempt in (1, 2):
-            if self._started():
-                return self
-            ended = (f"smbd ended (start {attempt}), exit status {self.process.returncode}: "
-                     + (self.root / "smbd.stderr").read_text() + self._log_tail())
-            print(ended, file=sys.stderr)
-            time.sleep(1)
-        raise RuntimeError(ended)
+        if not self._started():
+            # smbd says why in its log more often than on standard error.
+            reason = (f"smbd ended, exit status {self.process.returncode}: "
+                      + (self.root / "smbd.stderr").read_text() + self._log_tail())
+            self.stop()
+            raise RuntimeError(reason)
+        return self
 
     def _started(self):
         """Starts smbd; True once it listens, False when it ended first."""
@@ -136,7 +140,7 @@ class SambaServer:
                 os.killpg(self.process.pid, signal.SIGTERM)
             except (ProcessLookupError, PermissionError):
                 pass
-        for pid_file in (self.root / "pid").glob("*.pid"):
+        for pid_file in (self.runtime / "pid").glob("*.pid"):
             try:
                 pid = int(pid_file.read_text().split()[0])
             except (ValueError, IndexError, OSError):
@@ -146,3 +150,4 @@ class SambaServer:
                     os.kill(pid, signal.SIGTERM)
                 except (ProcessLookupError, PermissionError):
                     pass
+        shutil.rmtree(self.runtime, ignore_errors=True)

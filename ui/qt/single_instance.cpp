@@ -1,14 +1,16 @@
 #include "ui/qt/single_instance.h"
 
 #include <QApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QWidget>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
+#include "platform/linux/local_socket.h"
 #include "platform/linux/private_files.h"
 #include "platform/linux/user_folders.h"
 
@@ -40,7 +42,15 @@ SingleInstance::SingleInstance(QString socketPath, QString whyNone, QObject* par
     : QObject(parent), socketPath_(std::move(socketPath)), whyNone_(std::move(whyNone))
 {}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    for (auto& [connection, asker] : askers_) {
+        asker.notifier.reset();
+        close(connection);
+    }
+    delete listening_;
+    if (listener_ >= 0) close(listener_);
+}
 
 QString SingleInstance::SocketPathForUser(QString& whyNone)
 {
@@ -83,45 +93,64 @@ bool SingleInstance::HandOver()
 
 SingleInstance::Answer SingleInstance::AskRunningCopy()
 {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath_);
-    if (!socket.waitForConnected(kAnswerMilliseconds)) return Answer::None;
+    const int connection = ConnectToLocalSocket(socketPath_.toStdString());
+    if (connection < 0) return Answer::None;
     // A copy is listening. It may be busy with something that serves no
     // events for a while; the request waits in its socket until it is done,
     // so its answer is awaited only briefly.
-    socket.write(kRaiseRequest);
-    socket.waitForBytesWritten(kAnswerMilliseconds);
-    while (!socket.canReadLine() && socket.waitForReadyRead(kAnswerMilliseconds)) {
-    }
-    return socket.canReadLine() && socket.readLine() == kRaisedAnswer ? Answer::Raised : Answer::Busy;
+    std::string answer;
+    const bool answered = SendText(connection, kRaiseRequest) &&
+                          ReadLineWithin(connection, kAnswerMilliseconds, answer) && answer == kRaisedAnswer;
+    close(connection);
+    return answered ? Answer::Raised : Answer::Busy;
 }
 
 void SingleInstance::Listen()
 {
-    // A socket left by a copy that was killed answers no one: take its place.
-    QLocalServer::removeServer(socketPath_);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(socketPath_)) {
-        std::fprintf(stderr, "lumora: cannot listen on %s: %s\n", qPrintable(socketPath_),
-                     qPrintable(server_->errorString()));
+    std::string error;
+    listener_ = ListenOnLocalSocket(socketPath_.toStdString(), error);
+    if (listener_ < 0) {
+        std::fprintf(stderr, "lumora: cannot listen: %s\n", error.c_str());
         return;
     }
-    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::Serve);
+    listening_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
+    connect(listening_, &QSocketNotifier::activated, this, &SingleInstance::Accept);
 }
 
-void SingleInstance::Serve()
+void SingleInstance::Accept()
 {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // After a busy while the asker may be gone: its request is still
-        // read, and the windows come forward.
-        connect(socket, &QLocalSocket::readyRead, socket, [socket] {
-            if (!socket->canReadLine()) return;
-            const bool asked = socket->readLine() == kRaiseRequest;
-            if (asked) RaiseProgramWindows();
-            socket->write(asked ? kRaisedAnswer : "?\n");
-            socket->disconnectFromServer();
-        });
+    for (int connection = AcceptLocalConnection(listener_); connection >= 0;
+         connection = AcceptLocalConnection(listener_)) {
+        auto notifier = std::make_unique<QSocketNotifier>(connection, QSocketNotifier::Read);
+        connect(notifier.get(), &QSocketNotifier::activated, this, [this, connection] { Serve(connection); });
+        askers_[connection] = Asker{std::move(notifier), {}};
     }
+}
+
+void SingleInstance::Serve(int connection)
+{
+    Asker& asker = askers_.at(connection);
+    const bool open = ReadAvailable(connection, asker.request);
+    const size_t end = asker.request.find('\n');
+    // After a busy while the asker may be gone: its request is still read,
+    // and the windows come forward.
+    if (end != std::string::npos) {
+        const bool asked = asker.request.compare(0, end + 1, kRaiseRequest) == 0;
+        if (asked) RaiseProgramWindows();
+        SendText(connection, asked ? kRaisedAnswer : "?\n");
+        Drop(connection);
+        return;
+    }
+    if (!open) Drop(connection);
+}
+
+void SingleInstance::Drop(int connection)
+{
+    // The notifier lets go of the descriptor before it is closed; it may be
+    // the one whose signal runs now, so it is deleted later.
+    auto found = askers_.find(connection);
+    found->second.notifier->setEnabled(false);
+    found->second.notifier.release()->deleteLater();
+    askers_.erase(found);
+    close(connection);
 }

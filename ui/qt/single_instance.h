@@ -3,7 +3,11 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+#include <map>
+#include <memory>
+#include <string>
+
+class QSocketNotifier;
 
 // One window per user: the first start listens on a local socket in a
 // folder of the user's own, and a later start asks it to raise its window
@@ -29,11 +33,21 @@ public:
 
 private:
     enum class Answer { None, Raised, Busy };
+    // A connection being served: its descriptor's notifier and what it sent.
+    struct Asker {
+        std::unique_ptr<QSocketNotifier> notifier;
+        std::string request;
+    };
+
     Answer AskRunningCopy();
     void Listen();
-    void Serve();
+    void Accept();
+    void Serve(int connection);
+    void Drop(int connection);
 
     QString socketPath_;
     QString whyNone_;
-    QLocalServer* server_ = nullptr;
+    int listener_ = -1;
+    QSocketNotifier* listening_ = nullptr;
+    std::map<int, Asker> askers_;
 };
