@@ -11,6 +11,7 @@ int LumoraApp::Run(FrontEnd& frontEnd, const DesktopServices& services)
     frontEnd.ApplyLook();
     MainDialog dialog(window, window.Dialogs(), services, session_);
     window.Attach(dialog);
+    window.Show();
     dialog.Initialise();
     window.RunModal();
     return 0;

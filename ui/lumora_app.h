@@ -15,6 +15,9 @@ class MainWindowHost : public MainView {
 public:
     virtual DialogServices& Dialogs() = 0;
     virtual void Attach(MainDialog& dialog) = 0;
+    // Puts the window on screen as it is, before its modal run.
+    virtual void Show() = 0;
+    // Runs the window modally until it ends; shows it first if need be.
     virtual void RunModal() = 0;
 };
 
@@ -33,9 +36,10 @@ public:
 
 // The application: owns the session, opens the endpoints (the process ends
 // with status 1 when the socket layer cannot start, before any window
-// exists), makes the main window, initialises it (the first discovery runs
-// before it is shown), runs it modally and returns the process's exit status
-// when it ends.
+// exists), makes the main window and shows it at once, initialises it (the
+// first discovery runs in the shown window, which paints its progress and
+// holds input meanwhile), runs it modally and returns the process's exit
+// status when it ends.
 class LumoraApp {
 public:
     int Run(FrontEnd& frontEnd, const DesktopServices& services);

@@ -12,7 +12,7 @@ public:
 
     // Fills the drive-mapping box, then the device table (the first
     // discovery), says what cannot listen, and puts the focus on the table:
-    // run once, before the window is shown.
+    // run once, in the window just shown, before its modal run.
     void Initialise();
     // "Exit": frees the device list, closes the endpoints, ends the window.
     void Exit();

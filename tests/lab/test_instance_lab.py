@@ -14,6 +14,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import lab as lablib  # noqa: E402
+import window_session  # noqa: E402
 import xdisplay  # noqa: E402
 
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build")).resolve()
@@ -89,8 +90,7 @@ class InstanceLabTest(unittest.TestCase):
         first = self.start("first")
         window = self.display.find_window(TITLE)
         self.assertIsNotNone(window, "the first window did not appear")
-        self.assertTrue(wait_for(lambda: discoveries(self.device) >= 1))
-        time.sleep(1.5)  # the start-up discovery is over
+        self.assertTrue(window_session.wait_until_searched(self.display, window))
 
         # Another client's window over it, and the keyboard focus there.
         cover_window = self.cover()
@@ -128,8 +128,7 @@ class InstanceLabTest(unittest.TestCase):
         first = self.start("first")
         window = self.display.find_window(TITLE)
         self.assertIsNotNone(window, "the first window did not appear")
-        self.assertTrue(wait_for(lambda: discoveries(slow) >= 1))
-        time.sleep(1.5)  # the start-up discovery is over
+        self.assertTrue(window_session.wait_until_searched(self.display, window))
         cover_window = self.cover()
 
         def covered():

@@ -17,6 +17,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import bus_session  # noqa: E402
 import lab as lablib  # noqa: E402
 import samba  # noqa: E402
+import window_session  # noqa: E402
 import xdisplay  # noqa: E402
 from window_session import TITLE, wait_for  # noqa: E402
 
@@ -68,7 +69,7 @@ class MappingSession(unittest.TestCase):
         try:
             window = display.find_window(TITLE)
             self.assertIsNotNone(window, "the window did not appear")
-            time.sleep(0.5)
+            self.assertTrue(window_session.wait_until_searched(display, window), "the start-up discovery went on")
             display.click(window, *DEVICE_ROW)
             self.assertTrue(wait_for(lambda: device_log.exists() and len(device_log.read_text().splitlines()) >= 4))
             time.sleep(0.5)

@@ -17,6 +17,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import lab as lablib  # noqa: E402
+import window_session  # noqa: E402
 import wine_session  # noqa: E402
 import xdisplay  # noqa: E402
 from window_session import TITLE, wait_for  # noqa: E402
@@ -65,7 +66,12 @@ def wine_window(lab, display):
                 raise AssertionError("no process of the wine session found")
             if outside:
                 raise AssertionError(f"wine processes {outside} are outside the lab")
-            time.sleep(1.0)
+            # On screen at once, searching.
+            if not window_session.wait_for_progress_line(display, window, "shown", timeout=60):
+                raise AssertionError("the window is not searching")
+            display.screenshot(ARTIFACTS / "win32-window-searching.png", window)
+            if not window_session.wait_for_progress_line(display, window, "hidden", timeout=60):
+                raise AssertionError("the window's start-up discovery did not end")
             yield program, window
         finally:
             if program.poll() is None:

@@ -14,6 +14,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import lab as lablib  # noqa: E402
 import window_session  # noqa: E402
 import xdisplay  # noqa: E402
+import xpixels  # noqa: E402
 from window_session import TITLE, wait_for  # noqa: E402
 
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build")).resolve()
@@ -54,7 +55,16 @@ class WindowLabTest(unittest.TestCase):
     def test_the_window_shows_the_devices_and_a_click_asks_the_device(self):
         with lablib.Lab(BUILD_DIR, subnets=2) as lab, xdisplay.XDisplay() as display:
             add_demo_devices(lab)
-            with window_session.running_window(lab, display, PROGRAM) as (program, window):
+            with window_session.running_window(lab, display, PROGRAM, searched=False) as (program, window):
+                # On screen at once, searching, its table still empty.
+                self.assertTrue(window_session.wait_for_progress_line(display, window, "shown"),
+                                "the window is not searching")
+                display.screenshot(ARTIFACTS / "main-window-searching.png", window)
+                with xpixels.XPixels(display.name) as pixels:
+                    self.assertTrue(pixels.is_flat(window, window_session.FIRST_DEVICE_ROW))
+                self.assertTrue(window_session.wait_until_searched(display, window))
+                with xpixels.XPixels(display.name) as pixels:
+                    self.assertFalse(pixels.is_flat(window, window_session.FIRST_DEVICE_ROW))
                 display.screenshot(ARTIFACTS / "main-window.png", window)
                 # With an empty letter table nothing has needed the mounts, the
                 # keyring or the share check: their libraries stay unloaded.
@@ -73,12 +83,19 @@ class WindowLabTest(unittest.TestCase):
                     asked = [d[21] for device in lab.devices for d in device.received()
                              if d[:1] == b"\x03" and d[17:21] == bytes(map(int, device.address.split(".")))]
                 self.assertEqual(sorted(asked), [3, 19], "a click asks the device for its volumes and ssl")
+                # What the device heard from the window, in order: the
+                # discovery's two requests, then the two questions.
+                heard = [d for _, d in lab.devices[0].received_at(sender="10.77.1.1")]
+                self.assertEqual([d[:1] for d in heard[:2]], [b"\x01", b"\x01"], heard)
+                self.assertEqual(heard[0], heard[1])
+                self.assertEqual([d[:1] + d[21:22] for d in heard[2:]], [b"\x03\x03", b"\x03\x13"], heard)
                 time.sleep(0.5)
                 display.screenshot(ARTIFACTS / "main-window-selected.png", window)
 
                 display.key(window, "Escape")
                 self.assertEqual(program.wait(timeout=10), 0)
         self.assertGreater((ARTIFACTS / "main-window-selected.png").stat().st_size, 1000)
+        self.assertGreater((ARTIFACTS / "main-window-searching.png").stat().st_size, 1000)
 
 
     def test_the_window_paints_its_progress_while_a_question_goes_unanswered_and_takes_no_input(self):

@@ -2,12 +2,20 @@
 private display, found by its title, and ended for certain afterwards."""
 
 import subprocess
-import time
 from contextlib import contextmanager
 
-from lab import wait_for  # noqa: F401 (the window tests' one wait)
+import xpixels
+from lab import wait_for
 
 TITLE = "Varnel Lumora Utility"
+
+# Places in the window's pixels, from its template (dialog units of 6 x 12
+# pixels with the dialog font), the same in both editions: the progress line
+# under the drive-mapping box, the About button beside it, the device
+# table's first row.
+PROGRESS_LINE = (86, 367, 254, 22)
+ABOUT_BUTTON = (8, 371, 62, 18)
+FIRST_DEVICE_ROW = (16, 42, 300, 14)
 
 
 def window_environment(display, home):
@@ -16,10 +24,32 @@ def window_environment(display, home):
     return env
 
 
+def progress_line(pixels, window):
+    """"shown" or "hidden" as the window is painted now; None while it is
+    not painted (its About button not drawn yet) or cannot be read."""
+    if pixels.is_flat(window, ABOUT_BUTTON) is not False:
+        return None
+    return "hidden" if pixels.is_flat(window, PROGRESS_LINE) else "shown"
+
+
+def wait_for_progress_line(display, window, state, timeout=30):
+    """Waits until the window is painted with its progress line `state`."""
+    with xpixels.XPixels(display.name) as pixels:
+        return wait_for(lambda: progress_line(pixels, window) == state, timeout=timeout, step=0.01)
+
+
+def wait_until_searched(display, window, timeout=30):
+    """Waits until the window's start-up discovery is over: the window is on
+    screen at once with its progress line, which goes when the table fills."""
+    return (wait_for_progress_line(display, window, "shown", timeout)
+            and wait_for_progress_line(display, window, "hidden", timeout))
+
+
 @contextmanager
-def running_window(lab, display, program_path):
+def running_window(lab, display, program_path, searched=True):
     """Starts the window in `lab`, with a home of its own, and yields the
-    process and the window's id once it is shown."""
+    process and the window's id once it is shown and, with `searched`, once
+    its start-up discovery is over."""
     home = lab.workdir / "home"
     home.mkdir(exist_ok=True)
     with open(lab.workdir / "lumora.stderr", "w") as log:
@@ -29,7 +59,8 @@ def running_window(lab, display, program_path):
         window = display.find_window(TITLE)
         if window is None:
             raise AssertionError("the window did not appear")
-        time.sleep(0.5)
+        if searched and not wait_until_searched(display, window):
+            raise AssertionError("the window's start-up discovery did not end")
         yield program, window
     finally:
         if program.poll() is None:

@@ -26,6 +26,7 @@
 #include "tests/fakes/fake_lan.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_network_drives.h"
+#include "ui/lumora_app.h"
 #include "ui/main_dialog.h"
 #include "ui/qt/about_dialog.h"
 #include "ui/qt/drive_in_use_dialog.h"
@@ -109,6 +110,30 @@ QString FieldText(const Ipv4AddressField* field)
     const uint32_t a = field->Address();
     return QString("%1.%2.%3.%4").arg(a >> 24).arg((a >> 16) & 0xFF).arg((a >> 8) & 0xFF).arg(a & 0xFF);
 }
+
+// The application's front-end over the scripted LAN: the real window with
+// the boxes recorded, and no look of its own.
+class ScriptedFrontEnd final : public FrontEnd {
+public:
+    ScriptedFrontEnd(FakeLan& lan, DialogServices& dialogs) : lan_(lan), dialogs_(dialogs) {}
+    ProtocolServices WindowProtocolServices(const ProtocolServices& /*system*/) override
+    {
+        return {&lan_, &lan_, &lan_};
+    }
+    MainWindowHost& CreateMainWindow() override
+    {
+        window = std::make_unique<QtMainWindow>();
+        window->SetDialogs(dialogs_);
+        return *window;
+    }
+    void ApplyLook() override {}
+
+    std::unique_ptr<QtMainWindow> window;
+
+private:
+    FakeLan& lan_;
+    DialogServices& dialogs_;
+};
 
 } // namespace
 
@@ -238,6 +263,51 @@ private slots:
         QCOMPARE(window->windowTitle(), QString("Varnel Lumora Utility"));
         QCOMPARE(window->deviceTable->columnWidth(0), 94);
         QCOMPARE(window->volumeTable->columnWidth(1), 100);
+        QVERIFY(messages.boxes.empty());
+    }
+
+    // The application shows the window before it discovers: on screen in its
+    // start state, busy, with the progress line, when the first request
+    // leaves; filled, with the focus on the table, when its run begins.
+    void theApplicationShowsTheWindowBusyBeforeTheFirstRequest()
+    {
+        Attach(*lan, devices);
+        ScriptedFrontEnd frontEnd(*lan, messages);
+        struct Seen {
+            bool shown = false, progressShown = false, busy = false;
+            int rows = -1;
+            QString progress;
+        } atFirstSend, atRun;
+        const auto look = [&frontEnd](Seen& seen) {
+            const QtMainWindow& w = *frontEnd.window;
+            seen = {w.isVisible(), w.progressBar->isVisible() && w.progressText->isVisible(),
+                    QApplication::overrideCursor() != nullptr, w.deviceTable->rowCount(), w.progressText->text()};
+        };
+        auto devicesHear = lan->onSend;
+        lan->onSend = [&](const FakeLan::SentDatagram& datagram) {
+            if (!sent) look(atFirstSend);
+            sent = true;
+            devicesHear(datagram);
+        };
+        bool focusOnTable = false;
+        QTimer::singleShot(0, [&] {
+            look(atRun);
+            focusOnTable = frontEnd.window->focusWidget() == frontEnd.window->deviceTable;
+            frontEnd.window->reject();
+        });
+        QCOMPARE(LumoraApp().Run(frontEnd, DesktopServices{drives, facts, settings, secrets}), 0);
+
+        QVERIFY(sent);
+        QVERIFY(atFirstSend.shown);
+        QVERIFY(atFirstSend.progressShown);
+        QVERIFY(atFirstSend.busy);
+        QCOMPARE(atFirstSend.rows, 0);
+        QCOMPARE(atFirstSend.progress, QString("Searching through 192.168.0.10 and 10.0.0.5\u2026"));
+        QVERIFY(atRun.shown);
+        QVERIFY(!atRun.progressShown);
+        QVERIFY(!atRun.busy);
+        QCOMPARE(atRun.rows, 2);
+        QVERIFY(focusOnTable);
         QVERIFY(messages.boxes.empty());
     }
 

@@ -65,6 +65,14 @@ QtMainWindow::~QtMainWindow()
     while (busyDepth_ > 0) SetBusy(false);
 }
 
+// Modal from its first showing: the run that follows finds the window on
+// screen, and a window's modality is set before it is mapped.
+void QtMainWindow::Show()
+{
+    setModal(true);
+    show();
+}
+
 void QtMainWindow::BindControls()
 {
     for (QWidget* widget : BuildDialog(*this, LoadDialogTemplate("main_dialog"))) {

@@ -28,6 +28,7 @@ public:
     // --- MainWindowHost ----------------------------------------------------
     DialogServices& Dialogs() override { return *dialogs_; }
     void Attach(MainDialog& dialog) override { dialog_ = &dialog; }
+    void Show() override;
     void RunModal() override { exec(); }
     // Tests put their own boxes in place of the real ones.
     void SetDialogs(DialogServices& dialogs) { dialogs_ = &dialogs; }

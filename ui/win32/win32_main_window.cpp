@@ -213,11 +213,16 @@ void Win32MainWindow::SetUpTables()
 
 // --- the modal run ----------------------------------------------------------
 
-void Win32MainWindow::RunModal()
+void Win32MainWindow::Show()
 {
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
     SetForegroundWindow(window_);
+}
+
+void Win32MainWindow::RunModal()
+{
+    if (IsWindowVisible(window_) == FALSE) Show();
     MSG message;
     while (!ended_) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);

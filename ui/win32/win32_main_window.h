@@ -14,7 +14,7 @@
 #include "ui/win32/win32_dialogs.h"
 
 // The main window as a native dialog made from template 102, hidden until
-// its modal run; the handlers see it through the view, and its events go to
+// it is shown; the handlers see it through the view, and its events go to
 // them as the Qt window routes its own.
 class Win32MainWindow final : public MainWindowHost {
 public:
@@ -26,7 +26,9 @@ public:
     // --- MainWindowHost ----------------------------------------------------
     DialogServices& Dialogs() override { return *dialogs_; }
     void Attach(MainDialog& dialog) override { dialog_ = &dialog; }
-    // Shows the window and runs its messages until the window ends.
+    // Shows the window, painted, in the foreground.
+    void Show() override;
+    // Shows the window if need be and runs its messages until it ends.
     void RunModal() override;
     // Tests put their own boxes in place of the real ones.
     void SetDialogs(DialogServices& dialogs) { dialogs_ = &dialogs; }
