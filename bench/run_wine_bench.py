@@ -3,13 +3,18 @@ in the same lab and the same run, with wine's own start taken out.
 
     python3 bench/run_wine_bench.py [RUNS]      (root; both editions built)
 
-Each run times, in a lab with one local address and three answering devices,
-`lumora-cli discover --json`, `lumora-cli.exe --version` (wine's start and
-the program's) and `lumora-cli.exe discover --json`; the ratio is the
-Windows discovery less its start, over the Linux one. The same again with
-eight local addresses gives the Windows discovery on eight endpoints over
-one. Prints each run, then medians with minimum and maximum. Pin it to cores
-with taskset for figures that compare.
+Each run times, in a lab with one local address and three answering devices
+(with eight, three on each of them),
+`lumora-cli discover --json` and `lumora-cli.exe discover --json` from the
+moment the device hears the first request (the simulator logs it on the
+system's monotonic clock) to the program's exit: the discovery and what
+follows it, with none of the start, whose cost under wine varies by a few
+tenths of a second from run to run. The ratio is the Windows figure over the
+Linux one; the same again with eight local addresses gives the Windows
+discovery on eight endpoints over one. The older yardstick, the whole
+Windows run less `lumora-cli.exe --version` timed just before it, is printed
+beside. Prints each run, then medians with minimum and maximum. Pin it to
+cores with taskset for figures that compare.
 """
 
 import os
@@ -27,38 +32,63 @@ import wine_session  # noqa: E402
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", TOP / "build")).resolve()
 WINDOWS_BUILD_DIR = Path(os.environ.get("LUMORA_WINDOWS_BUILD_DIR", TOP / "build-windows")).resolve()
 PROGRAM = WINDOWS_BUILD_DIR / "tools" / "cli" / "lumora-cli.exe"
+# The lab's host address on the device's subnet: where our requests come from.
+HOST = "10.77.1.1"
 
 
-def timed_wine(session, *args):
+def run_wine(session, *args):
+    """Runs lumora-cli.exe; returns (seconds from start to exit, the monotonic time of its exit)."""
     start = time.monotonic()
     result = subprocess.run(session.command(PROGRAM, *args), env=session.env, stdin=subprocess.DEVNULL,
                             capture_output=True, text=True, timeout=120)
-    seconds = time.monotonic() - start
+    ended = time.monotonic()
     if result.returncode != 0:
         raise SystemExit(f"lumora-cli.exe {' '.join(args)} failed: {result.stderr}")
-    return seconds
+    return ended - start, ended
 
 
-def timed_linux(lab, *args):
+def run_linux(lab, *args):
     status, _, err, seconds = lab.cli(*args)
+    ended = time.monotonic()
     if status != 0:
         raise SystemExit(f"lumora-cli {' '.join(args)} failed: {err}")
-    return seconds
+    return seconds, ended
+
+
+def heard_to_exit(device, mark, ended):
+    """Seconds from the first request the device heard from us after its
+    `mark`-th to the program's exit at `ended`: the discovery itself, and
+    what comes after it, with no part of the program's start."""
+    heard = device.received_monotonic(sender=HOST)
+    if len(heard) <= mark:
+        raise SystemExit("the device heard no discovery")
+    return ended - heard[mark][0]
 
 
 def windows_discoveries(subnets, runs, with_linux):
-    """Per run: (Windows discovery less wine's start, Linux discovery or None)."""
+    """Per run: {"wine": first request to exit under wine, "wine_less_start": the whole run less
+    `--version`'s, and with `with_linux` "linux": first request to exit of the Linux companion}."""
     figures = []
     base_env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
     with lablib.Lab(BUILD_DIR, subnets=subnets) as lab:
-        lab.add_device("NAS-ONE", 1, 20, "--count", "3")
+        # The same devices on every subnet, so that every endpoint has the
+        # same to hear: an endpoint that hears nothing listens out the whole
+        # schedule, while replies end some of its polls early.
+        devices = [lab.add_device(f"NAS-{subnet}", subnet, 20, "--count", "3") for subnet in range(1, subnets + 1)]
+        device = devices[0]
         with wine_session.wine_session(lab, base_env) as session:
-            timed_wine(session, "--version")  # the prefix is made on the first start
+            run_wine(session, "--version")  # the prefix is made on the first start
             for _ in range(runs):
-                linux = timed_linux(lab, "discover", "--json") if with_linux else None
-                start = timed_wine(session, "--version")
-                discovery = timed_wine(session, "discover", "--json")
-                figures.append((discovery - start, linux))
+                figure = {}
+                if with_linux:
+                    mark = len(device.received_monotonic(sender=HOST))
+                    figure["linux"] = heard_to_exit(device, mark, run_linux(lab, "discover", "--json")[1])
+                wine_start, _ = run_wine(session, "--version")
+                mark = len(device.received_monotonic(sender=HOST))
+                whole, ended = run_wine(session, "discover", "--json")
+                figure["wine"] = heard_to_exit(device, mark, ended)
+                figure["wine_less_start"] = whole - wine_start
+                figures.append(figure)
     return figures
 
 
@@ -73,11 +103,14 @@ def main():
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 5
     one = windows_discoveries(1, runs, with_linux=True)
     eight = windows_discoveries(8, runs, with_linux=False)
-    print(f"{'run':>3} {'linux s':>8} {'wine, 1 endpoint s':>19} {'wine, 8 endpoints s':>20}")
-    for run, ((wine_one, linux), (wine_eight, _)) in enumerate(zip(one, eight)):
-        print(f"{run + 1:>3} {linux:>8.3f} {wine_one:>19.3f} {wine_eight:>20.3f}")
-    print(summary("Windows discovery / Linux discovery", [w / linux for w, linux in one]))
-    print(summary("Windows discovery, 8 endpoints / 1", [e[0] / o[0] for e, o in zip(eight, one)]))
+    print("seconds from the device's first request to the program's exit; the last column is the whole")
+    print("Windows run less `lumora-cli.exe --version` timed just before it")
+    print(f"{'run':>3} {'linux':>7} {'wine, 1 endpoint':>17} {'wine, 8 endpoints':>18} {'wine less its start':>20}")
+    for run, (o, e) in enumerate(zip(one, eight)):
+        print(f"{run + 1:>3} {o['linux']:>7.3f} {o['wine']:>17.3f} {e['wine']:>18.3f} {o['wine_less_start']:>20.3f}")
+    print(summary("Windows discovery / Linux discovery", [o["wine"] / o["linux"] for o in one]))
+    print(summary("Windows discovery, 8 endpoints / 1", [e["wine"] / o["wine"] for e, o in zip(eight, one)]))
+    print(summary("Windows run less its start / Linux discovery", [o["wine_less_start"] / o["linux"] for o in one]))
     return 0
 
 

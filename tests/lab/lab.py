@@ -126,15 +126,22 @@ class Device:
     def received_at(self, sender=None):
         """(milliseconds since the simulator started, datagram) for each datagram logged, in order; with
         `sender`, only those from that address (the other devices' group replies are heard too)."""
+        return [(int(self._field(line, "t")), datagram) for line, datagram in self._logged(sender)]
+
+    def received_monotonic(self, sender=None):
+        """(seconds on the system's monotonic clock, as time.monotonic() reads it, datagram) for each
+        datagram logged, in order; with `sender`, only those from that address."""
+        return [(int(self._field(line, "at_us")) / 1e6, datagram) for line, datagram in self._logged(sender)]
+
+    def _logged(self, sender):
         if not self.log_path.exists():
             return []
-        datagrams = []
-        for line in self.log_path.read_text().splitlines():
-            if sender is not None and f" from={sender}:" not in line:
-                continue
-            milliseconds = int(line.split("t=", 1)[1].split(" ", 1)[0])
-            datagrams.append((milliseconds, bytes.fromhex(line.rsplit("hex=", 1)[-1])))
-        return datagrams
+        return [(line, bytes.fromhex(line.rsplit("hex=", 1)[-1])) for line in self.log_path.read_text().splitlines()
+                if sender is None or f" from={sender}:" in line]
+
+    @staticmethod
+    def _field(line, name):
+        return line.split(f" {name}=", 1)[1].split(" ", 1)[0]
 
     def stop(self):
         stop_process(self.process)

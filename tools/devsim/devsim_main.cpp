@@ -43,11 +43,16 @@ public:
         file_.reset(std::fopen(path.c_str(), "a"));
         return file_ != nullptr;
     }
-    void Write(long long milliseconds, const Ipv4Bytes& from, uint16_t port, const uint8_t* data, size_t length)
+    // `milliseconds` since the simulator started; `at` on the system's
+    // monotonic clock, which the lab's own scripts read too.
+    void Write(long long milliseconds, SteadyClock::time_point at, const Ipv4Bytes& from, uint16_t port,
+               const uint8_t* data, size_t length)
     {
         FILE* file = file_.get();
         if (file == nullptr) return;
-        std::fprintf(file, "rx t=%lld from=%s:%u len=%zu hex=", milliseconds, DottedText(from).c_str(), port, length);
+        const auto atMicroseconds = std::chrono::duration_cast<std::chrono::microseconds>(at.time_since_epoch());
+        std::fprintf(file, "rx t=%lld at_us=%lld from=%s:%u len=%zu hex=", milliseconds,
+                     static_cast<long long>(atMicroseconds.count()), DottedText(from).c_str(), port, length);
         for (size_t i = 0; i < length; ++i) std::fprintf(file, "%02x", data[i]);
         std::fputc('\n', file);
         std::fflush(file);
@@ -83,8 +88,9 @@ public:
             uint16_t port = 0;
             const long n = socket_.Receive(buffer, sizeof buffer, WaitMilliseconds(), from, port);
             if (n <= 0) continue;
-            const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start);
-            log_.Write(elapsed.count(), from, port, buffer, static_cast<size_t>(n));
+            const auto now = SteadyClock::now();
+            const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - start);
+            log_.Write(elapsed.count(), now, from, port, buffer, static_cast<size_t>(n));
             Answer(buffer, static_cast<size_t>(n), from);
         }
         return 0;
