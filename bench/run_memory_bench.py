@@ -210,9 +210,11 @@ def report_window(program, runs):
     if bare_gio:
         cost = median([r[2] for r in bare_gio]) - median([r[2] for r in bare])
         print(f"loading GIO and libsecret costs {mb(cost):.1f} MB settled")
-    ratio_shown = median([r[1] for r in window]) / median([r[1] for r in bare])
-    ratio_settled = median([r[2] for r in window]) / median([r[2] for r in bare])
-    print(f"ratio window / bare dialog: {ratio_shown:.2f} shown, {ratio_settled:.2f} settled (target <= 1.10)")
+    # Per run: the window's run and the bare dialog's of the same number.
+    for name, field in (("shown", 1), ("settled", 2)):
+        ratios = [w[field] / b[field] for w, b in zip(window, bare)]
+        print(f"ratio window / bare dialog, {name}: median {median(ratios):.3f} (min {min(ratios):.3f}, "
+              f"max {max(ratios):.3f}; target <= 1.10)")
 
     window_objects = shared_objects(window[-1][3])
     bare_names = {Path(p).name for p in shared_objects(bare[-1][3])}

@@ -18,6 +18,18 @@ class _XImage(ctypes.Structure):
                 ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
 
 
+class _XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+_IS_VIEWABLE = 2
 _ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
 # Xlib's default handler ends the process on the BadMatch that reading an
 # unmapped or vanished window gives: such a read just finds nothing.
@@ -34,6 +46,13 @@ def _xlib():
     library.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                                   ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
     library.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+    library.XDefaultRootWindow.restype = ctypes.c_ulong
+    library.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    library.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                   ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                   ctypes.POINTER(ctypes.c_uint)]
+    library.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(_XWindowAttributes)]
+    library.XFree.argtypes = [ctypes.c_void_p]
     library.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
     library.XSetErrorHandler.restype = ctypes.c_void_p
     library.XSetErrorHandler(_ignore_errors)
@@ -60,6 +79,28 @@ class XPixels:
         if self._display:
             self._x.XCloseDisplay(self._display)
             self._display = None
+
+    def viewable_windows(self, min_width=100, min_height=100):
+        """The top-level windows that are mapped and viewable now, at least
+        so large (a toolkit's small helper windows are left out)."""
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if not self._x.XQueryTree(self._display, self._x.XDefaultRootWindow(self._display), ctypes.byref(root),
+                                  ctypes.byref(parent), ctypes.byref(children), ctypes.byref(count)):
+            return []
+        try:
+            windows = [children[i] for i in range(count.value)]
+        finally:
+            if children:
+                self._x.XFree(children)
+        found = []
+        for window in windows:
+            attributes = _XWindowAttributes()
+            if (self._x.XGetWindowAttributes(self._display, window, ctypes.byref(attributes))
+                    and attributes.map_state == _IS_VIEWABLE and attributes.width >= min_width
+                    and attributes.height >= min_height):
+                found.append(window)
+        return found
 
     def pixels(self, window, rect):
         """The pixels of `rect` (x, y, width, height, in the window's own
