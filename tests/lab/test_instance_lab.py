@@ -65,6 +65,12 @@ class InstanceLabTest(unittest.TestCase):
         self.started.append(process)
         return process
 
+    def told(self, name, process):
+        """How a copy stands and what it said: for a failure's message."""
+        state = "running" if process.poll() is None else f"ended with {process.returncode}"
+        said = (self.lab.workdir / f"{name}.stderr").read_text(errors="replace")
+        return f"{name} is {state} and said: {said!r}; windows: {self.windows()}"
+
     def windows(self):
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$"], env=self.env,
                                capture_output=True, text=True).stdout.split()
@@ -198,7 +204,7 @@ class InstanceLabTest(unittest.TestCase):
             with self.subTest(ending=ending):
                 first = self.start(f"first-{ending}")
                 window = self.display.find_window(TITLE)
-                self.assertIsNotNone(window)
+                self.assertIsNotNone(window, self.told(f"first-{ending}", first))
                 if ending == "closed":
                     self.display.key(window, "Escape")
                     self.assertEqual(first.wait(timeout=10), 0)
@@ -212,7 +218,8 @@ class InstanceLabTest(unittest.TestCase):
                 heard = discoveries(self.device)
                 again = self.start(f"again-{ending}")
                 window = self.display.find_window(TITLE)
-                self.assertIsNotNone(window, f"no window after the first was {ending}")
+                self.assertIsNotNone(window, f"no window after the first was {ending}; "
+                                     + self.told(f"again-{ending}", again))
                 self.assertTrue(wait_for(lambda: discoveries(self.device) > heard))
                 self.assertIsNone(again.poll())
                 # And it took the place of the one before: a further start hands over to it.
