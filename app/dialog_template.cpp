@@ -35,8 +35,15 @@ bool ReadControlLine(const std::string& kind, std::istringstream& in, ControlTem
     control.kind = kind;
     if (!KnownKind(kind) || !(in >> control.id >> control.name)) return false;
     if (control.name == "-") control.name.clear();
-    return ReadQuoted(in, control.text) &&
-           static_cast<bool>(in >> control.x >> control.y >> control.width >> control.height);
+    if (!ReadQuoted(in, control.text) || !(in >> control.x >> control.y >> control.width >> control.height)) {
+        return false;
+    }
+    // Then, optionally, the spoken name and the description.
+    for (std::string* spoken : {&control.spokenName, &control.description}) {
+        if ((in >> std::ws).eof()) return true;
+        if (!ReadQuoted(in, *spoken)) return false;
+    }
+    return (in >> std::ws).eof();
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 
 // A dialog described the way classic dialog resources describe one: its
 // title, font and size, and each control with its kind, id, name, text and
-// box, in tab order. Sizes are in dialog units of the dialog's font.
+// box, in tab order. Sizes are in dialog units of the dialog's font. A
+// control may add what a screen reader says for it where its label or text
+// does not say it well: a name, and a description.
 struct ControlTemplate {
     // table, button, default, ipfield, combo, sorted, group, label, plain, icon, edit, password, progress
     std::string kind;
@@ -13,6 +15,8 @@ struct ControlTemplate {
     std::string name; // empty for controls nothing refers to
     std::string text; // for lists, the items separated by '|'
     int x = 0, y = 0, width = 0, height = 0;
+    std::string spokenName;  // empty: named by its label or its text
+    std::string description; // empty: none
 };
 
 struct DialogTemplate {

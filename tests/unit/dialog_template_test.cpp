@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/accessible_names.h"
 #include "app/dialog_template.h"
 #include "app/dialog_units.h"
 
@@ -55,6 +56,8 @@ TEST(DialogTemplateTest, MalformedTemplatesNameTheirLine)
         {"DIALOG 1 \"t\" 10 10 8 \"Arial\"\nbutton 1 b \"x\" 1 2 3\n", "line 2"},
         {"DIALOG 1 \"t 10 10 8 Arial\n", "line 1"},
         {"# nothing\n", "no DIALOG line"},
+        {"DIALOG 1 \"t\" 10 10 8 \"Arial\"\nbutton 1 b \"x\" 1 2 3 4 junk\n", "line 2"},
+        {"DIALOG 1 \"t\" 10 10 8 \"Arial\"\nbutton 1 b \"x\" 1 2 3 4 \"a\" \"b\" \"c\"\n", "line 2"},
     };
     for (const auto& [text, where] : cases) {
         DialogTemplate dialog;
@@ -62,6 +65,68 @@ TEST(DialogTemplateTest, MalformedTemplatesNameTheirLine)
         EXPECT_FALSE(ParseDialogTemplate(text, dialog, error)) << text;
         EXPECT_EQ(error.rfind(where, 0), 0u) << error;
     }
+}
+
+DialogTemplate ProgramTemplate(const char* name)
+{
+    DialogTemplate dialog;
+    std::string error;
+    EXPECT_TRUE(ParseDialogTemplate(Resource(name), dialog, error)) << name << ": " << error;
+    return dialog;
+}
+
+// Every control that takes the focus has a name in every dialog of the
+// program; these are the ones a label or the template gives.
+TEST(AccessibleNamesTest, EveryControlIsNamedByItsLabelOrTheTemplate)
+{
+    struct Expected {
+        const char* control;
+        const char* name;
+        const char* label; // the text of the label tied to it, or ""
+        const char* description;
+    };
+    const std::pair<const char*, std::vector<Expected>> dialogs[] = {
+        {"main_dialog.dlg",
+         {{"deviceTable", "Network Storage Device", "", ""},
+          {"refreshButton", "Refresh", "", ""},
+          {"configButton", "Configuration", "", "Opens the device's web interface in the browser"},
+          {"addressField", "IP address", "I P :", ""},
+          {"netmaskField", "Netmask", "Netmask :", ""},
+          {"gatewayField", "Gateway", "Gateway :", ""},
+          {"volumeTable", "Drive Mapping volumes", "", ""},
+          {"driveLetterChoice", "Available Drive Letters", "Available Drive Letters :", ""},
+          {"dhcpChoice", "Receive DHCP", "Receive DHCP :", ""},
+          {"progressBar", "Progress", "", ""}}},
+        {"login_dialog.dlg",
+         {{"userNameEdit", "User name", "User name :", ""},
+          {"passwordEdit", "Password", "Password :", ""},
+          {"okButton", "OK", "", ""}}},
+        {"drive_in_use_dialog.dlg", {{"cancelButton", "Cancel", "", ""}}},
+        {"about_dialog.dlg", {{"okButton", "OK", "", ""}}},
+    };
+    for (const auto& [file, expected] : dialogs) {
+        const DialogTemplate dialog = ProgramTemplate(file);
+        const std::vector<ControlNaming> namings = NameControls(dialog);
+        ASSERT_EQ(namings.size(), dialog.controls.size());
+        for (size_t i = 0; i < namings.size(); ++i) {
+            const ControlTemplate& control = dialog.controls[i];
+            const bool takesFocus = !IsLabelKind(control.kind) && control.kind != "group" && control.kind != "icon";
+            if (takesFocus) {
+                EXPECT_FALSE(namings[i].name.empty()) << file << " " << control.name;
+            }
+        }
+        for (const Expected& e : expected) {
+            size_t i = 0;
+            while (i < dialog.controls.size() && dialog.controls[i].name != e.control) ++i;
+            ASSERT_LT(i, dialog.controls.size()) << e.control;
+            EXPECT_EQ(namings[i].name, e.name) << e.control;
+            EXPECT_EQ(namings[i].description, e.description) << e.control;
+            const int label = namings[i].labelIndex;
+            EXPECT_EQ(label < 0 ? std::string() : dialog.controls[label].text, e.label) << e.control;
+        }
+    }
+    EXPECT_EQ(AddressPartName("IP address", 0), "IP address, part 1 of 4");
+    EXPECT_EQ(AddressPartName("Gateway", 3), "Gateway, part 4 of 4");
 }
 
 TEST(DialogUnitsTest, ConvertAsTheClassicFrameworkDoes)

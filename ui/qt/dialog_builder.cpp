@@ -1,5 +1,6 @@
 #include "ui/qt/dialog_builder.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -17,8 +18,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
+#include "app/accessible_names.h"
 #include "app/dialog_units.h"
+#include "ui/qt/accessible_controls.h"
 #include "ui/qt/ipv4_address_field.h"
 #include "ui/qt/report_table.h"
 
@@ -123,10 +127,39 @@ QWidget* MakeControl(const ControlTemplate& control, QDialog& dialog)
     return label;
 }
 
+// What a screen reader says for each control: its name, its description,
+// and the label tied to it as its buddy.
+void NameForScreenReaders(const DialogTemplate& dialogTemplate, const std::vector<QWidget*>& widgets)
+{
+    const std::vector<ControlNaming> namings = NameControls(dialogTemplate);
+    for (size_t i = 0; i < widgets.size(); ++i) {
+        const ControlNaming& naming = namings[i];
+        QWidget* widget = widgets[i];
+        if (naming.labelIndex >= 0) {
+            if (auto* label = qobject_cast<QLabel*>(widgets[static_cast<size_t>(naming.labelIndex)])) {
+                label->setBuddy(widget);
+            }
+        }
+        if (!naming.description.empty()) widget->setAccessibleDescription(QString::fromStdString(naming.description));
+        if (naming.name.empty() || IsLabelKind(dialogTemplate.controls[i].kind)) continue;
+        const QString name = QString::fromStdString(naming.name);
+        if (auto* field = qobject_cast<Ipv4AddressField*>(widget)) {
+            field->SetSpokenName(name);
+        } else if (auto* choice = qobject_cast<QComboBox*>(widget)) {
+            // Its open list too, which is a window of its own.
+            choice->setAccessibleName(name);
+            choice->view()->setAccessibleName(name);
+        } else {
+            widget->setAccessibleName(name);
+        }
+    }
+}
+
 } // namespace
 
 QMap<QString, QWidget*> BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate)
 {
+    InstallAccessibleControls();
     QFont font(QString::fromStdString(dialogTemplate.fontFace));
     font.setPointSize(dialogTemplate.fontPoints);
     dialog.setFont(font);
@@ -134,9 +167,11 @@ QMap<QString, QWidget*> BuildDialog(QDialog& dialog, const DialogTemplate& dialo
     const DialogBaseUnits base = BaseUnitsOf(font);
 
     QMap<QString, QWidget*> named;
+    std::vector<QWidget*> made;
     QWidget* previousInTabOrder = nullptr;
     for (const ControlTemplate& control : dialogTemplate.controls) {
         QWidget* widget = MakeControl(control, dialog);
+        made.push_back(widget);
         QRect box = PixelBox(control, base);
         // A drop-down list's height includes its open list; the closed box
         // keeps its own height.
@@ -158,6 +193,7 @@ QMap<QString, QWidget*> BuildDialog(QDialog& dialog, const DialogTemplate& dialo
         }
         if (!control.name.empty()) named.insert(QString::fromStdString(control.name), widget);
     }
+    NameForScreenReaders(dialogTemplate, made);
     dialog.setFixedSize(DialogUnitsToPixelsX(dialogTemplate.width, base),
                         DialogUnitsToPixelsY(dialogTemplate.height, base));
     return named;

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+#include "app/accessible_names.h"
+
 namespace {
 
 constexpr int kPartDigits = 3;
@@ -52,6 +54,14 @@ Ipv4AddressField::Ipv4AddressField(QWidget* parent) : QFrame(parent)
 Ipv4AddressField::~Ipv4AddressField()
 {
     for (QLineEdit* part : parts_) part->disconnect(this);
+}
+
+void Ipv4AddressField::SetSpokenName(const QString& name)
+{
+    setAccessibleName(name);
+    for (int i = 0; i < 4; ++i) {
+        parts_[i]->setAccessibleName(QString::fromStdString(AddressPartName(name.toStdString(), i)));
+    }
 }
 
 bool Ipv4AddressField::IsBlank() const

@@ -27,6 +27,8 @@ public:
     // Puts the keyboard focus into part `index` (0 to 3), its text selected.
     void FocusPart(int index);
     QLineEdit* Part(int index) const { return parts_[index]; }
+    // Names the field for screen readers, and each part by its place in it.
+    void SetSpokenName(const QString& name);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,56 @@
+#include "app/accessible_names.h"
+
+namespace {
+
+// "Netmask :" is said as "Netmask".
+std::string WithoutColon(const std::string& text)
+{
+    size_t end = text.size();
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == ':')) --end;
+    return text.substr(0, end);
+}
+
+// The controls with no text of their own to be named by: a label before
+// one names it. A button says its own text.
+bool TakesLabelKind(const std::string& kind)
+{
+    for (const char* taking : {"table", "ipfield", "combo", "sorted", "edit", "password", "progress"}) {
+        if (kind == taking) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool IsLabelKind(const std::string& kind)
+{
+    return kind == "label" || kind == "plain";
+}
+
+std::vector<ControlNaming> NameControls(const DialogTemplate& dialog)
+{
+    const std::vector<ControlTemplate>& controls = dialog.controls;
+    std::vector<ControlNaming> namings(controls.size());
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const ControlTemplate& control = controls[i];
+        ControlNaming& naming = namings[i];
+        naming.description = control.description;
+        const bool labelled = TakesLabelKind(control.kind) && i > 0 && IsLabelKind(controls[i - 1].kind) &&
+                              !WithoutColon(controls[i - 1].text).empty();
+        if (labelled) naming.labelIndex = static_cast<int>(i - 1);
+        if (!control.spokenName.empty()) {
+            naming.name = control.spokenName;
+        } else if (labelled) {
+            naming.name = WithoutColon(controls[i - 1].text);
+        } else if (control.kind != "combo" && control.kind != "sorted") {
+            // A list's template text is its items, not a name.
+            naming.name = control.text;
+        }
+    }
+    return namings;
+}
+
+std::string AddressPartName(const std::string& fieldName, int part)
+{
+    return fieldName + ", part " + std::to_string(part + 1) + " of 4";
+}

@@ -1,0 +1,129 @@
+// What a screen reader finds in the Qt windows, read through Qt's own
+// accessibility interfaces (no bus): every control that takes the focus
+// named, with the right role, tied to its label; the progress spoken.
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "ui/qt/drive_in_use_dialog.h"
+#include "ui/qt/ipv4_address_field.h"
+#include "ui/qt/login_dialog.h"
+#include "ui/qt/qt_main_window.h"
+
+namespace {
+
+QString Said(QObject* object, QAccessible::Text text = QAccessible::Name)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+    return face != nullptr ? face->text(text) : QString("(no interface)");
+}
+
+QAccessible::Role RoleOf(QObject* object)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+    return face != nullptr ? face->role() : QAccessible::NoRole;
+}
+
+// The texts of the labels a control is labelled by.
+QStringList LabelsOf(QObject* object)
+{
+    QStringList labels;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+    if (face == nullptr) return labels;
+    for (const auto& [other, relation] : face->relations(QAccessible::Label)) labels << other->text(QAccessible::Name);
+    return labels;
+}
+
+// Every widget of `window` that the keyboard can reach, and what it says.
+QStringList UnnamedFocusable(QWidget* window)
+{
+    QStringList unnamed;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (widget->focusPolicy() == Qt::NoFocus || widget->focusProxy() != nullptr) continue;
+        if (qobject_cast<QAbstractScrollArea*>(widget->parentWidget()) != nullptr) continue; // a table's viewport
+        if (Said(widget).trimmed().isEmpty()) unnamed << widget->metaObject()->className() + (":" + widget->objectName());
+    }
+    return unnamed;
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        // Interfaces are made only for a session that has a screen reader.
+        QAccessible::setActive(true);
+    }
+
+    void everyControlOfTheMainWindowIsNamedWithItsRole()
+    {
+        QtMainWindow window;
+        window.show();
+        struct Expected {
+            QWidget* widget;
+            QString name;
+            QAccessible::Role role;
+            QString label;
+        };
+        const Expected expected[] = {
+            {window.deviceTable, "Network Storage Device", QAccessible::Table, ""},
+            {window.refreshButton, "Refresh", QAccessible::Button, ""},
+            {window.configButton, "Configuration", QAccessible::Button, ""},
+            {window.addressField->Part(0), "IP address, part 1 of 4", QAccessible::EditableText, ""},
+            {window.addressField->Part(3), "IP address, part 4 of 4", QAccessible::EditableText, ""},
+            {window.addressField, "IP address", QAccessible::Grouping, "I P :"},
+            {window.netmaskField->Part(1), "Netmask, part 2 of 4", QAccessible::EditableText, ""},
+            {window.gatewayField, "Gateway", QAccessible::Grouping, "Gateway :"},
+            {window.volumeTable, "Drive Mapping volumes", QAccessible::Table, ""},
+            {window.driveLetterChoice, "Available Drive Letters", QAccessible::ComboBox, "Available Drive Letters :"},
+            {window.dhcpChoice, "Receive DHCP", QAccessible::ComboBox, "Receive DHCP :"},
+            {window.progressBar, "Progress", QAccessible::ProgressBar, ""},
+            {window.exitButton, "Exit", QAccessible::Button, ""},
+        };
+        for (const Expected& e : expected) {
+            QCOMPARE(Said(e.widget), e.name);
+            QCOMPARE(RoleOf(e.widget), e.role);
+            if (!e.label.isEmpty()) QCOMPARE(LabelsOf(e.widget), QStringList{e.label});
+        }
+        QCOMPARE(Said(window.configButton, QAccessible::Description),
+                 QString("Opens the device's web interface in the browser"));
+        QCOMPARE(UnnamedFocusable(&window), QStringList());
+    }
+
+    void theDialogsNameTheirFieldsAndButtons()
+    {
+        char user[] = "admin";
+        LoginDialog login({user, true});
+        QCOMPARE(Said(login.userNameEdit), QString("User name"));
+        QCOMPARE(Said(login.passwordEdit), QString("Password"));
+        QCOMPARE(LabelsOf(login.passwordEdit), QStringList{"Password :"});
+        QCOMPARE(UnnamedFocusable(&login), QStringList());
+        DriveInUseDialog inUse;
+        QCOMPARE(UnnamedFocusable(&inUse), QStringList());
+    }
+
+    // The progress line is read as it stands, the bar says how far it is.
+    // (That a new line is announced is seen on the real bus, in the lab:
+    // without a screen reader Qt sends no events.)
+    void theProgressLineAndBarAreSpoken()
+    {
+        QtMainWindow window;
+        window.show();
+        window.ShowProgress("Searching through 10.0.0.5\u2026", 1000);
+        QCOMPARE(Said(window.progressText), QString("Searching through 10.0.0.5\u2026"));
+        window.progressBar->setValue(400);
+        QCOMPARE(Said(window.progressBar, QAccessible::Value), QString("40%"));
+        window.EndProgress();
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
