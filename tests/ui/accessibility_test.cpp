@@ -47,7 +47,8 @@ QStringList UnnamedFocusable(QWidget* window)
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         if (widget->focusPolicy() == Qt::NoFocus || widget->focusProxy() != nullptr) continue;
         if (qobject_cast<QAbstractScrollArea*>(widget->parentWidget()) != nullptr) continue; // a table's viewport
-        if (Said(widget).trimmed().isEmpty()) unnamed << widget->metaObject()->className() + (":" + widget->objectName());
+        if (Said(widget).trimmed().isEmpty())
+            unnamed << widget->metaObject()->className() + (":" + widget->objectName());
     }
     return unnamed;
 }

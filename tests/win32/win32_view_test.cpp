@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/accessible_names.h"
 #include "protocol/device_list.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_network_drives.h"
@@ -23,6 +25,7 @@
 #include "ui/win32/dialog_look.h"
 #include "ui/win32/dialog_memory.h"
 #include "ui/win32/painting_waits_win32.h"
+#include "ui/win32/spoken_names.h"
 #include "ui/win32/win32_dialogs.h"
 #include "ui/win32/win32_front_end.h"
 #include "ui/win32/win32_main_window.h"
@@ -31,6 +34,8 @@ namespace {
 
 constexpr uint8_t kVolumeQuestion = 3;
 constexpr uint8_t kSslQuestion = 19;
+constexpr int kUserNameEdit = 1016;
+constexpr int kPasswordEdit = 1017;
 
 std::wstring ClassOf(HWND window)
 {
@@ -92,6 +97,45 @@ std::wstring TextOf(HWND window)
     wchar_t text[128] = {};
     GetWindowTextW(window, text, 128);
     return text;
+}
+
+// What the system's accessibility says a window is called: a screen
+// reader's question. Empty when it has no answer.
+std::wstring AccessibleName(HWND window)
+{
+    // IID_IAccessible by value: liboleacc's symbol of that name is an import
+    // thunk, not the identifier.
+    static const IID accessibleInterface = {
+        0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), accessibleInterface,
+                                          reinterpret_cast<void**>(&accessible)))) {
+        return {};
+    }
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::wstring said;
+    if (accessible->get_accName(self, &name) == S_OK && name != nullptr) said = name;
+    SysFreeString(name);
+    accessible->Release();
+    return said;
+}
+
+// Each label of `dialogTemplate` that names a control stands just before it
+// in z-order, where a screen reader looks for a control's name: the texts
+// of the labels found so.
+std::vector<std::wstring> LabelsBeforeTheirControls(HWND dialog, const DialogTemplate& dialogTemplate)
+{
+    std::vector<std::wstring> labels;
+    const std::vector<ControlNaming> namings = NameControls(dialogTemplate);
+    for (size_t i = 0; i < namings.size(); ++i) {
+        if (namings[i].labelIndex < 0) continue;
+        const HWND before = GetWindow(GetDlgItem(dialog, dialogTemplate.controls[i].id), GW_HWNDPREV);
+        if (before != nullptr && ClassOf(before) == L"Static") labels.push_back(TextOf(before));
+    }
+    return labels;
 }
 
 class Win32ViewTest : public ProtocolTest {
@@ -204,6 +248,70 @@ TEST_F(Win32ViewTest, EveryControlIsWhereTheTemplatePutsItOfItsClassInTabOrder)
         child = GetWindow(child, GW_HWNDNEXT);
     }
     EXPECT_EQ(child, nullptr) << "more controls than the template";
+}
+
+TEST_F(Win32ViewTest, ScreenReadersFindEachControlsLabelJustBeforeItAndTheRestAnnotated)
+{
+    const DialogTemplate main = ProgramDialogTemplate("main_dialog");
+    EXPECT_EQ(LabelsBeforeTheirControls(window.Window(), main),
+              (std::vector<std::wstring>{L"I P :", L"Netmask :", L"Gateway :", L"Available Drive Letters :",
+                                         L"Receive DHCP :"}));
+    // The login dialog's too; and where the system's accessibility reads a
+    // name from the label before a control (wine's does for edits), it
+    // finds the label's.
+    Win32DialogServices boxes(GetModuleHandleW(nullptr));
+    boxes.SetOwner(window.Window());
+    std::vector<std::wstring> loginLabels;
+    std::wstring passwordSaid;
+    LoginAnswer answer{};
+    WithDialog(
+        window.Window(),
+        [&](HWND box) {
+            loginLabels = LabelsBeforeTheirControls(box, ProgramDialogTemplate("login_dialog"));
+            passwordSaid = AccessibleName(GetDlgItem(box, kPasswordEdit));
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        },
+        [&] {
+            return boxes.RunLoginDialog({"", true}, answer);
+        });
+    EXPECT_EQ(loginLabels, (std::vector<std::wstring>{L"User name :", L"Password :"}));
+    EXPECT_EQ(passwordSaid.substr(0, 8), L"Password");
+
+    // What no label says is annotated: the tables, the address parts, the
+    // progress bar, the Configuration button's description; buttons say
+    // their own text.
+    std::vector<std::wstring> annotated;
+    std::vector<std::pair<HWND, std::wstring>> parts;
+    for (const SpokenAnnotation& a : SpokenAnnotations(window.Window(), main)) {
+        if (GetParent(a.window) == window.Window()) {
+            annotated.push_back((a.description ? L"description " : L"") + std::to_wstring(GetDlgCtrlID(a.window)) +
+                                L" " + a.text);
+        } else {
+            parts.emplace_back(a.window, a.text);
+        }
+    }
+    EXPECT_EQ(annotated, (std::vector<std::wstring>{
+                             L"1000 Network Storage Device",
+                             L"description 1008 Opens the device's web interface in the browser",
+                             L"1006 IP address",
+                             L"1010 Netmask",
+                             L"1011 Gateway",
+                             L"1001 Drive Mapping volumes",
+                             L"1013 Available Drive Letters",
+                             L"1015 Receive DHCP",
+                             L"1031 Progress",
+                         }));
+    // Each field's four edits, left to right.
+    ASSERT_EQ(parts.size(), 12u);
+    const std::vector<HWND> addressParts = AddressPartWindows(Item(kAddressField));
+    ASSERT_EQ(addressParts.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(parts[i].first, addressParts[i]);
+        EXPECT_EQ(ClassOf(parts[i].first), L"Edit");
+        EXPECT_EQ(parts[i].second, L"IP address, part " + std::to_wstring(i + 1) + L" of 4");
+    }
+    EXPECT_TRUE(IsChild(Item(kGatewayField), parts[11].first));
+    EXPECT_EQ(parts[11].second, L"Gateway, part 4 of 4");
 }
 
 TEST_F(Win32ViewTest, TheWindowHasItsFontIconAboutEntryColumnsAndHiddenProgressLine)
@@ -411,9 +519,6 @@ TEST_F(Win32ViewTest, ACloseRequestWaitsWhileAnExchangeRunsThenEndsAsCancel)
 } // namespace
 
 namespace {
-
-constexpr int kUserNameEdit = 1016;
-constexpr int kPasswordEdit = 1017;
 
 TEST_F(Win32ViewTest, TheLoginDialogShowsTheRequestKeepsSixteenCharactersAndAnswersOnlyOnOk)
 {

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <objbase.h>
+
 #include "platform/connection_check.h"
 #include "platform/program_launcher.h"
 #include "platform/secret_store.h"
@@ -11,8 +13,16 @@
 // The program takes no command line; the window is all there is.
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
-    Win32FrontEnd frontEnd(instance);
-    const DesktopServices services{SystemNetworkDrives(), SystemFactsOfThisSystem(), SystemSettingsStore(),
-                                   SystemSecretStore(),   SystemConnectionCheck(),   &SystemProgramLauncher()};
-    return LumoraApp().Run(frontEnd, services);
+    // The window's thread is an apartment: the annotations that tell screen
+    // readers the controls' names are objects of the system's there.
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    int status = 0;
+    {
+        Win32FrontEnd frontEnd(instance);
+        const DesktopServices services{SystemNetworkDrives(), SystemFactsOfThisSystem(), SystemSettingsStore(),
+                                       SystemSecretStore(),   SystemConnectionCheck(),   &SystemProgramLauncher()};
+        status = LumoraApp().Run(frontEnd, services);
+    }
+    if (com) CoUninitialize();
+    return status;
 }

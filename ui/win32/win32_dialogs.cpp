@@ -8,6 +8,7 @@
 #include "platform/win32/wide_text.h"
 #include "ui/win32/dialog_look.h"
 #include "ui/win32/dialog_memory.h"
+#include "ui/win32/spoken_names.h"
 
 namespace {
 
@@ -27,24 +28,37 @@ public:
     virtual void Notice(HWND, int /*id*/, int /*code*/) {}
 };
 
+// One modal run of a template dialog: what it does, and what a screen
+// reader is told of its controls for as long as they exist.
+struct ModalRun {
+    ModalBehaviour& behaviour;
+    const DialogTemplate& dialogTemplate;
+    SpokenNames spokenNames;
+};
+
 INT_PTR CALLBACK ModalProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     INT_PTR colour = 0;
     if (AnswerColourMessage(message, wParam, lParam, colour)) return colour;
-    auto* behaviour = reinterpret_cast<ModalBehaviour*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    auto* run = reinterpret_cast<ModalRun*>(GetWindowLongPtrW(dialog, DWLP_USER));
     switch (message) {
     case WM_INITDIALOG:
+        run = reinterpret_cast<ModalRun*>(lParam);
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         TakeDialogColours(dialog);
-        reinterpret_cast<ModalBehaviour*>(lParam)->Start(dialog);
+        run->spokenNames.Give(dialog, run->dialogTemplate);
+        run->behaviour.Start(dialog);
         return FALSE; // the behaviour put the focus
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-            if (LOWORD(wParam) == IDOK && behaviour != nullptr) behaviour->Accept(dialog);
+            if (LOWORD(wParam) == IDOK && run != nullptr) run->behaviour.Accept(dialog);
             EndDialog(dialog, LOWORD(wParam));
             return TRUE;
         }
-        if (behaviour != nullptr) behaviour->Notice(dialog, LOWORD(wParam), HIWORD(wParam));
+        if (run != nullptr) run->behaviour.Notice(dialog, LOWORD(wParam), HIWORD(wParam));
+        return FALSE;
+    case WM_DESTROY:
+        if (run != nullptr) run->spokenNames.Clear();
         return FALSE;
     default: return FALSE;
     }
@@ -54,10 +68,12 @@ INT_PTR CALLBACK ModalProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 // dialog could not be made.
 INT_PTR RunTemplateDialog(HINSTANCE instance, HWND owner, const char* name, DWORD style, ModalBehaviour& behaviour)
 {
+    const DialogTemplate dialogTemplate = ProgramDialogTemplate(name);
     std::vector<DWORD> memory;
-    if (!BuildDialogMemory(ProgramDialogTemplate(name), style, 0, memory)) return -1;
+    if (!BuildDialogMemory(dialogTemplate, style, 0, memory)) return -1;
+    ModalRun run{behaviour, dialogTemplate, {}};
     return DialogBoxIndirectParamW(instance, reinterpret_cast<const DLGTEMPLATE*>(memory.data()), owner, ModalProc,
-                                   reinterpret_cast<LPARAM>(&behaviour));
+                                   reinterpret_cast<LPARAM>(&run));
 }
 
 void FocusControl(HWND dialog, int id)

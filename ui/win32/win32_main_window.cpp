@@ -132,6 +132,7 @@ Win32MainWindow::Win32MainWindow(HINSTANCE instance)
 Win32MainWindow::~Win32MainWindow()
 {
     while (busyDepth_ > 0) SetBusy(false);
+    spokenNames_.Clear();
     if (window_ != nullptr) DestroyWindow(window_);
     if (volumeFont_ != nullptr) DeleteObject(volumeFont_);
 }
@@ -155,6 +156,7 @@ void Win32MainWindow::Start(HWND window)
     ShowWindow(Control(kProgressText), SW_HIDE);
     ShowWindow(Control(kProgressBar), SW_HIDE);
     SendMessageW(Control(kProgressBar), PBM_SETRANGE32, 0, kProgressRange);
+    spokenNames_.Give(window, template_);
 }
 
 void Win32MainWindow::CheckControls() const

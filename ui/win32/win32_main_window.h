@@ -11,6 +11,7 @@
 #include "app/dialog_template.h"
 #include "ui/lumora_app.h"
 #include "ui/main_window_routes.h"
+#include "ui/win32/spoken_names.h"
 #include "ui/win32/win32_dialogs.h"
 
 // The main window as a native dialog made from template 102, hidden until
@@ -105,4 +106,5 @@ private:
     ULONGLONG progressStarted_ = 0;
     int64_t progressExpected_ = 1;
     std::map<std::tuple<int, int, int>, std::wstring> tips_;
+    SpokenNames spokenNames_;
 };
