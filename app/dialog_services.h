@@ -10,10 +10,14 @@ enum class MessageIcon { Stop, Exclamation, Information };
 
 // The login dialog: a user name and a masked password, each at most 16
 // characters. The user-name edit starts with `userName` and may be disabled.
+// `purpose` says what the login is for ("Administrator login for the
+// device NAS-OFFICE (192.168.0.32)"): screen readers say it with the
+// dialog; it is not shown.
 constexpr int kLoginTextSize = 17;
 struct LoginRequest {
     const char* userName;
     bool userNameEnabled;
+    const char* purpose = "";
 };
 struct LoginAnswer {
     char userName[kLoginTextSize];

@@ -4,6 +4,7 @@
 
 #include "app/windows_version_name.h"
 #include "platform/secret_memory.h"
+#include "protocol/device_list.h"
 #include "protocol/bounded_text.h"
 #include "protocol/selection_context.h"
 
@@ -18,7 +19,22 @@ bool LogonNameIsTheOnlyChoice(SystemFacts& facts)
 
 } // namespace
 
-void ShowLoginDialog(LumoraSession& session, DialogServices& dialogs, SystemFacts& facts, const char* defaultUserName)
+std::string DeviceLoginPurpose(const DeviceList& deviceList, const char* ipText)
+{
+    const DeviceRecord* record = FindDeviceByAddress(deviceList, ipText);
+    const std::string device = record != nullptr && record->name[0] != '\0'
+                                   ? std::string(record->name) + " (" + ipText + ")"
+                                   : std::string(ipText);
+    return "Administrator login for the device " + device;
+}
+
+std::string ShareLoginPurpose(const std::string& remoteName)
+{
+    return "Login for the share " + remoteName;
+}
+
+void ShowLoginDialog(LumoraSession& session, DialogServices& dialogs, SystemFacts& facts, const char* defaultUserName,
+                     const std::string& purpose)
 {
     char initialUser[kLoginTextSize] = {};
     bool userNameEnabled = true;
@@ -32,7 +48,7 @@ void ShowLoginDialog(LumoraSession& session, DialogServices& dialogs, SystemFact
     }
 
     LoginAnswer answer{};
-    if (dialogs.RunLoginDialog({initialUser, userNameEnabled}, answer) != 0) {
+    if (dialogs.RunLoginDialog({initialUser, userNameEnabled, purpose.c_str()}, answer) != 0) {
         CopyTextField(session.selectionContext.userName, answer.userName);
         CopyTextField(session.selectionContext.password, answer.password);
     }

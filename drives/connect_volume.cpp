@@ -43,9 +43,11 @@ struct Attempt {
     }
 };
 
-void AskForShareLogin(WindowContext& window)
+void AskForShareLogin(const Attempt& attempt)
 {
-    ShowLoginDialog(window.Session(), window.Dialogs(), window.Services().facts, "");
+    WindowContext& window = attempt.window;
+    ShowLoginDialog(window.Session(), window.Dialogs(), window.Services().facts, "",
+                    ShareLoginPurpose(attempt.remoteName));
 }
 
 // "DOMAIN\user", or the user alone without a domain.
@@ -63,7 +65,7 @@ std::string NetworkUserName(NetworkDrives& drives)
 // The old NT systems: the dialog first, then a few attempts with what was typed.
 bool ConnectOldNt(const Attempt& attempt)
 {
-    AskForShareLogin(attempt.window);
+    AskForShareLogin(attempt);
     const SelectionContext& selectionContext = attempt.window.Session().selectionContext;
     for (int i = 0; i < kOldNtAttempts; ++i) {
         if (attempt.Run(selectionContext.userName, selectionContext.password, kConnectRemember)) return true;
@@ -91,7 +93,7 @@ bool ConnectWithDomain(const Attempt& attempt, const char* versionName)
     if (std::strstr(versionName, "Vista") != nullptr) {
         return attempt.Run("", "", kConnectRemember | kConnectInteractive);
     }
-    AskForShareLogin(window);
+    AskForShareLogin(attempt);
     return attempt.Run(WithDomain(domain, selectionContext.userName), selectionContext.password, kConnectRemember);
 }
 

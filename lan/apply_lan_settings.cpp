@@ -52,7 +52,9 @@ bool LoggedIn(WindowContext& window)
             // No progress while the user is asked; then the second try.
             window.View().EndProgress();
             window.View().SetBusy(false);
-            ShowLoginDialog(window.Session(), window.Dialogs(), window.Services().facts, defaults.userName);
+            LumoraSession& session = window.Session();
+            ShowLoginDialog(session, window.Dialogs(), window.Services().facts, defaults.userName,
+                            DeviceLoginPurpose(session.deviceList, session.selectionContext.deviceAddress));
             window.View().SetBusy(true);
             window.View().ShowProgress(AnswerText(), LoginMilliseconds());
         });

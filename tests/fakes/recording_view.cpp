@@ -207,6 +207,7 @@ int RecordingDialogs::RunLoginDialog(const LoginRequest& request, LoginAnswer& a
 {
     logins.push_back(request);
     loginUserNames.emplace_back(request.userName != nullptr ? request.userName : "");
+    loginPurposes.emplace_back(request.purpose != nullptr ? request.purpose : "");
     order.emplace_back("login");
     if (logins.size() > loginAnswers.size()) return 0;
     answer = loginAnswers[logins.size() - 1];

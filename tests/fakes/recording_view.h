@@ -86,6 +86,7 @@ public:
     // no answer left, Cancel.
     std::vector<LoginRequest> logins;
     std::vector<std::string> loginUserNames; // as the requests gave them
+    std::vector<std::string> loginPurposes;
     std::vector<LoginAnswer> loginAnswers;
     // The drive-in-use answers, in order; with none left, Cancel.
     std::vector<int> driveInUseAnswers;

@@ -102,7 +102,10 @@ private slots:
     void theDialogsNameTheirFieldsAndButtons()
     {
         char user[] = "admin";
-        LoginDialog login({user, true});
+        LoginDialog login({user, false, "Administrator login for the device NAS-OFFICE (192.168.0.32)"});
+        QCOMPARE(Said(&login, QAccessible::Description),
+                 QString("Administrator login for the device NAS-OFFICE (192.168.0.32)"));
+        QCOMPARE(RoleOf(&login), QAccessible::Dialog);
         QCOMPARE(Said(login.userNameEdit), QString("User name"));
         QCOMPARE(Said(login.passwordEdit), QString("Password"));
         QCOMPARE(LabelsOf(login.passwordEdit), QStringList{"Password :"});

@@ -238,6 +238,7 @@ TEST_F(DriveMappingTest, EachVersionTriesItsCredentialsInItsOrder)
         }
         if (c.logins > 0) {
             EXPECT_TRUE(dialogs.logins[0].userNameEnabled);
+            EXPECT_EQ(dialogs.loginPurposes.back(), "Login for the share \\\\NAS-OFFICE\\public");
         }
     }
 }

@@ -293,6 +293,7 @@ TEST_F(LanSettingsTest, RefusedDefaultsBringTheDialogInAdministratorMode)
     ApplyLanSettings(window);
     ASSERT_EQ(dialogs.logins.size(), 1u);
     EXPECT_EQ(dialogs.loginUserNames[0], "admin");
+    EXPECT_EQ(dialogs.loginPurposes[0], "Administrator login for the device NAS-OFFICE (192.168.0.32)");
     EXPECT_FALSE(dialogs.logins[0].userNameEnabled);
     EXPECT_EQ(Sent(kLoginOrder), 2);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Wrong administrator password input!"});
@@ -406,20 +407,20 @@ TEST_F(LanSettingsTest, TheShareModeOfTheDialogFollowsTheWindowsVersion)
         facts.hasWindowsVersion = c.hasVersion;
         facts.version = c.version;
         facts.logonName = c.logonName;
-        ShowLoginDialog(session, dialogs, facts, defaults.userName);
+        ShowLoginDialog(session, dialogs, facts, defaults.userName, "");
         EXPECT_EQ(dialogs.loginUserNames.back(), c.shown);
         EXPECT_EQ(dialogs.logins.back().userNameEnabled, c.enabled);
     }
 
     // Cancel leaves the fields as the caller left them; OK replaces them.
     CopyTextField(selectionContext.userName, "before");
-    ShowLoginDialog(session, dialogs, facts, defaults.userName);
+    ShowLoginDialog(session, dialogs, facts, defaults.userName, "");
     EXPECT_STREQ(selectionContext.userName, "before");
     LoginAnswer answer{};
     CopyTextField(answer.userName, "alice");
     CopyTextField(answer.password, "pw");
     dialogs.loginAnswers.assign(dialogs.logins.size() + 1, answer);
-    ShowLoginDialog(session, dialogs, facts, defaults.userName);
+    ShowLoginDialog(session, dialogs, facts, defaults.userName, "");
     EXPECT_STREQ(selectionContext.userName, "alice");
     EXPECT_STREQ(selectionContext.password, "pw");
 }

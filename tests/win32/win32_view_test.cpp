@@ -270,6 +270,12 @@ TEST_F(Win32ViewTest, ScreenReadersFindEachControlsLabelJustBeforeItAndTheRestAn
             loginLabels = LabelsBeforeTheirControls(box, ProgramDialogTemplate("login_dialog"));
             passwordSaid = AccessibleName(GetDlgItem(box, kPasswordEdit));
             PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            const std::vector<SpokenAnnotation> loginAnnotations =
+                SpokenAnnotations(box, ProgramDialogTemplate("login_dialog"), "Login for the share \\\\N\\v");
+            ASSERT_FALSE(loginAnnotations.empty());
+            EXPECT_EQ(loginAnnotations[0].window, box);
+            EXPECT_TRUE(loginAnnotations[0].description);
+            EXPECT_EQ(loginAnnotations[0].text, L"Login for the share \\\\N\\v");
         },
         [&] {
             return boxes.RunLoginDialog({"", true}, answer);

@@ -65,6 +65,8 @@ LoginDialog::LoginDialog(const LoginRequest& request, QWidget* parent) : QDialog
         edit->setMaxLength(kLoginBytes);
         edit->setValidator(fieldBytes);
     }
+    // Which device or share: said with the dialog, not shown.
+    setAccessibleDescription(QString::fromUtf8(request.purpose != nullptr ? request.purpose : ""));
     userNameEdit->setText(QString::fromUtf8(request.userName != nullptr ? request.userName : ""));
     userNameEdit->setEnabled(request.userNameEnabled);
     ok->setAutoDefault(true);

@@ -49,9 +49,11 @@ std::vector<HWND> AddressPartWindows(HWND field)
     return parts;
 }
 
-std::vector<SpokenAnnotation> SpokenAnnotations(HWND dialog, const DialogTemplate& dialogTemplate)
+std::vector<SpokenAnnotation> SpokenAnnotations(HWND dialog, const DialogTemplate& dialogTemplate,
+                                                const std::string& dialogDescription)
 {
     std::vector<SpokenAnnotation> annotations;
+    if (!dialogDescription.empty()) annotations.push_back({dialog, true, Wide(dialogDescription)});
     const std::vector<ControlNaming> namings = NameControls(dialogTemplate);
     for (size_t i = 0; i < namings.size(); ++i) {
         const ControlTemplate& control = dialogTemplate.controls[i];
@@ -77,7 +79,7 @@ SpokenNames::~SpokenNames()
     Clear();
 }
 
-bool SpokenNames::Give(HWND dialog, const DialogTemplate& dialogTemplate)
+bool SpokenNames::Give(HWND dialog, const DialogTemplate& dialogTemplate, const std::string& dialogDescription)
 {
     Clear();
     if (FAILED(CoCreateInstance(kAccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER, kAccPropServicesInterface,
@@ -86,7 +88,7 @@ bool SpokenNames::Give(HWND dialog, const DialogTemplate& dialogTemplate)
         return false;
     }
     bool all = true;
-    for (const SpokenAnnotation& annotation : SpokenAnnotations(dialog, dialogTemplate)) {
+    for (const SpokenAnnotation& annotation : SpokenAnnotations(dialog, dialogTemplate, dialogDescription)) {
         const MSAAPROPID property = annotation.description ? kDescriptionProperty : kNameProperty;
         if (SUCCEEDED(services_->SetHwndPropStr(annotation.window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                                                 property, annotation.text.c_str()))) {

@@ -20,8 +20,10 @@ struct SpokenAnnotation {
     std::wstring text;
 };
 
-// The annotations `dialog`, made from `dialogTemplate`, needs.
-std::vector<SpokenAnnotation> SpokenAnnotations(HWND dialog, const DialogTemplate& dialogTemplate);
+// The annotations `dialog`, made from `dialogTemplate`, needs; with
+// `dialogDescription`, the dialog's own description too.
+std::vector<SpokenAnnotation> SpokenAnnotations(HWND dialog, const DialogTemplate& dialogTemplate,
+                                                const std::string& dialogDescription = {});
 
 // The four edits of an address control, left to right.
 std::vector<HWND> AddressPartWindows(HWND field);
@@ -36,7 +38,7 @@ public:
 
     // False when the system keeps no annotations (wine has none, and a
     // thread without COM none either): the labels still name the controls.
-    bool Give(HWND dialog, const DialogTemplate& dialogTemplate);
+    bool Give(HWND dialog, const DialogTemplate& dialogTemplate, const std::string& dialogDescription = {});
     void Clear();
 
 private:

@@ -24,6 +24,8 @@ public:
     virtual ~ModalBehaviour() = default;
     virtual void Start(HWND) {}
     virtual void Accept(HWND) {}
+    // What a screen reader says the dialog is for, beside its title.
+    virtual std::string Description() const { return {}; }
     // A notice from control `id` (WM_COMMAND's notification `code`).
     virtual void Notice(HWND, int /*id*/, int /*code*/) {}
 };
@@ -46,7 +48,7 @@ INT_PTR CALLBACK ModalProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         run = reinterpret_cast<ModalRun*>(lParam);
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         TakeDialogColours(dialog);
-        run->spokenNames.Give(dialog, run->dialogTemplate);
+        run->spokenNames.Give(dialog, run->dialogTemplate, run->behaviour.Description());
         run->behaviour.Start(dialog);
         return FALSE; // the behaviour put the focus
     case WM_COMMAND:
@@ -146,6 +148,7 @@ public:
         // The edit's own copy of the password, before the dialog goes.
         SetDlgItemTextW(dialog, kPasswordEdit, L"");
     }
+    std::string Description() const override { return request_.purpose != nullptr ? request_.purpose : ""; }
     void Notice(HWND dialog, int id, int code) override
     {
         if (code == EN_CHANGE && (id == kUserNameEdit || id == kPasswordEdit)) KeepWithinField(GetDlgItem(dialog, id));
