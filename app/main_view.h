@@ -47,6 +47,8 @@ public:
     virtual int SelectedRow(int table) const = 0;
     // A tip shown over one cell (empty: none).
     virtual void SetCellTip(int table, int row, int column, const std::string& tip) = 0;
+    // Puts `text` (UTF-8, columns parted by tabs) on the system's clipboard.
+    virtual void CopyText(const std::string& text) = 0;
 
     // Address fields: a 32-bit value, the first part most significant, or blank.
     virtual void SetAddress(int field, uint32_t address) = 0;

@@ -86,6 +86,20 @@ void RefreshDeviceTable(WindowContext& window, bool keepSelection)
     if (!keepSelection) window.deviceSelected = 0;
 }
 
+void CopySelectedDevice(WindowContext& window)
+{
+    MainView& view = window.View();
+    const int row = view.SelectedRow(kDeviceTable);
+    if (row == kNoRow) return;
+    const std::string ip = view.CellText(kDeviceTable, row, kIpColumn);
+    const DeviceRecord* record = FindDeviceByAddress(window.Session().deviceList, ip.c_str());
+    if (record == nullptr) return;
+    char hardware[kHwAddressTextSize];
+    FormatHardwareAddress(record->hwAddress, hardware);
+    view.CopyText(std::string(record->name) + '\t' + record->ipText + '\t' + record->netmaskText + '\t' +
+                  record->gatewayText + '\t' + (record->dhcpFlag[0] == '1' ? "Enable" : "Disable") + '\t' + hardware);
+}
+
 void OnDeviceTableClick(WindowContext& window)
 {
     MainView& view = window.View();

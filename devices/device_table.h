@@ -9,6 +9,11 @@ class WindowContext;
 // static address change); otherwise it is cleared.
 void RefreshDeviceTable(WindowContext& window, bool keepSelection = false);
 
+// Copies the device of the selected row, whatever the boxes show: its
+// name, IP, netmask, gateway, DHCP ("Enable" or "Disable", as the DHCP list
+// says it) and hardware address, parted by tabs. Nothing without a row.
+void CopySelectedDevice(WindowContext& window);
+
 // Makes the clicked row's device the selected device: the LAN box, the
 // buttons that need the device in this computer's subnet, its volumes and
 // its ssl answer.

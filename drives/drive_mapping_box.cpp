@@ -27,6 +27,17 @@ void ShowDeviceVolumes(MainView& view, const LumoraSession& session, NetworkDriv
     }
 }
 
+void CopySelectedVolume(MainView& view)
+{
+    const int deviceRow = view.SelectedRow(kDeviceTable);
+    const int volumeRow = view.SelectedRow(kVolumeTable);
+    if (deviceRow == kNoRow || volumeRow == kNoRow) return;
+    const std::string location = view.CellText(kVolumeTable, volumeRow, kLocationColumn);
+    view.CopyText("\\\\" + view.CellText(kDeviceTable, deviceRow, kNameColumn) + "\\" +
+                  view.CellText(kVolumeTable, volumeRow, kVolumeNameColumn) +
+                  (location.empty() ? "" : "\t" + location));
+}
+
 void ShowDeviceRowVolumes(MainView& view, const LumoraSession& session, NetworkDrives& drives, int deviceRow,
                           bool exactHosts)
 {

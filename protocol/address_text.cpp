@@ -77,6 +77,12 @@ void FormatAddressText(const uint8_t* bytes, char (&text)[kAddressTextSize])
     std::snprintf(text, sizeof text, "%d.%d.%d.%d", bytes[0], bytes[1], bytes[2], bytes[3]);
 }
 
+void FormatHardwareAddress(const uint8_t* bytes, char (&text)[kHwAddressTextSize])
+{
+    std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", bytes[0], bytes[1], bytes[2], bytes[3], bytes[4],
+                  bytes[5]);
+}
+
 int ParseIpv4Text(const char* text, uint32_t* address)
 {
     uint32_t parts[3] = {};

@@ -10,6 +10,10 @@
 // Writes the dotted text of four address bytes, first byte first.
 void FormatAddressText(const uint8_t* bytes, char (&text)[kAddressTextSize]);
 
+// "00:1a:2b:3c:4d:5e": six hardware address bytes, first byte first.
+constexpr int kHwAddressTextSize = 18;
+void FormatHardwareAddress(const uint8_t* bytes, char (&text)[kHwAddressTextSize]);
+
 // Reads the classic one-to-four-part address forms ("10.1", "0x7f.1",
 // "012.0.0.1", trailing white space allowed). Returns 1 and, when `address`
 // is given, stores the address in network byte order; 0 on a malformed text.

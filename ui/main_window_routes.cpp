@@ -4,6 +4,7 @@
 #include "devices/device_table.h"
 #include "drives/connect_volume.h"
 #include "drives/disconnect_drive.h"
+#include "drives/drive_mapping_box.h"
 #include "lan/apply_lan_settings.h"
 #include "ui/main_dialog.h"
 #include "webui/web_interface.h"
@@ -12,6 +13,8 @@ namespace {
 
 const ControlRoute kMainWindowRoutes[] = {
     {kDeviceTable, ControlEvent::Clicked, [](MainDialog& window) { OnDeviceTableClick(window); }},
+    {kDeviceTable, ControlEvent::Copied, [](MainDialog& window) { CopySelectedDevice(window); }},
+    {kVolumeTable, ControlEvent::Copied, [](MainDialog& window) { CopySelectedVolume(window.View()); }},
     {kRefreshButton, ControlEvent::Clicked, [](MainDialog& window) { RefreshDeviceTable(window); }},
     {kConfigButton, ControlEvent::Clicked, [](MainDialog& window) { OpenWebInterface(window); }},
     {kApplyButton, ControlEvent::Clicked, [](MainDialog& window) { ApplyLanSettings(window); }},

@@ -3,9 +3,9 @@
 class MainDialog;
 
 // What the user did to a control of the main window: clicked a button or a
-// table, or chose an item of a drop-down list (a choice made from code is
-// none).
-enum class ControlEvent { Clicked, Chosen };
+// table, chose an item of a drop-down list (a choice made from code is
+// none), or asked a table for a copy (Ctrl+C, or Copy in its context menu).
+enum class ControlEvent { Clicked, Chosen, Copied };
 
 // The main window's routing, one table for both front-ends: the handler
 // that an act on a control runs.

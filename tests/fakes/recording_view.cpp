@@ -73,6 +73,12 @@ void RecordingView::SetCellTip(int table, int row, int column, const std::string
     Record("tip " + cell + " " + tip);
 }
 
+void RecordingView::CopyText(const std::string& text)
+{
+    copied.push_back(text);
+    Record("copy " + text);
+}
+
 void RecordingView::SetAddress(int field, uint32_t address)
 {
     Field& f = fields[field];

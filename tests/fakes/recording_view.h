@@ -38,6 +38,8 @@ public:
     std::string progress; // the progress line's text, empty when none is shown
     int ended = -1;       // 1 accepted, 0 cancelled, -1 still running
     std::vector<std::string> calls;
+    // What was put on the clipboard, last last.
+    std::vector<std::string> copied;
 
     void DeleteAllRows(int table) override;
     void AppendRow(int table, const std::vector<std::string>& cells) override;
@@ -45,6 +47,7 @@ public:
     std::string CellText(int table, int row, int column) const override;
     int SelectedRow(int table) const override;
     void SetCellTip(int table, int row, int column, const std::string& tip) override;
+    void CopyText(const std::string& text) override;
     void SetAddress(int field, uint32_t address) override;
     void BlankAddress(int field) override;
     bool IsAddressBlank(int field) const override;

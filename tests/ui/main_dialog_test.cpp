@@ -1,8 +1,10 @@
 // The real main window over the real protocol code, with a scripted LAN
 // underneath and drive letters laid out by the test.
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QProgressBar>
 #include <QLabel>
 #include <QLineEdit>
@@ -542,6 +544,50 @@ private slots:
 
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row0);
         QCOMPARE(asked(), atStart + 4);
+    }
+
+    // Ctrl+C and the context menu's Copy, in both tables: the selected row
+    // goes to the clipboard, and the right button selects nothing and asks
+    // nothing.
+    void copyFromBothTablesByKeyAndByMenu()
+    {
+        Start();
+        ClickRow(0);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        QTest::keyClick(window->deviceTable, Qt::Key_C, Qt::ControlModifier);
+        const QString firstDevice = "NAS-OFFICE\t192.168.0.32\t255.255.255.0\t192.168.0.1\tDisable\t00:11:22:33:44:55";
+        QCOMPARE(clipboard->text(), firstDevice);
+
+        clipboard->clear();
+        const int asked = int(Device("NAS-FAR").received.size());
+        const QPoint secondRow = window->deviceTable->visualItemRect(window->deviceTable->item(1, 0)).center();
+        QTest::mousePress(window->deviceTable->viewport(), Qt::RightButton, {}, secondRow);
+        QTest::mouseRelease(window->deviceTable->viewport(), Qt::RightButton, {}, secondRow);
+        bool offered = false;
+        QTimer::singleShot(0, [&offered] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            offered =
+                menu->actions().size() == 1 && menu->actions()[0]->text() == "Copy" && menu->actions()[0]->isEnabled();
+            menu->actions()[0]->trigger();
+            menu->close();
+        });
+        QContextMenuEvent menuRequest(QContextMenuEvent::Mouse, secondRow,
+                                      window->deviceTable->viewport()->mapToGlobal(secondRow));
+        QApplication::sendEvent(window->deviceTable->viewport(), &menuRequest);
+        QVERIFY(offered);
+        QCOMPARE(window->deviceTable->currentRow(), 0);
+        QCOMPARE(window->deviceTable->selectedItems().first()->row(), 0);
+        QCOMPARE(int(Device("NAS-FAR").received.size()), asked);
+        QCOMPARE(clipboard->text(), firstDevice);
+
+        // A volume, mapped on Y.
+        QTableWidget* volumes = window->volumeTable;
+        QTest::mouseClick(volumes->viewport(), Qt::LeftButton, {},
+                          volumes->visualItemRect(volumes->item(0, 0)).center());
+        QTest::keyClick(volumes, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), QString("\\\\NAS-OFFICE\\public\tY:"));
     }
 
     void aRowReachedByKeyIsSelectedAsAClickSelectsIt()

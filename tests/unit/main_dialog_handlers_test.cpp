@@ -312,6 +312,40 @@ TEST_F(MainDialogHandlersTest, AnEndpointThatCannotListenIsToldOnceAfterTheFirst
 // Both front-ends route through one table: each act reaches its handler,
 // seen by the first thing the handler reads or changes and the boxes it
 // asks for; an act the table does not name runs nothing.
+// A copy asks nothing and changes nothing: the selected row's device, or
+// its volume's share path with its letter when mapped, goes to the clipboard.
+TEST_F(MainDialogHandlersTest, ACopyPutsTheSelectedDeviceOrVolumeOnTheClipboardAndNothingElse)
+{
+    window.Initialise();
+    RouteControlEvent(window, kDeviceTable, ControlEvent::Copied);
+    RouteControlEvent(window, kVolumeTable, ControlEvent::Copied);
+    EXPECT_TRUE(view.copied.empty()) << "no row, no copy";
+
+    Click(1);
+    Click(0);
+    ForgetRecorded();
+    const int selected = window.deviceSelected;
+    const std::string address = selectionContext.deviceAddress;
+    RouteControlEvent(window, kDeviceTable, ControlEvent::Copied);
+    view.selectedRow[kVolumeTable] = 0;
+    RouteControlEvent(window, kVolumeTable, ControlEvent::Copied);
+    view.selectedRow[kVolumeTable] = 1;
+    RouteControlEvent(window, kVolumeTable, ControlEvent::Copied);
+    EXPECT_EQ(view.copied, (std::vector<std::string>{
+                               "NAS-OFFICE\t192.168.0.32\t255.255.255.0\t192.168.0.1\tDisable\t00:11:22:33:44:55",
+                               "\\\\NAS-OFFICE\\public\tY:",
+                               "\\\\NAS-OFFICE\\media",
+                           }));
+    EXPECT_TRUE(lan->sent.empty());
+    EXPECT_EQ(window.deviceSelected, selected);
+    EXPECT_EQ(selectionContext.deviceAddress, address);
+
+    // The other device: its DHCP and hardware address.
+    Click(1);
+    RouteControlEvent(window, kDeviceTable, ControlEvent::Copied);
+    EXPECT_EQ(view.copied.back(), "NAS-FAR\t192.168.0.40\t255.255.255.0\t0.0.0.0\tEnable\t00:11:22:33:44:40");
+}
+
 TEST_F(MainDialogHandlersTest, EachActOnAControlRunsTheHandlerItIsRoutedTo)
 {
     struct RouteCase {
@@ -336,6 +370,9 @@ TEST_F(MainDialogHandlersTest, EachActOnAControlRunsTheHandlerItIsRoutedTo)
         {kDriveLetterChoice, ControlEvent::Chosen, false, "", {}},
         {kRefreshButton, ControlEvent::Chosen, false, "", {}},
         {kVolumeTable, ControlEvent::Clicked, false, "", {}},
+        {kDeviceTable, ControlEvent::Copied, true, "read-selected-row 1000", {}},
+        {kVolumeTable, ControlEvent::Copied, true, "read-selected-row 1000", {}},
+        {kApplyButton, ControlEvent::Copied, false, "", {}},
         {kExitButton, ControlEvent::Clicked, true, "end 0", {}},
     };
     for (const RouteCase& c : cases) {

@@ -435,6 +435,58 @@ TEST_F(Win32ViewTest, RefreshAndAClickOnARowReachTheirHandlersOverTheRealLists)
     EXPECT_TRUE(QuestionsAsked().empty());
 }
 
+// Ctrl+C, and Copy in the context menu that the right button opens,
+// without selecting: the selected row goes to the clipboard.
+TEST_F(Win32ViewTest, CtrlCAndTheContextMenuCopyTheSelectedRowAndTheRightButtonSelectsNothing)
+{
+    Press(kRefreshButton);
+    ClickDeviceRow(0);
+    ForgetRecorded();
+    const auto clipboardText = [] {
+        std::wstring text;
+        if (OpenClipboard(nullptr) == FALSE) return text;
+        if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+                text = chars;
+                GlobalUnlock(data);
+            }
+        }
+        CloseClipboard();
+        return text;
+    };
+    const auto pressWithControl = [](HWND control, WPARAM key) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = 0x80;
+        SetKeyboardState(keys);
+        SendMessageW(control, WM_KEYDOWN, key, 0);
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+    };
+    pressWithControl(Item(kDeviceTable), 'C');
+    EXPECT_EQ(clipboardText(), L"NAS-OFFICE\t192.168.0.32\t255.255.255.0\t192.168.0.1\tDisable\t00:11:22:33:44:55");
+
+    // The right button on the second volume: the first stays selected, and
+    // the menu's Copy copies it.
+    SelectRow(kVolumeTable, 0);
+    RECT second{LVIR_BOUNDS, 0, 0, 0};
+    SendMessageW(Item(kVolumeTable), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+    const LPARAM at = MAKELPARAM((second.left + second.right) / 2, (second.top + second.bottom) / 2);
+    SendMessageW(Item(kVolumeTable), WM_RBUTTONDOWN, MK_RBUTTON, at);
+    EXPECT_EQ(window.SelectedRow(kVolumeTable), 0);
+    SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR timer, DWORD) {
+        const HWND menu = FindWindowW(L"#32768", nullptr);
+        if (menu == nullptr || !IsWindowVisible(menu)) return;
+        KillTimer(nullptr, timer);
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    });
+    SendMessageW(Item(kVolumeTable), WM_RBUTTONUP, 0, at);
+    EXPECT_EQ(window.SelectedRow(kVolumeTable), 0);
+    EXPECT_EQ(clipboardText(), L"\\\\NAS-OFFICE\\public");
+    EXPECT_TRUE(QuestionsAsked().empty());
+}
+
 TEST_F(Win32ViewTest, ARowReachedByKeyIsSelectedAsAClickSelectsItOncePerKey)
 {
     devices.push_back(ScriptedDevice{});

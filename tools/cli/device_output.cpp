@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/address_text.h"
 #include "tools/cli/json_text.h"
 #include "tools/cli/utf8_text.h"
 
@@ -11,8 +12,8 @@ namespace {
 
 std::string HwAddressText(const uint8_t* hw)
 {
-    char text[18];
-    std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", hw[0], hw[1], hw[2], hw[3], hw[4], hw[5]);
+    char text[kHwAddressTextSize];
+    FormatHardwareAddress(hw, text);
     return text;
 }
 

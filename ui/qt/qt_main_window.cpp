@@ -1,12 +1,14 @@
 #include "ui/qt/qt_main_window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -133,6 +135,25 @@ void QtMainWindow::RouteEvents()
     // the highlighted device is the one the boxes show and the buttons act on.
     connect(static_cast<ReportTable*>(deviceTable), &ReportTable::movedByKey, this,
             [this] { Route(kDeviceTable, ControlEvent::Clicked); });
+    for (const int id : {kDeviceTable, kVolumeTable}) {
+        auto* table = static_cast<ReportTable*>(Table(id));
+        connect(table, &ReportTable::copyRequested, this, [this, id] { Route(id, ControlEvent::Copied); });
+        table->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(table, &QWidget::customContextMenuRequested, this,
+                [this, id, table](const QPoint& where) { ShowTableMenu(id, table->mapToGlobal(where)); });
+    }
+    volumeTable->viewport()->installEventFilter(this);
+}
+
+// The context menu of a table: Copy, for its selected row.
+void QtMainWindow::ShowTableMenu(int table, const QPoint& where)
+{
+    QMenu menu(this);
+    QAction* copy = menu.addAction("Copy");
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(SelectedRow(table) != kNoRow);
+    connect(copy, &QAction::triggered, this, [this, table] { Route(table, ControlEvent::Copied); });
+    menu.exec(where);
 }
 
 void QtMainWindow::Route(int control, ControlEvent event)
@@ -199,6 +220,11 @@ int QtMainWindow::SelectedRow(int table) const
 void QtMainWindow::SetCellTip(int table, int row, int column, const std::string& tip)
 {
     if (QTableWidgetItem* item = Table(table)->item(row, column)) item->setToolTip(QString::fromUtf8(tip.c_str()));
+}
+
+void QtMainWindow::CopyText(const std::string& text)
+{
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
 }
 
 void QtMainWindow::SetAddress(int field, uint32_t address)
@@ -362,6 +388,9 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     const bool mouseButton =
         type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+    // The right button selects nothing: the context menu acts on the row
+    // the boxes show, which a click chose.
+    if (mouseButton && static_cast<const QMouseEvent*>(event)->button() == Qt::RightButton) return true;
     if (watched == deviceTable->viewport() && mouseButton && TableClickEnds(event)) {
         // The row under the press, whatever a drag did to the selection; a
         // press below the last row leaves none selected.

@@ -40,6 +40,7 @@ public:
     std::string CellText(int table, int row, int column) const override;
     int SelectedRow(int table) const override;
     void SetCellTip(int table, int row, int column, const std::string& tip) override;
+    void CopyText(const std::string& text) override;
     void SetAddress(int field, uint32_t address) override;
     void BlankAddress(int field) override;
     bool IsAddressBlank(int field) const override;
@@ -91,6 +92,7 @@ private:
     Ipv4AddressField* Field(int id) const;
     QComboBox* List(int id) const;
     bool TableClickEnds(QEvent* event);
+    void ShowTableMenu(int table, const QPoint& where);
 
     QMap<int, QWidget*> controls_;
     QtDialogServices qtDialogs_;

@@ -1,9 +1,15 @@
 #include "ui/qt/report_table.h"
 
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 
 void ReportTable::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Copy)) {
+        event->accept();
+        emit copyRequested();
+        return;
+    }
     // Left and Right move the current cell within its row: no move of a row.
     const int currentBefore = currentRow();
     const QModelIndexList selectedBefore = selectionModel()->selectedRows();

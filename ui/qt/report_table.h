@@ -6,7 +6,8 @@
 // moved its current row or its selection, once per press and after the
 // table has moved them: the arrows, Home and End, the page keys, Space and
 // type-ahead. What the program changes itself (rows filled or cleared, a
-// row selected from code) and what the mouse changes tell nothing.
+// row selected from code) and what the mouse changes tell nothing. Ctrl+C
+// asks for a copy, which the window makes: the table copies nothing itself.
 class ReportTable final : public QTableWidget {
     Q_OBJECT
 public:
@@ -14,6 +15,7 @@ public:
 
 signals:
     void movedByKey();
+    void copyRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

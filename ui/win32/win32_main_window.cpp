@@ -1,10 +1,12 @@
 #include "ui/win32/win32_main_window.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/win32/wide_text.h"
@@ -20,7 +22,9 @@ constexpr int kAboutEntryString = 101;
 constexpr UINT_PTR kProgressTimer = 1;
 constexpr UINT kProgressStepMilliseconds = 40;
 constexpr int kProgressRange = 1000;
-constexpr UINT_PTR kDeviceTableSubclass = 1;
+constexpr UINT_PTR kTableSubclass = 1;
+constexpr WPARAM kControlC = 0x03;
+constexpr UINT kCopyCommand = 1;
 // Caption, system menu, minimise box, fixed frame; made hidden.
 constexpr DWORD kMainStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME | DS_CENTER;
 
@@ -92,11 +96,51 @@ INT_PTR CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 // The keys that move the list's selection: the arrows, Home and End, the
 // page keys and Space come as key presses, type-ahead as characters.
-LRESULT CALLBACK DeviceTableProc(HWND table, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR host)
+bool ControlIsDown()
 {
-    if (message == WM_NCDESTROY) RemoveWindowSubclass(table, DeviceTableProc, kDeviceTableSubclass);
-    if (message == WM_KEYDOWN || message == WM_CHAR) {
-        return reinterpret_cast<Win32MainWindow*>(host)->HandleDeviceTableKey(table, message, wParam, lParam);
+    return GetKeyState(VK_CONTROL) < 0;
+}
+
+// Both tables: Ctrl+C and the context menu ask for a copy, and the right
+// button selects nothing (the menu acts on the row a click chose). The
+// device table's other keys may move its selection.
+LRESULT CALLBACK TableProc(HWND table, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR host)
+{
+    auto& window = *reinterpret_cast<Win32MainWindow*>(host);
+    const int id = GetDlgCtrlID(table);
+    switch (message) {
+    case WM_NCDESTROY: RemoveWindowSubclass(table, TableProc, kTableSubclass); break;
+    case WM_KEYDOWN:
+        if (wParam == 'C' && ControlIsDown()) {
+            window.AskForCopy(id);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (wParam == kControlC) return 0; // the key above; no type-ahead of it
+        break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: return 0;
+    case WM_RBUTTONUP: {
+        POINT where{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(table, &where);
+        window.ShowTableMenu(table, where);
+        return 0;
+    }
+    case WM_CONTEXTMENU: {
+        // From the keyboard the place is -1, -1: the menu opens at the table.
+        POINT where{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (where.x == -1 && where.y == -1) {
+            where = {0, 0};
+            ClientToScreen(table, &where);
+        }
+        window.ShowTableMenu(table, where);
+        return 0;
+    }
+    default: break;
+    }
+    if (id == kDeviceTable && (message == WM_KEYDOWN || message == WM_CHAR)) {
+        return window.HandleDeviceTableKey(table, message, wParam, lParam);
     }
     return DefSubclassProc(table, message, wParam, lParam);
 }
@@ -199,7 +243,8 @@ void Win32MainWindow::SetUpTables()
     const HWND volumes = Control(kVolumeTable);
     SendMessageW(devices, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     InsertColumns(devices, {{L"Name", 94}, {L"IP", 81}, {L"Netmask", 81}, {L"Gateway", 81}});
-    SetWindowSubclass(devices, DeviceTableProc, kDeviceTableSubclass, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(devices, TableProc, kTableSubclass, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(volumes, TableProc, kTableSubclass, reinterpret_cast<DWORD_PTR>(this));
     // The volume table has a font of its own; the system falls back to a near
     // one where this face is missing.
     const HDC dc = GetDC(window_);
@@ -356,6 +401,43 @@ LRESULT Win32MainWindow::HandleDeviceTableKey(HWND table, UINT message, WPARAM w
     inDeviceTableKey_ = false;
     if (movedByKey_) Route(kDeviceTable, ControlEvent::Clicked);
     return result;
+}
+
+void Win32MainWindow::AskForCopy(int table)
+{
+    Route(table, ControlEvent::Copied);
+}
+
+void Win32MainWindow::ShowTableMenu(HWND table, POINT where)
+{
+    const HMENU menu = CreatePopupMenu();
+    if (menu == nullptr) return;
+    const int id = GetDlgCtrlID(table);
+    const UINT state = SelectedRow(id) != kNoRow ? MF_ENABLED : MF_GRAYED;
+    AppendMenuW(menu, MF_STRING | state, kCopyCommand, L"Copy\tCtrl+C");
+    const BOOL chosen =
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, where.x, where.y, 0, window_, nullptr);
+    DestroyMenu(menu);
+    if (chosen == static_cast<BOOL>(kCopyCommand)) AskForCopy(id);
+}
+
+void Win32MainWindow::CopyText(const std::string& text)
+{
+    const std::wstring wide = Wide(text);
+    if (OpenClipboard(window_) == FALSE) return;
+    EmptyClipboard();
+    const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    void* target = memory != nullptr ? GlobalLock(memory) : nullptr;
+    if (target != nullptr) {
+        std::memcpy(target, wide.c_str(), bytes);
+        GlobalUnlock(memory);
+        // The clipboard owns the memory it takes.
+        if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) GlobalFree(memory);
+    } else if (memory != nullptr) {
+        GlobalFree(memory);
+    }
+    CloseClipboard();
 }
 
 // The tip of the cell under the mouse, in place of the list's own.

@@ -41,6 +41,7 @@ public:
     std::string CellText(int table, int row, int column) const override;
     int SelectedRow(int table) const override;
     void SetCellTip(int table, int row, int column, const std::string& tip) override;
+    void CopyText(const std::string& text) override;
     void SetAddress(int field, uint32_t address) override;
     void BlankAddress(int field) override;
     bool IsAddressBlank(int field) const override;
@@ -73,6 +74,9 @@ public:
     INT_PTR HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // The device table's keys, for its subclass procedure.
     LRESULT HandleDeviceTableKey(HWND table, UINT message, WPARAM wParam, LPARAM lParam);
+    // A table's Ctrl+C, and its context menu with Copy, at `where` on screen.
+    void AskForCopy(int table);
+    void ShowTableMenu(HWND table, POINT where);
 
 private:
     void Start(HWND window);
