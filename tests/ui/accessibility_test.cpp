@@ -11,7 +11,12 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+
+#include "ui/qt/app_look.h"
 #include "ui/qt/drive_in_use_dialog.h"
+#include "ui/qt/focus_frame_style.h"
 #include "ui/qt/ipv4_address_field.h"
 #include "ui/qt/login_dialog.h"
 #include "ui/qt/qt_main_window.h"
@@ -51,6 +56,32 @@ QStringList UnnamedFocusable(QWidget* window)
             unnamed << widget->metaObject()->className() + (":" + widget->objectName());
     }
     return unnamed;
+}
+
+// WCAG 2.1's contrast ratio of two colours.
+double Luminance(const QColor& colour)
+{
+    const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Whether the focus frame runs round the edge of `image`, two pixels wide.
+bool FramedForFocus(const QImage& image)
+{
+    const int w = image.width();
+    const int h = image.height();
+    for (const QPoint p : {QPoint(0, h / 2), QPoint(1, h / 2), QPoint(w - 1, h / 2), QPoint(w - 2, h / 2),
+                           QPoint(w / 2, 0), QPoint(w / 2, 1), QPoint(w / 2, h - 1), QPoint(w / 2, h - 2)}) {
+        if (image.pixelColor(p) != kFocusFrameColour) return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -126,6 +157,46 @@ private slots:
         window.progressBar->setValue(400);
         QCOMPARE(Said(window.progressBar, QAccessible::Value), QString("40%"));
         window.EndProgress();
+    }
+
+    // The keyboard's place is plain to see on the window's blue: a frame
+    // round the focused button, list, field or entry that stands at 3:1 or
+    // more against the blue and against the control's face; none without
+    // the focus.
+    void aFocusedControlShowsAFrameThatStandsOutOnTheBlue()
+    {
+        ApplyProgramLook(*qApp);
+        const QColor blue(0, 98, 147);
+        QVERIFY(Contrast(kFocusFrameColour, blue) >= 3.0);
+        QtMainWindow window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        struct Case {
+            QWidget* focused;
+            QWidget* shown; // what draws the frame
+        };
+        const Case cases[] = {
+            {window.refreshButton, window.refreshButton},
+            {window.dhcpChoice, window.dhcpChoice},
+            {window.addressField->Part(2), window.addressField},
+            {window.exitButton, window.exitButton},
+        };
+        for (const Case& c : cases) {
+            window.aboutButton->setFocus();
+            QApplication::processEvents();
+            const QImage before = c.shown->grab().toImage();
+            c.focused->setFocus();
+            QApplication::processEvents();
+            QVERIFY2(c.focused->hasFocus(), qPrintable(c.focused->objectName()));
+            const QImage after = c.shown->grab().toImage();
+            QVERIFY2(!FramedForFocus(before), qPrintable(c.shown->objectName()));
+            QVERIFY2(FramedForFocus(after), qPrintable(c.shown->objectName()));
+            // Against the face just inside the frame.
+            const QColor face = after.pixelColor(4, after.height() / 2);
+            QVERIFY2(Contrast(kFocusFrameColour, face) >= 3.0, qPrintable(face.name()));
+        }
+        qApp->setStyleSheet(QString());
     }
 };
 

@@ -4,9 +4,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRegularExpressionValidator>
 
 #include "app/accessible_names.h"
+#include "ui/qt/focus_frame_style.h"
 
 namespace {
 
@@ -22,7 +24,8 @@ Ipv4AddressField::Ipv4AddressField(QWidget* parent) : QFrame(parent)
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(2, 0, 2, 0);
+    // Room for the focus frame, drawn round the parts.
+    layout->setContentsMargins(2, 1, 2, 1);
     layout->setSpacing(0);
     auto* validator = new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), this);
     for (int i = 0; i < 4; ++i) {
@@ -54,6 +57,22 @@ Ipv4AddressField::Ipv4AddressField(QWidget* parent) : QFrame(parent)
 Ipv4AddressField::~Ipv4AddressField()
 {
     for (QLineEdit* part : parts_) part->disconnect(this);
+}
+
+void Ipv4AddressField::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (!HasFocusedPart()) return;
+    QPainter painter(this);
+    DrawFocusFrame(painter, rect());
+}
+
+bool Ipv4AddressField::HasFocusedPart() const
+{
+    for (const QLineEdit* part : parts_) {
+        if (part->hasFocus()) return true;
+    }
+    return false;
 }
 
 void Ipv4AddressField::SetSpokenName(const QString& name)
@@ -132,6 +151,8 @@ void Ipv4AddressField::ClampPart(int index)
 bool Ipv4AddressField::eventFilter(QObject* watched, QEvent* event)
 {
     const int index = IndexOf(watched);
+    // The focus frame is the field's: it comes and goes with its parts' focus.
+    if (index >= 0 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
     if (index < 0 || event->type() != QEvent::KeyPress) return QFrame::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     QLineEdit* part = parts_[index];

@@ -29,9 +29,13 @@ public:
     QLineEdit* Part(int index) const { return parts_[index]; }
     // Names the field for screen readers, and each part by its place in it.
     void SetSpokenName(const QString& name);
+    // Whether the keyboard focus is in one of the parts: the field then
+    // shows the focus frame.
+    bool HasFocusedPart() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     int IndexOf(QObject* part) const;
