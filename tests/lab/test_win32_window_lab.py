@@ -20,6 +20,7 @@ import lab as lablib  # noqa: E402
 import window_session  # noqa: E402
 import wine_session  # noqa: E402
 import xdisplay  # noqa: E402
+import xpixels  # noqa: E402
 from window_session import TITLE, wait_for  # noqa: E402
 
 TOP = Path(__file__).resolve().parents[2]
@@ -39,6 +40,9 @@ FIRST_ROW = (60, 50)
 ADDRESS_LAST_PART = (213, 164)
 APPLY_BUTTON = (370, 214)
 CONFIG_BUTTON = (377, 112)
+# A row of pixels on the blue just left of the Refresh button (229 units
+# from the left, 49 from the top), where its focus ring runs.
+REFRESH_RING_LEFT = (338, 84, 6, 1)
 
 def asked_by_address(device, address=None):
     """The questions (and, with an address given, the orders) that named
@@ -100,6 +104,19 @@ class Win32WindowLabTest(unittest.TestCase):
                 display.key(window, "Down")
                 self.assertTrue(wait_for(lambda: sorted(asked_by_address(second)) == [3, 19], timeout=10),
                                 "the row reached by the arrow key was not asked")
+
+                # Tab takes the focus to Refresh: a white ring runs round it
+                # on the blue, and only then.
+                with xpixels.XPixels(display.name) as pixels:
+                    def ring_left_of_refresh():
+                        row = pixels.pixels(window, REFRESH_RING_LEFT)[0]
+                        return sum(1 for i in range(0, len(row), 4) if row[i:i + 3] == b"\xff\xff\xff")
+                    self.assertEqual(ring_left_of_refresh(), 0)
+                    display.key(window, "Tab")
+                    self.assertTrue(wait_for(lambda: ring_left_of_refresh() >= 2, timeout=10), "no focus ring")
+                    display.screenshot(ARTIFACTS / "win32-focus-ring.png", window)
+                    display.key(window, "shift+Tab")
+                    self.assertTrue(wait_for(lambda: ring_left_of_refresh() == 0, timeout=10), "the ring stayed")
 
                 # No web server answers: a box says so. Return held down on it
                 # closes it once; its repeats, landing on the focused button,

@@ -24,6 +24,7 @@
 #include "ui/main_dialog.h"
 #include "ui/win32/dialog_look.h"
 #include "ui/win32/dialog_memory.h"
+#include "ui/win32/focus_ring.h"
 #include "ui/win32/painting_waits_win32.h"
 #include "ui/win32/spoken_names.h"
 #include "ui/win32/win32_dialogs.h"
@@ -318,6 +319,44 @@ TEST_F(Win32ViewTest, ScreenReadersFindEachControlsLabelJustBeforeItAndTheRestAn
     }
     EXPECT_TRUE(IsChild(Item(kGatewayField), parts[11].first));
     EXPECT_EQ(parts[11].second, L"Gateway, part 4 of 4");
+}
+
+// The ring goes round the control with the focus, an address field for
+// its parts, just outside it, in white on the blue.
+TEST_F(Win32ViewTest, TheFocusRingGoesRoundTheFocusedControlOutsideIt)
+{
+    ShowWindow(window.Window(), SW_SHOW);
+    RECT client;
+    GetClientRect(window.Window(), &client);
+    const HDC screen = GetDC(nullptr);
+    const HDC dc = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ before = SelectObject(dc, bitmap);
+    for (const int id : {kRefreshButton, kAddressField, kDriveLetterChoice, kDeviceTable}) {
+        SCOPED_TRACE(id);
+        window.Focus(id);
+        if (id == kAddressField) {
+            EXPECT_NE(GetFocus(), Item(id)) << "the focus is in a part";
+        }
+        EXPECT_EQ(FocusedControl(window.Window()), Item(id));
+        const RECT ring = FocusRingBox(window.Window(), Item(id));
+        RECT box{};
+        GetWindowRect(Item(id), &box);
+        MapWindowPoints(nullptr, window.Window(), reinterpret_cast<POINT*>(&box), 2);
+        EXPECT_EQ(box.left - ring.left, kFocusRingWidth);
+        EXPECT_EQ(ring.bottom - box.bottom, kFocusRingWidth);
+        PatBlt(dc, 0, 0, client.right, client.bottom, BLACKNESS);
+        PaintFocusRing(window.Window(), dc);
+        EXPECT_EQ(GetPixel(dc, ring.left, (ring.top + ring.bottom) / 2), kFocusRingColour);
+        EXPECT_EQ(GetPixel(dc, ring.left + 1, (ring.top + ring.bottom) / 2), kFocusRingColour);
+        EXPECT_EQ(GetPixel(dc, (ring.left + ring.right) / 2, ring.bottom - 1), kFocusRingColour);
+        EXPECT_EQ(GetPixel(dc, box.left, (box.top + box.bottom) / 2), RGB(0, 0, 0)) << "the control is left alone";
+    }
+    SelectObject(dc, before);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ShowWindow(window.Window(), SW_HIDE);
 }
 
 TEST_F(Win32ViewTest, TheWindowHasItsFontIconAboutEntryColumnsAndHiddenProgressLine)

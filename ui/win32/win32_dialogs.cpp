@@ -8,6 +8,7 @@
 #include "platform/win32/wide_text.h"
 #include "ui/win32/dialog_look.h"
 #include "ui/win32/dialog_memory.h"
+#include "ui/win32/focus_ring.h"
 #include "ui/win32/spoken_names.h"
 
 namespace {
@@ -49,6 +50,7 @@ INT_PTR CALLBACK ModalProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         TakeDialogColours(dialog);
         run->spokenNames.Give(dialog, run->dialogTemplate, run->behaviour.Description());
+        TrackFocusRing(dialog);
         run->behaviour.Start(dialog);
         return FALSE; // the behaviour put the focus
     case WM_COMMAND:
@@ -59,6 +61,13 @@ INT_PTR CALLBACK ModalProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         }
         if (run != nullptr) run->behaviour.Notice(dialog, LOWORD(wParam), HIWORD(wParam));
         return FALSE;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        const HDC dc = BeginPaint(dialog, &paint);
+        PaintFocusRing(dialog, dc);
+        EndPaint(dialog, &paint);
+        return TRUE;
+    }
     case WM_DESTROY:
         if (run != nullptr) run->spokenNames.Clear();
         return FALSE;

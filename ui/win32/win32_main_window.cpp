@@ -14,6 +14,7 @@
 #include "ui/main_window_routes.h"
 #include "ui/win32/dialog_look.h"
 #include "ui/win32/dialog_memory.h"
+#include "ui/win32/focus_ring.h"
 
 namespace {
 
@@ -201,6 +202,7 @@ void Win32MainWindow::Start(HWND window)
     ShowWindow(Control(kProgressBar), SW_HIDE);
     SendMessageW(Control(kProgressBar), PBM_SETRANGE32, 0, kProgressRange);
     spokenNames_.Give(window, template_);
+    TrackFocusRing(window);
 }
 
 void Win32MainWindow::CheckControls() const
@@ -326,7 +328,7 @@ INT_PTR Win32MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
         if (wParam != kProgressTimer) return FALSE;
         StepProgress();
         break;
-    case WM_PAINT: handled = PaintMinimised(); break;
+    case WM_PAINT: handled = PaintMinimised() || PaintWithFocusRing(); break;
     case WM_QUERYDRAGICON: return reinterpret_cast<INT_PTR>(icon_);
     default: return FALSE;
     }
@@ -456,6 +458,15 @@ void Win32MainWindow::AnswerTip(NMHDR& header)
 }
 
 // Minimised, the window is its icon, drawn in the middle.
+bool Win32MainWindow::PaintWithFocusRing()
+{
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(window_, &paint);
+    PaintFocusRing(window_, dc);
+    EndPaint(window_, &paint);
+    return true;
+}
+
 bool Win32MainWindow::PaintMinimised()
 {
     if (!IsIconic(window_) || icon_ == nullptr) return false;

@@ -89,6 +89,7 @@ private:
     bool OnNotify(const NMHDR& header, LRESULT& result);
     void OnDeviceTableChange(const NMLISTVIEW& change);
     bool PaintMinimised();
+    bool PaintWithFocusRing();
     void AnswerTip(NMHDR& header);
     void StepProgress();
 
