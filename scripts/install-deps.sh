@@ -32,6 +32,8 @@ test_packages=(
   clang-format clang-tidy
   # network drives in the lab: GVfs on a session bus and a Samba server
   gvfs-daemons dbus fuse3 samba smbclient
+  # a screen reader's view of the window: the accessibility bus and its reader
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   # a keyring for the default administrator password in the lab (it also adds
   # itself to the PAM password stack, which the tests never use)
   gnome-keyring

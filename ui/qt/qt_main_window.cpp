@@ -314,6 +314,7 @@ void QtMainWindow::ShowProgress(const std::string& text, int64_t expectedMillise
     progressStarted_.start();
     progressText->show();
     progressBar->show();
+    // The label tells screen readers of its new text itself (a name change).
     progressTimer_->start();
 }
 
