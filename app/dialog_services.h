@@ -15,8 +15,8 @@ enum class MessageIcon { Stop, Exclamation, Information };
 // dialog; it is not shown.
 constexpr int kLoginTextSize = 17;
 struct LoginRequest {
-    const char* userName;
-    bool userNameEnabled;
+    const char* userName = "";
+    bool userNameEnabled = true;
     const char* purpose = "";
 };
 struct LoginAnswer {

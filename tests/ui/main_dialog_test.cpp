@@ -692,7 +692,7 @@ private slots:
     {
         struct ModeCase {
             LoginRequest request;
-            bool enabled;
+            bool enabled = false;
         };
         const ModeCase cases[] = {{{"admin", false}, false}, {{"", true}, true}};
         for (const ModeCase& c : cases) {

@@ -623,11 +623,11 @@ TEST_F(Win32ViewTest, TheLoginDialogShowsTheRequestKeepsSixteenCharactersAndAnsw
     boxes.SetOwner(window.Window());
     const struct {
         LoginRequest request;
-        const wchar_t* typedName;
-        int command;
-        int result;
-        const char* userName;
-        const char* password;
+        const wchar_t* typedName = nullptr;
+        int command = IDCANCEL;
+        int result = 0;
+        const char* userName = "";
+        const char* password = "";
     } cases[] = {
         {{"admin", false}, nullptr, IDOK, 1, "admin", "0123456789abcdef"},
         // Sixteen characters read, then cut to the field's bytes, whole characters only.
