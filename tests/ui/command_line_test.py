@@ -25,6 +25,7 @@ def main():
         (("--help",), 0, "stdout", "Usage:"),
         (("-h",), 0, "stdout", "--version"),
         (("--version",), 0, "stdout", "lumora 4.8.0.0"),
+        (("-V",), 0, "stdout", "lumora 4.8.0.0"),
         (("--bogus",), 2, "stderr", "Unknown option 'bogus'"),
         (("extra",), 2, "stderr", "unexpected argument 'extra'"),
     ]

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdio_ext.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -458,9 +462,42 @@ TEST_F(CliUsage, ADefaultAdministratorNameTooLongForTheDeviceIsRefusedBeforeAnyN
 
 TEST_F(CliUsage, VersionIsTheProjectsVersion)
 {
-    const CliRun run = RunCommandLine({"--version"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "lumora-cli " LUMORA_PROJECT_VERSION "\n");
+    for (const char* option : {"--version", "-V"}) {
+        const CliRun run = RunCommandLine({option});
+        EXPECT_EQ(run.status, 0) << option;
+        EXPECT_EQ(run.out, "lumora-cli " LUMORA_PROJECT_VERSION "\n") << option;
+    }
+}
+
+// What cannot reach standard output (here a full disk) fails the command,
+// which says so, as GNU tools do.
+TEST_F(CliUsage, AnOutputThatCannotBeWrittenIsAFailure)
+{
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"--version"}, {"--help"}, {"volumes", "--help"}, {"drives", "--json"}}) {
+        std::vector<std::string> line = words;
+        line.insert(line.begin(), "lumora-cli");
+        std::vector<char*> argv;
+        for (std::string& word : line) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        std::fflush(stdout);
+        const int saved = dup(STDOUT_FILENO);
+        dup2(full, STDOUT_FILENO);
+        testing::internal::CaptureStderr();
+        ProtocolSession session;
+        session.protocolServices = ServicesWithoutNetwork();
+        const int status = RunCli(session, static_cast<int>(line.size()), argv.data());
+        const std::string err = testing::internal::GetCapturedStderr();
+        __fpurge(stdout);
+        clearerr(stdout);
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+        EXPECT_EQ(status, 1) << words[0];
+        EXPECT_EQ(err, "lumora-cli: write error: No space left on device\n") << words[0];
+    }
+    close(full);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tools/cli/cli_commands.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -338,9 +339,7 @@ int RunOnNetwork(ProtocolSession& session, const Command& command, const Invocat
     return status;
 }
 
-} // namespace
-
-int RunCli(ProtocolSession& session, int argc, char** argv)
+int RunCommandLine(ProtocolSession& session, int argc, char** argv)
 {
     std::vector<std::string> words(argv + 1, argv + argc);
     static StderrTrace stderrTrace;
@@ -351,7 +350,7 @@ int RunCli(ProtocolSession& session, int argc, char** argv)
         words.erase(words.begin());
     }
     if (words.empty()) return Usage("no command given");
-    if (words[0] == "--version") {
+    if (words[0] == "--version" || words[0] == "-V") {
         std::fputs(kVersionLine, stdout);
         return kSuccess;
     }
@@ -379,4 +378,26 @@ int RunCli(ProtocolSession& session, int argc, char** argv)
     }
     if (command->run == Login && ChooseLoginUser(invocation) != kSuccess) return kFailure;
     return RunOnNetwork(session, *command, invocation);
+}
+
+// What the command wrote must have reached its standard output: a full
+// disk, a closed pipe or a broken terminal is a failure, as GNU tools have it.
+int CheckedOutput(int status)
+{
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    if (flushed && std::ferror(stdout) == 0) return status;
+    if (!flushed && errno != 0) {
+        std::fprintf(stderr, "lumora-cli: write error: %s\n", std::strerror(errno));
+    } else {
+        std::fputs("lumora-cli: write error\n", stderr);
+    }
+    return status == kSuccess ? kFailure : status;
+}
+
+} // namespace
+
+int RunCli(ProtocolSession& session, int argc, char** argv)
+{
+    return CheckedOutput(RunCommandLine(session, argc, argv));
 }

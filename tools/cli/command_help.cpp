@@ -65,7 +65,7 @@ const HelpEntry kEntries[] = {
 
 const char* const kIntroduction =
     "Usage: lumora-cli [--trace] COMMAND [ARGUMENTS]\n"
-    "       lumora-cli COMMAND --help | --help | --version\n"
+    "       lumora-cli COMMAND --help | --help | --version | -V\n"
     "\n"
     "Finds the storage devices on the local networks and changes their settings.\n"
     "The device commands first run a discovery (about one second per local\n"
@@ -80,12 +80,12 @@ const char* const kOptions =
     "                        text; its \"version\" member names its shape.\n"
     "  --trace               Also write the protocol's trace lines to standard error.\n"
     "  --help                Show this text, or with a command its own part.\n"
-    "  --version             Show the program's version.\n"
+    "  --version, -V         Show the program's version.\n"
     "\n";
 
 const char* const kExitStatus =
     "Exit status: 0 on success, 1 when the device or the system refuses or\n"
-    "nothing answers, 2 on wrong usage.\n";
+    "nothing answers or the output cannot be written, 2 on wrong usage.\n";
 
 constexpr size_t kDescriptionColumn = 24;
 

@@ -28,6 +28,10 @@ StartChoice ReadCommandLine(int argc, char** argv, int& exitStatus)
         "interface. A plain start opens the window and searches every local network.");
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    // -V as the companion takes it, beside Qt's -v.
+    QCommandLineOption versionToo("V");
+    versionToo.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(versionToo);
 
     if (!parser.parse(QCoreApplication::arguments()) || !parser.positionalArguments().isEmpty()) {
         const QString error = parser.errorText().isEmpty()
@@ -42,7 +46,7 @@ StartChoice ReadCommandLine(int argc, char** argv, int& exitStatus)
         exitStatus = 0;
         return StartChoice::Exit;
     }
-    if (parser.isSet(version)) {
+    if (parser.isSet(version) || parser.isSet(versionToo)) {
         Print(stdout, QString("lumora %1\n").arg(LUMORA_VERSION));
         exitStatus = 0;
         return StartChoice::Exit;
