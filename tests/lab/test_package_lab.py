@@ -140,6 +140,8 @@ class PackageLabTest(unittest.TestCase):
                                  text=True, timeout=240)
         print("lintian:\n" + lintian.stdout)
         self.assertEqual([l for l in lintian.stdout.splitlines() if l.startswith(("E:", "W:"))], [])
+        # Built hardened: no tag of a missing protection, not even an info.
+        self.assertEqual([l for l in lintian.stdout.splitlines() if "hardening" in l], [])
 
         desktop = SOURCE_DIR / "resources" / f"{APP_ID}.desktop"
         validated = subprocess.run(["desktop-file-validate", str(desktop)], capture_output=True, text=True)
