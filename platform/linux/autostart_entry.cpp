@@ -26,6 +26,10 @@ bool AutostartEntry::Enable(const std::string& companionPath)
         "Exec=" +
         QuotedExecArgument(companionPath) +
         " drives restore\n"
+        // A removed package leaves the entry behind: then it runs nothing.
+        "TryExec=" +
+        EscapedEntryValue(companionPath) +
+        "\n"
         "NoDisplay=true\n"
         "Terminal=false\n"
         "X-GNOME-Autostart-enabled=true\n";
@@ -57,6 +61,18 @@ std::string CompanionPathFor(const std::string& programPath)
         if (access(path.c_str(), X_OK) == 0) return path;
     }
     return "lumora-cli";
+}
+
+// A value of a desktop entry as the file format escapes it: a backslash
+// doubled (the rest of a path stands as it is).
+std::string EscapedEntryValue(const std::string& value)
+{
+    std::string escaped;
+    for (char c : value) {
+        if (c == '\\') escaped.push_back('\\');
+        escaped.push_back(c);
+    }
+    return escaped;
 }
 
 // Desktop entries quote an argument in double quotes, with '"', '`', '$' and

@@ -22,3 +22,5 @@ std::string CompanionPath();
 std::string CompanionPathFor(const std::string& programPath);
 // A path as one argument of a desktop entry's Exec line.
 std::string QuotedExecArgument(const std::string& argument);
+// A path as a desktop entry's TryExec value.
+std::string EscapedEntryValue(const std::string& value);

@@ -310,6 +310,8 @@ TEST(AutostartEntryTest, ExecArgumentsAreQuotedForDesktopEntries)
 {
     EXPECT_EQ(QuotedExecArgument("/usr/bin/lumora-cli"), "\"/usr/bin/lumora-cli\"");
     EXPECT_EQ(QuotedExecArgument("/opt/my tools/a\"b$c`d\\e%f"), "\"/opt/my tools/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e%%f\"");
+    // TryExec is a plain value: only the backslash is escaped.
+    EXPECT_EQ(EscapedEntryValue("/opt/my tools/a\"b$c`d\\e%f"), "/opt/my tools/a\"b$c`d\\\\e%f");
 }
 
 TEST(PathHoldersTest, APathIsUnderAFolderOnlyAtAWholeName)
@@ -618,6 +620,8 @@ TEST_F(NetworkDrivesTest, SessionLettersAreNotRememberedAndTheAutostartFollowsTh
     const std::string entry = Slurp(autostartFile());
     EXPECT_NE(entry.find("[Desktop Entry]"), std::string::npos);
     EXPECT_NE(entry.find(" drives restore\n"), std::string::npos);
+    // Once the companion is gone the entry runs nothing.
+    EXPECT_NE(entry.find("\nTryExec=" + CompanionPath() + "\n"), std::string::npos) << entry;
 
     ASSERT_TRUE(drives->Disconnect('R', true, true).succeeded);
     EXPECT_EQ(access(autostartFile().c_str(), F_OK), -1);
