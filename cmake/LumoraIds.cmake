@@ -5,3 +5,6 @@ set(LUMORA_PACKAGE_NAME "varnel-lumora")
 # The X11 window class is the application name, which the desktop entry's
 # StartupWMClass must match.
 set(LUMORA_APP_NAME "Varnel Lumora Utility")
+# Who makes it, as the packages and the Windows file versions say.
+set(LUMORA_VENDOR "The Varnel Lumora Utility developers")
+set(LUMORA_COPYRIGHT "Copyright 2026 The Varnel Lumora Utility developers")

@@ -6,7 +6,7 @@
 install(TARGETS lumora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(CPACK_PACKAGE_NAME ${LUMORA_PACKAGE_NAME})
-set(CPACK_PACKAGE_VENDOR "The Varnel Lumora Utility developers")
+set(CPACK_PACKAGE_VENDOR ${LUMORA_VENDOR})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "find and set up the storage devices on the local network")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY ${LUMORA_APP_NAME})
@@ -23,7 +23,18 @@ set(CPACK_NSIS_DISPLAY_NAME ${LUMORA_APP_NAME})
 # The setup program is 64-bit like the programs: a 32-bit one writes its
 # uninstall entry into the registry's 32-bit view, and would need a 32-bit
 # wine to be checked.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# The setup program's own version resource, as the programs have theirs
+# (NSIS takes single quotes, which CPack's configuration leaves alone).
+string(JOIN "\n" CPACK_NSIS_DEFINES
+       "Target amd64-unicode"
+       "VIProductVersion ${PROJECT_VERSION}"
+       "VIFileVersion ${PROJECT_VERSION}"
+       "VIAddVersionKey /LANG=1033 ProductName '${LUMORA_APP_NAME}'"
+       "VIAddVersionKey /LANG=1033 ProductVersion ${PROJECT_VERSION}"
+       "VIAddVersionKey /LANG=1033 FileVersion ${PROJECT_VERSION}"
+       "VIAddVersionKey /LANG=1033 FileDescription '${LUMORA_APP_NAME} Setup'"
+       "VIAddVersionKey /LANG=1033 CompanyName '${LUMORA_VENDOR}'"
+       "VIAddVersionKey /LANG=1033 LegalCopyright '${LUMORA_COPYRIGHT}'")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/lumora_icon.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/lumora_icon.ico)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the Windows setup program under wine: a silent install puts both
+# Checks the Windows setup program under wine: its version resource; a silent install puts both
 # programs, the uninstaller and the Start-menu entry in place and registers
 # version 4.8.0.0, the installed companion runs, and a silent uninstall takes
 # it all away again. Called by test-windows.sh inside its empty network
@@ -26,6 +26,11 @@ cpack --config "$build/CPackConfig.cmake" -G NSIS -B "$work" >"$work/cpack.log" 
   { cat "$work/cpack.log"; fail "cpack -G NSIS"; }
 setup=$(find "$work" -maxdepth 1 -name '*-win64.exe' -print -quit)
 [[ -n $setup ]] || fail "no setup program made"
+# Its version resource, read as Explorer reads it.
+LUMORA_SETUP_EXE="Z:$setup" wine "$build/tests/win32/lumora_win32_version_tests.exe" \
+  --gtest_filter='*SetupProgram*' </dev/null >"$work/version.log" 2>&1 ||
+  { cat "$work/version.log"; fail "the setup program's version resource"; }
+grep -q '\[  PASSED  \] 1 test' "$work/version.log" || { cat "$work/version.log"; fail "the version check did not run"; }
 
 name="Varnel Lumora Utility"
 instdir="$WINEPREFIX/drive_c/Program Files/$name"

@@ -1,0 +1,67 @@
+// What Explorer's Details tab and software inventories read of the Windows
+// programs: their version resources, through the system's own query.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A string of the file's version resource, in the US English block.
+std::wstring VersionText(const std::wstring& file, const wchar_t* key)
+{
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+    if (size == 0) return L"(no version resource)";
+    std::vector<unsigned char> data(size);
+    if (GetFileVersionInfoW(file.c_str(), 0, size, data.data()) == FALSE) return L"(unreadable)";
+    void* value = nullptr;
+    UINT length = 0;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + key;
+    if (VerQueryValueW(data.data(), path.c_str(), &value, &length) == FALSE || length == 0) return L"(none)";
+    return static_cast<const wchar_t*>(value);
+}
+
+struct Program {
+    const wchar_t* file;
+    const wchar_t* name;
+    const wchar_t* description;
+};
+
+TEST(VersionInfoTest, BothProgramsNameTheirVersionMakerAndPurpose)
+{
+    const Program programs[] = {
+        {LUMORA_WINDOW_EXE, L"lumora", L"Varnel Lumora Utility"},
+        {LUMORA_COMPANION_EXE, L"lumora-cli", L"Varnel Lumora Utility command-line companion"},
+    };
+    for (const Program& p : programs) {
+        SCOPED_TRACE(std::string(p.name, p.name + wcslen(p.name)));
+        EXPECT_EQ(VersionText(p.file, L"ProductVersion"), LUMORA_VERSION_WIDE);
+        EXPECT_EQ(VersionText(p.file, L"FileVersion"), LUMORA_VERSION_WIDE);
+        EXPECT_EQ(VersionText(p.file, L"ProductName"), L"Varnel Lumora Utility");
+        EXPECT_EQ(VersionText(p.file, L"CompanyName"), L"The Varnel Lumora Utility developers");
+        EXPECT_EQ(VersionText(p.file, L"LegalCopyright"), L"Copyright 2026 The Varnel Lumora Utility developers");
+        EXPECT_EQ(VersionText(p.file, L"FileDescription"), p.description);
+        EXPECT_EQ(VersionText(p.file, L"OriginalFilename"), std::wstring(p.name) + L".exe");
+        EXPECT_NE(ExtractIconExW(p.file, -1, nullptr, nullptr, 0), 0u) << "no icon";
+    }
+}
+
+// The setup program's, when the installer's check names it.
+TEST(VersionInfoTest, TheSetupProgramNamesItsVersionMakerAndPurpose)
+{
+    const wchar_t* setup = _wgetenv(L"LUMORA_SETUP_EXE");
+    if (setup == nullptr || *setup == L'\0') GTEST_SKIP() << "no setup program named (test-windows-installer.sh does)";
+    EXPECT_EQ(VersionText(setup, L"ProductVersion"), LUMORA_VERSION_WIDE);
+    EXPECT_EQ(VersionText(setup, L"ProductName"), L"Varnel Lumora Utility");
+    EXPECT_EQ(VersionText(setup, L"CompanyName"), L"The Varnel Lumora Utility developers");
+    EXPECT_EQ(VersionText(setup, L"FileDescription"), L"Varnel Lumora Utility Setup");
+}
+
+} // namespace
