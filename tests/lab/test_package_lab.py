@@ -3,6 +3,7 @@ checked by the validators, installed with dpkg into a throw-away root (a mount
 namespace with an overlay over /, so nothing is left on this machine), run
 there, the window in a lab, and removed again."""
 
+import configparser
 import os
 import re
 import shutil
@@ -12,6 +13,7 @@ import tempfile
 import time
 import unittest
 from pathlib import Path
+from xml.etree import ElementTree
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import lab as lablib  # noqa: E402
@@ -43,6 +45,9 @@ INSTALLED = [
     "usr/share/man/man1/lumora-cli.1.gz",
     f"usr/share/doc/{PACKAGE}/copyright",
     f"usr/share/doc/{PACKAGE}/changelog.gz",
+    # What lets the devices' answers through a firewall.
+    "usr/lib/firewalld/services/varnel-lumora.xml",
+    "etc/ufw/applications.d/varnel-lumora",
 ]
 
 
@@ -135,6 +140,10 @@ class PackageLabTest(unittest.TestCase):
         for path in INSTALLED:
             self.assertIn(path, listed)
         self.assertFalse(any("devsim" in path for path in listed), "the simulator is a test tool")
+        control = subprocess.run(["dpkg-deb", "-I", str(self.deb), "conffiles"], capture_output=True, text=True,
+                                 check=True).stdout
+        self.assertEqual(control.split(), ["/etc/ufw/applications.d/varnel-lumora"])
+        self.assert_the_firewall_profiles_let_udp_13579_in()
 
         lintian = subprocess.run(["lintian", "--tag-display-limit", "0", str(self.deb)], capture_output=True,
                                  text=True, timeout=240)
@@ -163,6 +172,22 @@ class PackageLabTest(unittest.TestCase):
             self.assertEqual(rendered.stderr, "", f"troff warnings in {page}")
             if page == "lumora-cli.1":
                 self.assert_every_command_has_its_part(rendered.stdout)
+
+    def assert_the_firewall_profiles_let_udp_13579_in(self):
+        """firewalld's service and ufw's profile, read as their tools read them."""
+        service = ElementTree.parse(SOURCE_DIR / "packaging" / "firewall" / "varnel-lumora.xml").getroot()
+        self.assertEqual(service.tag, "service")
+        self.assertTrue(service.findtext("short"))
+        self.assertEqual([(p.get("protocol"), p.get("port")) for p in service.findall("port")], [("udp", "13579")])
+        if shutil.which("firewall-offline-cmd"):
+            checked = subprocess.run(["firewall-offline-cmd", "--check-config"], capture_output=True, text=True)
+            self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+        profile = configparser.ConfigParser(interpolation=None)
+        profile.read(SOURCE_DIR / "packaging" / "firewall" / "varnel-lumora.ufw")
+        self.assertEqual(profile.sections(), ["Varnel Lumora Utility"])
+        section = profile["Varnel Lumora Utility"]
+        self.assertEqual(section["ports"], "13579/udp")
+        self.assertTrue(section["title"] and section["description"])
 
     def assert_every_command_has_its_part(self, page_text):
         """Each command of the companion's own usage has its entry in the page."""
@@ -197,6 +222,11 @@ class PackageLabTest(unittest.TestCase):
 
             removed = root.run("dpkg", "-r", PACKAGE, timeout=240)
             self.assertEqual(removed.returncode, 0, removed.stdout + removed.stderr)
+            # A removal keeps the configuration files; a purge takes them too.
+            for path in INSTALLED:
+                self.assertEqual(root.exists(path), path.startswith("etc/"), path)
+            purged = root.run("dpkg", "--purge", PACKAGE, timeout=240)
+            self.assertEqual(purged.returncode, 0, purged.stdout + purged.stderr)
             for path in INSTALLED:
                 self.assertFalse(root.exists(path), path)
         # Nothing of it reached this machine.
