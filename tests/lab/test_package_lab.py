@@ -45,6 +45,9 @@ INSTALLED = [
     "usr/share/man/man1/lumora-cli.1.gz",
     f"usr/share/doc/{PACKAGE}/copyright",
     f"usr/share/doc/{PACKAGE}/changelog.gz",
+    # The companion's completion.
+    "usr/share/bash-completion/completions/lumora-cli",
+    "usr/share/zsh/vendor-completions/_lumora-cli",
     # What lets the devices' answers through a firewall.
     "usr/lib/firewalld/services/varnel-lumora.xml",
     "etc/ufw/applications.d/varnel-lumora",
