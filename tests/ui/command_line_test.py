@@ -26,6 +26,9 @@ def main():
         (("-h",), 0, "stdout", "--version"),
         (("--version",), 0, "stdout", "lumora 4.8.0.0"),
         (("-V",), 0, "stdout", "lumora 4.8.0.0"),
+        # The toolkit's options are the window's, not wrong usage.
+        (("-platform", "offscreen", "-style=fusion", "-reverse", "--version"), 0, "stdout", "lumora 4.8.0.0"),
+        (("--help-all",), 0, "stdout", "-platform"),
         (("--bogus",), 2, "stderr", "Unknown option 'bogus'"),
         (("extra",), 2, "stderr", "unexpected argument 'extra'"),
     ]

@@ -13,6 +13,42 @@ void Print(FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
+const char* const kToolkitOptionsHelp =
+    "\nThe toolkit's options, for the window:\n"
+    "  -platform NAME[:OPTIONS]  The window system plugin: xcb, wayland, offscreen.\n"
+    "  -platformtheme NAME       The desktop theme plugin.\n"
+    "  -platformpluginpath PATH  Where to look for platform plugins.\n"
+    "  -plugin NAME              An input plugin to load.\n"
+    "  -display DISPLAY          The X display to use.\n"
+    "  -geometry GEOMETRY, -qwindowgeometry GEOMETRY\n"
+    "                            Where the window opens (its size is its own).\n"
+    "  -qwindowtitle TITLE, -qwindowicon FILE\n"
+    "                            The window's title and icon.\n"
+    "  -style NAME, -stylesheet FILE\n"
+    "                            The widget style, and a style sheet over the program's.\n"
+    "  -reverse                  Lay the window out right to left.\n"
+    "  -session ID               The session to restore.\n"
+    "  -nograb, -dograb, -sync   X11 debugging aids.\n";
+
+// The toolkit's own options, which the window's application takes from the
+// command line after this reading: accepted here, and left to it. The list
+// is Qt's for QGuiApplication and QApplication, X11's two included.
+void AcceptToolkitOptions(QCommandLineParser& parser)
+{
+    for (const char* withValue :
+         {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle",
+          "session", "display", "geometry", "style", "stylesheet", "qmljsdebugger"}) {
+        QCommandLineOption option(withValue, QString(), "value");
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* flag : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+        QCommandLineOption option(flag);
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
 } // namespace
 
 StartChoice ReadCommandLine(int argc, char** argv, int& exitStatus)
@@ -22,6 +58,9 @@ StartChoice ReadCommandLine(int argc, char** argv, int& exitStatus)
     QCoreApplication::setApplicationName("lumora");
     QCoreApplication::setApplicationVersion(LUMORA_VERSION);
     QCommandLineParser parser;
+    // "-platform xcb" as the toolkit writes its options, not -p -l -a ...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    AcceptToolkitOptions(parser);
     parser.setApplicationDescription(
         "Varnel Lumora Utility: finds the storage devices on the local networks, lists them,\n"
         "changes their IP settings, maps their volumes to drive letters and opens their web\n"
@@ -42,7 +81,7 @@ StartChoice ReadCommandLine(int argc, char** argv, int& exitStatus)
         return StartChoice::Exit;
     }
     if (parser.isSet(help) || parser.isSet("help-all")) {
-        Print(stdout, parser.helpText());
+        Print(stdout, parser.helpText() + (parser.isSet("help-all") ? QString(kToolkitOptionsHelp) : QString()));
         exitStatus = 0;
         return StartChoice::Exit;
     }
