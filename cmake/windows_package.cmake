@@ -36,8 +36,8 @@ string(JOIN "\n" CPACK_NSIS_DEFINES
        "VIAddVersionKey /LANG=1033 CompanyName '${LUMORA_VENDOR}'"
        "VIAddVersionKey /LANG=1033 LegalCopyright '${LUMORA_COPYRIGHT}'")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/lumora_icon.ico)
-set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/lumora_icon.ico)
+set(CPACK_NSIS_MUI_ICON ${LUMORA_ICO})
+set(CPACK_NSIS_MUI_UNIICON ${LUMORA_ICO})
 # Add or Remove Programs shows the program's own icon.
 set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\lumora.exe")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)

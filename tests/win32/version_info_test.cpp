@@ -53,6 +53,37 @@ TEST(VersionInfoTest, BothProgramsNameTheirVersionMakerAndPurpose)
     }
 }
 
+// The widths of the images in a program's icon 128, smallest first.
+std::vector<int> IconSizes(const std::wstring& file)
+{
+    std::vector<int> sizes;
+    const HMODULE module =
+        LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (module == nullptr) return sizes;
+    const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(128), RT_GROUP_ICON);
+    const HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+    const auto* group = loaded != nullptr ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+    if (group != nullptr) {
+        // GRPICONDIR: reserved, type, count; then 14-byte entries, width first (0 for 256).
+        const int count = group[4] | group[5] << 8;
+        for (int i = 0; i < count; ++i) {
+            const int width = group[6 + 14 * i];
+            sizes.push_back(width == 0 ? 256 : width);
+        }
+    }
+    FreeLibrary(module);
+    return sizes;
+}
+
+// Explorer, the taskbar above 100 % and Add/Remove Programs each find their
+// size, the classic 32 x 32 among them.
+TEST(VersionInfoTest, BothProgramsCarryTheIconInEverySizeExplorerAsksFor)
+{
+    for (const wchar_t* file : {LUMORA_WINDOW_EXE, LUMORA_COMPANION_EXE}) {
+        EXPECT_EQ(IconSizes(file), (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 256}));
+    }
+}
+
 // The setup program's, when the installer's check names it.
 TEST(VersionInfoTest, TheSetupProgramNamesItsVersionMakerAndPurpose)
 {

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the window icon (resources/lumora_icon.ico) from the PNG the Qt
-front-end uses: one 32-bpp image with its AND mask, the classic DIB form
-every Windows version and wine load, without any imaging package.
+"""Writes the Windows programs' icon from PNGs of its sizes (the classic
+32 x 32 image and the others made from the SVG): each a 32-bpp image with
+its AND mask, the classic DIB form every Windows version and wine load, the
+smallest first; without any imaging package.
 
-    python3 ui/win32/png_to_ico.py resources/lumora_icon.png resources/lumora_icon.ico
+    python3 ui/win32/png_to_ico.py OUTPUT.ico INPUT.png...
 """
 import struct
 import sys
@@ -52,27 +53,39 @@ def read_png(path):
     return width, height, rows
 
 
-def ico_bytes(width, height, rows):
-    pixels = b""
+def dib_bytes(width, height, rows):
+    """One image of an icon: its header, its pixels bottom-up, its mask."""
+    pixels = bytearray()
     for row in reversed(rows):  # a DIB runs bottom-up
         for x in range(width):
             r, g, b, a = row[4 * x:4 * x + 4]
             pixels += bytes((b, g, r, a))
     mask_stride = ((width + 31) // 32) * 4
-    mask = b""
+    mask = bytearray()
     for row in reversed(rows):
         bits = bytearray(mask_stride)
         for x in range(width):
             if row[4 * x + 3] < 128:
                 bits[x // 8] |= 0x80 >> (x % 8)
-        mask += bytes(bits)
-    dib = struct.pack("<IiiHHIIiiII", 40, width, 2 * height, 1, 32, 0, len(pixels) + len(mask), 0, 0, 0, 0)
-    image = dib + pixels + mask
-    head = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, 32, len(image), 6 + 16)
-    return head + entry + image
+        mask += bits
+    header = struct.pack("<IiiHHIIiiII", 40, width, 2 * height, 1, 32, 0, len(pixels) + len(mask), 0, 0, 0, 0)
+    return header + bytes(pixels) + bytes(mask)
+
+
+def ico_bytes(images):
+    """The icon file of `images`, each (width, height, rows)."""
+    images = sorted(images, key=lambda image: image[0])
+    bodies = [dib_bytes(*image) for image in images]
+    head = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    entries = b""
+    for (width, height, _), body in zip(images, bodies):
+        entries += struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, 32, len(body), offset)
+        offset += len(body)
+    return head + entries + b"".join(bodies)
 
 
 if __name__ == "__main__":
-    w, h, r = read_png(sys.argv[1])
-    open(sys.argv[2], "wb").write(ico_bytes(w, h, r))
+    if len(sys.argv) < 3:
+        raise SystemExit(__doc__)
+    open(sys.argv[1], "wb").write(ico_bytes([read_png(path) for path in sys.argv[2:]]))
