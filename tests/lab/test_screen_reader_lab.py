@@ -145,8 +145,8 @@ class ScreenReaderSession(unittest.TestCase):
             # announced as it comes.
             heard.clear()
             display.click(window, *DEVICE_ROW)
-            pump(1.0)
-            self.assertIn("Waiting for the device's answer\u2026", heard, "the progress line was not announced")
+            self.assertTrue(wait_for(lambda: pump(0.05) or "Waiting for the device's answer\u2026" in heard,
+                                     timeout=10), f"the progress line was not announced: {heard}")
 
             # A new last part for the device's address, then Apply: the
             # login dialog says which device it is for.
