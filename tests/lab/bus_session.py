@@ -8,10 +8,13 @@ running, none of them in its process group. So every process of a session
 carries one mark in its environment, which the bus hands on to the services
 it starts; the session's end finds them by it and ends them by their ids."""
 
+import json
 import os
 import signal
 import subprocess
+import sys
 import time
+import unittest
 import uuid
 from pathlib import Path
 
@@ -180,3 +183,31 @@ def run(lab, *program, env=None, input=None, text=True, timeout=120):
             out, err = process.communicate()
             raise subprocess.TimeoutExpired(process.args, timeout, out, err) from None
         return subprocess.CompletedProcess(process.args, process.returncode, out, err)
+
+
+# A test module whose cases must run inside a session runs them in a process
+# of their own there ("--inner"), which prints one RESULT line of counts for
+# the test process outside.
+RESULT = "RESULT "
+
+
+def run_cases_here(case_class):
+    """In the session's process: runs `case_class`'s tests, prints their
+    counts for the process outside; 0 when they all passed."""
+    suite = unittest.defaultTestLoader.loadTestsFromTestCase(case_class)
+    result = unittest.TextTestRunner(verbosity=2, stream=sys.stdout).run(suite)
+    failed = len(result.failures) + len(result.errors)
+    print(RESULT + json.dumps({"passed": result.testsRun - failed, "failed": failed}), flush=True)
+    return 0 if result.wasSuccessful() else 1
+
+
+def counts_of(result):
+    """The counts a finished inner run printed, its output passed on; with
+    none printed, one failure. Its standard error's end is shown when
+    something failed."""
+    print(result.stdout, end="")
+    summary = [line for line in result.stdout.splitlines() if line.startswith(RESULT)]
+    counts = json.loads(summary[-1][len(RESULT):]) if summary else {"passed": 0, "failed": 1}
+    if counts["failed"]:
+        print(result.stderr[-4000:], file=sys.stderr)
+    return counts

@@ -290,12 +290,7 @@ class NextSession(unittest.TestCase):
 
 
 def inner(phase):
-    suite = unittest.defaultTestLoader.loadTestsFromTestCase(
-        {"first": FirstSession, "next": NextSession}[phase])
-    result = unittest.TextTestRunner(verbosity=2, stream=sys.stdout).run(suite)
-    failed = len(result.failures) + len(result.errors)
-    print("RESULT " + json.dumps({"passed": result.testsRun - failed, "failed": failed}), flush=True)
-    return 0 if result.wasSuccessful() else 1
+    return bus_session.run_cases_here({"first": FirstSession, "next": NextSession}[phase])
 
 
 def run_session(lab, phase, home):
@@ -307,12 +302,7 @@ def run_session(lab, phase, home):
            "GIO_USE_VOLUME_MONITOR": "unix", "LUMORA_BUILD_DIR": str(BUILD_DIR)}
     result = bus_session.run(lab, sys.executable, Path(__file__).resolve(), "--inner", phase, env=env,
                              timeout=SESSION_SECONDS)
-    print(result.stdout, end="")
-    summary = [line for line in result.stdout.splitlines() if line.startswith("RESULT ")]
-    if not summary:
-        print(result.stderr[-3000:], file=sys.stderr)
-        return {"passed": 0, "failed": 1}
-    return json.loads(summary[-1][len("RESULT "):])
+    return bus_session.counts_of(result)
 
 
 def outer():

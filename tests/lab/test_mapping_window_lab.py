@@ -153,11 +153,7 @@ class MappingSession(unittest.TestCase):
 
 
 def inner():
-    suite = unittest.defaultTestLoader.loadTestsFromTestCase(MappingSession)
-    result = unittest.TextTestRunner(verbosity=2, stream=sys.stdout).run(suite)
-    failed = len(result.failures) + len(result.errors)
-    print("RESULT " + json.dumps({"passed": result.testsRun - failed, "failed": failed}), flush=True)
-    return 0 if result.wasSuccessful() else 1
+    return bus_session.run_cases_here(MappingSession)
 
 
 def outer():
@@ -186,15 +182,7 @@ def outer():
                    "LUMORA_SAMBA_LOGS": str(server.log_folder)}
             result = bus_session.run(lab, sys.executable, Path(__file__).resolve(), "--inner", env=env,
                                      timeout=SESSION_SECONDS)
-            print(result.stdout, end="")
-            summary = [line for line in result.stdout.splitlines() if line.startswith("RESULT ")]
-            if not summary:
-                print(result.stderr[-3000:], file=sys.stderr)
-                counts = {"passed": 0, "failed": 1}
-            else:
-                counts = json.loads(summary[-1][len("RESULT "):])
-                if counts["failed"]:
-                    print(result.stderr[-3000:], file=sys.stderr)
+            counts = bus_session.counts_of(result)
         finally:
             server.stop()
     print(f"{counts['passed']} passed, {counts['failed']} failed")

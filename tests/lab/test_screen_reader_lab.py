@@ -3,7 +3,6 @@ X display in the lab, its accessibility tree read through the real AT-SPI
 bus of a login session, as a screen reader reads it. The reading runs under
 the system's Python, which has the AT-SPI bindings."""
 
-import json
 import os
 import shutil
 import subprocess
@@ -172,11 +171,7 @@ class ScreenReaderSession(unittest.TestCase):
 
 
 def inner():
-    result = unittest.TextTestRunner(verbosity=2).run(
-        unittest.defaultTestLoader.loadTestsFromTestCase(ScreenReaderSession))
-    print("RESULT " + json.dumps({"passed": result.testsRun - len(result.failures) - len(result.errors),
-                                  "failed": len(result.failures) + len(result.errors)}))
-    return 0
+    return bus_session.run_cases_here(ScreenReaderSession)
 
 
 def outer():
@@ -199,11 +194,7 @@ def outer():
                "LUMORA_BUILD_DIR": str(BUILD_DIR), "DISPLAY": display.name, "QT_QPA_PLATFORM": "xcb"}
         result = bus_session.run(lab, SYSTEM_PYTHON, Path(__file__).resolve(), "--inner", env=env,
                                  timeout=SESSION_SECONDS)
-        print(result.stdout, end="")
-        summary = [line for line in result.stdout.splitlines() if line.startswith("RESULT ")]
-        counts = json.loads(summary[-1][len("RESULT "):]) if summary else {"passed": 0, "failed": 1}
-        if counts["failed"] or not summary:
-            print(result.stderr[-4000:], file=sys.stderr)
+        counts = bus_session.counts_of(result)
     print(f"{counts['passed']} passed, {counts['failed']} failed")
     return 0 if counts["failed"] == 0 else 1
 
