@@ -470,13 +470,14 @@ TEST_F(CliUsage, VersionIsTheProjectsVersion)
 }
 
 // What cannot reach standard output (here a full disk) fails the command,
-// which says so, as GNU tools do.
+// which says so, as GNU tools do. (No command here asks for the runtime
+// folder, which GLib keeps for the process once asked: UserFoldersTest.)
 TEST_F(CliUsage, AnOutputThatCannotBeWrittenIsAFailure)
 {
     const int full = open("/dev/full", O_WRONLY);
     ASSERT_GE(full, 0);
     for (const std::vector<std::string>& words :
-         {std::vector<std::string>{"--version"}, {"--help"}, {"volumes", "--help"}, {"drives", "--json"}}) {
+         {std::vector<std::string>{"--version"}, {"--help"}, {"volumes", "--help"}, {"drives", "--help"}}) {
         std::vector<std::string> line = words;
         line.insert(line.begin(), "lumora-cli");
         std::vector<char*> argv;
