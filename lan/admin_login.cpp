@@ -5,17 +5,25 @@
 #include "protocol/device_operations.h"
 #include "protocol/selection_context.h"
 
-int LogInAsAdministrator(ProtocolSession& session, const AdminCredentials& defaults, const std::function<void()>& ask)
+LoginOutcome TryAdminLogin(ProtocolSession& session)
+{
+    int8_t acceptFlag = 0;
+    if (AskAdminLogin(session, &acceptFlag) == 0) return LoginOutcome::Unanswered;
+    return acceptFlag != 0 ? LoginOutcome::Accepted : LoginOutcome::Refused;
+}
+
+LoginOutcome LogInAsAdministrator(ProtocolSession& session, const AdminCredentials& defaults,
+                                  const std::function<void()>& ask)
 {
     SelectionContext& selectionContext = session.selectionContext;
     CopyTextField(selectionContext.userName, defaults.userName);
     CopyTextField(selectionContext.password, defaults.password);
-    int accepted = VerifyAdminPassword(session) != 0 ? 1 : 0;
-    if (accepted == 0) {
+    LoginOutcome outcome = TryAdminLogin(session);
+    if (outcome != LoginOutcome::Accepted) {
         ask();
-        accepted = VerifyAdminPassword(session) != 0 ? 1 : 0;
+        outcome = TryAdminLogin(session);
     }
     // Only the login needs the password; the orders that follow do not.
     WipeSecret(selectionContext.password);
-    return accepted;
+    return outcome;
 }

@@ -45,7 +45,7 @@ bool LoggedIn(WindowContext& window)
         ShowError(window, refusal);
         return false;
     }
-    int accepted = 0;
+    bool accepted = false;
     {
         ExchangeProgress progress(window.View(), AnswerText(), 2 * LoginMilliseconds());
         accepted = LogInAsAdministrator(window.Session(), defaults, [&window, &defaults] {
@@ -57,11 +57,11 @@ bool LoggedIn(WindowContext& window)
                             DeviceLoginPurpose(session.deviceList, session.selectionContext.deviceAddress));
             window.View().SetBusy(true);
             window.View().ShowProgress(AnswerText(), LoginMilliseconds());
-        });
+        }) == LoginOutcome::Accepted;
     }
     WipeSecret(defaults.password);
-    if (accepted == 0) ShowError(window, kWrongAdminPasswordText);
-    return accepted != 0;
+    if (!accepted) ShowError(window, kWrongAdminPasswordText);
+    return accepted;
 }
 
 void ApplyDhcp(WindowContext& window)

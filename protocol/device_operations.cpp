@@ -119,11 +119,20 @@ int32_t QuerySsl(ProtocolSession& session)
     return AskText(session, BuildSslQuestion, "ssl", selectionContext.ssl, sizeof selectionContext.ssl);
 }
 
-int32_t VerifyAdminPassword(ProtocolSession& session)
+int32_t AskAdminLogin(ProtocolSession& session, int8_t* acceptFlag)
 {
+    *acceptFlag = 0;
     ReceiveBuffer reply{};
     if (RunExchange(session, kLogin, BuildLogin, reply) == 0) return 0;
-    return static_cast<int8_t>(reply.bytes[kAnswerOffset]);
+    *acceptFlag = static_cast<int8_t>(reply.bytes[kAnswerOffset]);
+    return 1;
+}
+
+int32_t VerifyAdminPassword(ProtocolSession& session)
+{
+    int8_t acceptFlag = 0;
+    AskAdminLogin(session, &acceptFlag);
+    return acceptFlag;
 }
 
 int32_t SetStaticAddress(ProtocolSession& session)

@@ -16,6 +16,10 @@ int32_t QuerySsl(ProtocolSession& session);
 // Logs in with userName and password: the device's accept flag, nonzero when
 // it accepted them; 0 when it refused or did not answer.
 int32_t VerifyAdminPassword(ProtocolSession& session);
+// The same login, for a caller that must tell a refusal from silence: 1 when
+// the device answered, with its accept flag in `acceptFlag`; 0 when it did
+// not answer (the flag is then 0).
+int32_t AskAdminLogin(ProtocolSession& session, int8_t* acceptFlag);
 // Gives the device newAddress, netmask and gateway; on success its record and
 // deviceAddress move to newAddress.
 int32_t SetStaticAddress(ProtocolSession& session);

@@ -118,7 +118,7 @@ class CliLabTest(unittest.TestCase):
 
         # A device that does not answer gives no document, only the failure.
         status, out, err = run_cli(lab, "volumes", "10.77.1.99", "--json")
-        self.assertEqual((status, out), (1, b""), err)
+        self.assertEqual((status, out), (3, b""), err)
 
     def test_a_device_command_acts_once_its_device_has_answered(self):
         lab = self.lab()
@@ -170,7 +170,7 @@ class CliLabTest(unittest.TestCase):
 
         # At the bound the command goes on: a discovery, then the login itself.
         status, _, err = run_cli(lab, "login", "10.77.1.20", "u" * 16, input=b"s3cret\n")
-        self.assertEqual((status, err), (1, b"Wrong administrator password input!\n"))
+        self.assertEqual((status, err), (4, b"Wrong administrator password input!\n"))
         logins = [d for d in device.received() if d[:1] == b"\x03" and d[21] == 4]
         self.assertEqual([d[28:] for d in logins], [b"u" * 16 + b"\x55\xaas3cret"])
 

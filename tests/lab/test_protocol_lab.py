@@ -209,9 +209,9 @@ class ProtocolLabTest(unittest.TestCase):
         status, out, err, _ = lab.cli("login", "10.77.1.20", input="s3cret\n")
         self.assertEqual((status, out), (0, "Login accepted.\n"), err)
         status, out, err, _ = lab.cli("login", "10.77.1.20", input="wrong\n")
-        self.assertEqual((status, err), (1, "Wrong administrator password input!\n"))
+        self.assertEqual((status, err), (4, "Wrong administrator password input!\n"))
         status, _, err, _ = lab.cli("login", "10.77.1.20", "guest", input="s3cret\n")
-        self.assertEqual(status, 1, err)
+        self.assertEqual(status, 4, err)
 
         login = [d for d in lab.devices[0].received() if d[:1] == b"\x03" and d[21] == 4][0]
         self.assertEqual(login[24:28], (13).to_bytes(4, "little"))
@@ -224,7 +224,7 @@ class ProtocolLabTest(unittest.TestCase):
         lab.add_device("NAS-MOVE", 1, 20, "--admin-password-file", str(password_file))
         status, _, err, _ = lab.cli("set-ip", "10.77.1.20", "10.77.1.40", "255.255.0.0", "10.77.1.254",
                                     input="nope\n")
-        self.assertEqual((status, err), (1, "Wrong administrator password input!\n"))
+        self.assertEqual((status, err), (4, "Wrong administrator password input!\n"))
 
         status, out, err, _ = lab.cli("set-ip", "10.77.1.20", "10.77.1.40", "255.255.0.0", "10.77.1.254",
                                       input="pw\n")
@@ -303,11 +303,20 @@ if {cli} dhcp 10.77.1.40 </dev/null; then exit 9; fi
     def test_failures_are_reported_with_the_programs_own_texts(self):
         lab = self.lab()
         lab.add_device("NAS-MUTE", 1, 20, "--ignore", "set,dhcp")
-        self.assertEqual(lab.cli("dhcp", "10.77.1.20")[::2], (1, "Set to dhcp client fail.\n"))
-        self.assertEqual(lab.cli("set-ip", "10.77.1.20", "10.77.1.41", "255.255.255.0")[::2],
-                         (1, "Not a valid IP address!\n"))
-        status, _, err, _ = lab.cli("ssl", "10.77.1.99")
-        self.assertEqual((status, err), (1, "No device answered at 10.77.1.99.\n"))
+        lab.add_device("NAS-DEAF", 1, 21, "--ignore", "login,volumes")
+        # Each cause its own status: an order not taken 1, silence 3, a refusal 4.
+        cases = [
+            (("dhcp", "10.77.1.20"), 1, "Set to dhcp client fail.\n"),
+            (("set-ip", "10.77.1.20", "10.77.1.41", "255.255.255.0"), 1, "Not a valid IP address!\n"),
+            (("ssl", "10.77.1.99"), 3, "No device answered at 10.77.1.99.\n"),
+            (("volumes", "10.77.1.21"), 3, "The device did not answer.\n"),
+            (("login", "10.77.1.21"), 3, "The device did not answer.\n"),
+            (("dhcp", "10.77.1.21"), 3, "The device did not answer.\n"),
+            (("login", "10.77.1.20"), 4, "Wrong administrator password input!\n"),
+        ]
+        for args, expected_status, expected_err in cases:
+            status, _, err, _ = lab.cli(*args, input="wrong\n")
+            self.assertEqual((status, err), (expected_status, expected_err), args)
         status, _, err, _ = lab.cli("ssl", "10.77.001.20")
         self.assertEqual(status, 2, err)
 
@@ -328,7 +337,7 @@ if {cli} dhcp 10.77.1.40 </dev/null; then exit 9; fi
         status, _, _, answered = lab.cli("volumes", "10.77.1.20")
         self.assertEqual(status, 0)
         status, _, _, total = lab.cli("ssl", "10.77.1.20")
-        self.assertEqual(status, 1)
+        self.assertEqual(status, 3)
         question = total - answered
         self.assertGreater(question, 2.0)
         self.assertLess(question, 3.0)

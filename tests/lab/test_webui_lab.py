@@ -94,11 +94,11 @@ class WebInterfaceLabTest(unittest.TestCase):
         # connect never completes, and the wait ends it.
         lab.add_device("NAS-ELSEWHERE", 1, 21, "--ssl", "0", "--ip", "10.77.1.99")
         status, out, err, refused_seconds = open_command(lab, "10.77.1.20", "--print")
-        self.assertEqual((status, out), (1, ""))
+        self.assertEqual((status, out), (3, ""))
         self.assertIn("Device is no longer available.", err)
 
         status, out, err, silent_seconds = open_command(lab, "10.77.1.99", "--print")
-        self.assertEqual((status, out), (1, ""), err)
+        self.assertEqual((status, out), (3, ""), err)
         self.assertIn("Device is no longer available.", err)
         # Each command discovers until its device answers and asks its ssl
         # setting first, as `ssl` does; the rest is the probe's wait. The

@@ -339,6 +339,17 @@ TEST_F(DeviceOperationsTest, LoginReturnsTheDevicesAcceptFlag)
     });
     EXPECT_EQ(VerifyAdminPassword(session), 0);
     EXPECT_EQ(lan->sleeps.size(), 10u);
+
+    // Where a refusal must be told from silence: answered with flag 0, or not answered.
+    int8_t flag = 1;
+    Attach(*lan, devices);
+    CopyTextField(selectionContext.password, "wrong");
+    EXPECT_EQ(AskAdminLogin(session, &flag), 1);
+    EXPECT_EQ(flag, 0);
+    OnRequest([] {});
+    flag = 1;
+    EXPECT_EQ(AskAdminLogin(session, &flag), 0);
+    EXPECT_EQ(flag, 0);
 }
 
 TEST_F(DeviceOperationsTest, StaticAddressWaitsForTheNewAddressAndMovesTheDevice)

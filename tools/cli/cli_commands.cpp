@@ -75,6 +75,20 @@ bool AskPassword(const std::string& prompt, char (&password)[kCredentialSize])
     return read == PasswordRead::kMissing;
 }
 
+// A login's end as the command's status; a failure is said.
+int LoginStatus(LoginOutcome outcome)
+{
+    switch (outcome) {
+    case LoginOutcome::Accepted:
+        return kSuccess;
+    case LoginOutcome::Refused:
+        return Fail(kWrongAdminPasswordText, kRefused);
+    case LoginOutcome::Unanswered:
+        break;
+    }
+    return Fail(kNoAnswerText, kNoAnswer);
+}
+
 // As Apply does: the default credentials first; only when the device
 // refuses them, the password the user gives for the default administrator.
 // kSuccess when the device accepted; otherwise the failure, said.
@@ -86,7 +100,7 @@ int LogInAsDefaultAdministrator(ProtocolSession& session)
         return Fail(refusal);
     }
     bool tooLong = false;
-    const int accepted = LogInAsAdministrator(session, defaults, [&session, &defaults, &tooLong] {
+    const LoginOutcome outcome = LogInAsAdministrator(session, defaults, [&session, &defaults, &tooLong] {
         char password[kCredentialSize] = {};
         // A password too long is not cut and tried: the defaults go once more.
         tooLong = !AskPassword("Administrator password for " + PrintableText(defaults.userName) + ": ", password);
@@ -95,7 +109,7 @@ int LogInAsDefaultAdministrator(ProtocolSession& session)
     });
     WipeSecret(defaults.password);
     if (tooLong) return Fail(kPasswordTooLongText);
-    return accepted != 0 ? kSuccess : Fail(kWrongAdminPasswordText);
+    return LoginStatus(outcome);
 }
 
 // A dotted address given on the command line, as the address fields hold one.
@@ -163,7 +177,7 @@ int Discover(ProtocolSession& session, const Invocation& invocation)
 
 int Volumes(ProtocolSession& session, const Invocation& invocation)
 {
-    if (QueryVolumes(session) == 0) return Fail("The device did not answer.");
+    if (QueryVolumes(session) == 0) return Fail(kNoAnswerText, kNoAnswer);
     PrintVolumes(stdout, session, invocation.json);
     return kSuccess;
 }
@@ -172,7 +186,7 @@ int Domain(ProtocolSession& session, const Invocation& invocation)
 {
     SelectionContext& selectionContext = session.selectionContext;
     selectionContext.domain[0] = '\0';
-    if (QueryDomain(session) == 0) return Fail("The device did not answer.");
+    if (QueryDomain(session) == 0) return Fail(kNoAnswerText, kNoAnswer);
     PrintAnswer(stdout, session, "domain", selectionContext.domain, invocation.json);
     return kSuccess;
 }
@@ -181,7 +195,7 @@ int Ssl(ProtocolSession& session, const Invocation& invocation)
 {
     SelectionContext& selectionContext = session.selectionContext;
     selectionContext.ssl[0] = '\0';
-    if (QuerySsl(session) == 0) return Fail("The device did not answer.");
+    if (QuerySsl(session) == 0) return Fail(kNoAnswerText, kNoAnswer);
     PrintAnswer(stdout, session, "ssl", selectionContext.ssl, invocation.json);
     return kSuccess;
 }
@@ -197,11 +211,11 @@ int Login(ProtocolSession& session, const Invocation& invocation)
     CopyTextField(selectionContext.userName, user.c_str());
     CopyTextField(selectionContext.password, password);
     WipeSecret(password);
-    const bool accepted = VerifyAdminPassword(session) != 0;
+    const LoginOutcome outcome = TryAdminLogin(session);
     WipeSecret(selectionContext.password);
-    if (!accepted) return Fail(kWrongAdminPasswordText);
-    std::printf("Login accepted.\n");
-    return kSuccess;
+    const int status = LoginStatus(outcome);
+    if (status == kSuccess) std::printf("Login accepted.\n");
+    return status;
 }
 
 int SetIp(ProtocolSession& session, const Invocation& invocation)
@@ -331,7 +345,7 @@ int RunOnNetwork(ProtocolSession& session, const Command& command, const Invocat
     const bool needsDevice = std::strcmp(command.name, "discover") != 0;
     const std::string ip = needsDevice ? invocation.arguments[0] : std::string();
     const int status = needsDevice && !DiscoverAndSelect(session, ip.c_str())
-                           ? Fail("No device answered at " + ip + ".")
+                           ? Fail("No device answered at " + ip + ".", kNoAnswer)
                            : command.run(session, invocation);
     FreeDeviceList(session.deviceList);
     FreeVolumeList(session.volumeList);

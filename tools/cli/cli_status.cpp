@@ -10,8 +10,8 @@ int Usage(const std::string& reason)
     return kUsage;
 }
 
-int Fail(const std::string& message)
+int Fail(const std::string& message, int status)
 {
     std::fprintf(stderr, "%s\n", message.c_str());
-    return kFailure;
+    return status;
 }

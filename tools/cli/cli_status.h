@@ -2,13 +2,17 @@
 
 #include <string>
 
-// The companion's exit status, and the two ways a command ends badly.
+// The companion's exit status: what scripts can tell apart.
 constexpr int kSuccess = 0;
-constexpr int kFailure = 1; // the device or the system refused, or nothing answered
-constexpr int kUsage = 2;   // the command line was wrong
+constexpr int kFailure = 1;  // any other failure: the system refused, an order was not taken, …
+constexpr int kUsage = 2;    // the command line was wrong
+constexpr int kNoAnswer = 3; // no device answered at the address, or it fell silent before answering
+constexpr int kRefused = 4;  // the device answered the login and refused it
 
 // "lumora-cli: REASON" and a pointer to --help on standard error; kUsage.
 // The reason may quote the command line, so it is shown as PrintableText.
 int Usage(const std::string& reason);
-// MESSAGE on standard error; kFailure.
-int Fail(const std::string& message);
+// MESSAGE on standard error; `status`.
+int Fail(const std::string& message, int status = kFailure);
+
+constexpr const char* kNoAnswerText = "The device did not answer.";

@@ -84,8 +84,10 @@ const char* const kOptions =
     "\n";
 
 const char* const kExitStatus =
-    "Exit status: 0 on success, 1 when the device or the system refuses or\n"
-    "nothing answers or the output cannot be written, 2 on wrong usage.\n";
+    "Exit status: 0 on success, 2 on wrong usage, 3 when no device answered at\n"
+    "the address (or it fell silent), 4 when the device refused the login, and\n"
+    "1 on any other failure (the system refused, an order was not taken, the\n"
+    "output cannot be written).\n";
 
 constexpr size_t kDescriptionColumn = 24;
 

@@ -28,7 +28,7 @@ int OpenWebInterfaceCommand(ProtocolSession& session, bool print)
     QuerySsl(session);
     const std::shared_ptr<WebProbe> probe = StartWebProbe(selectionContext.shareHost, SystemConnectionCheck());
     if (WaitForWebProbeResult(*probe, *session.protocolServices.clock) == 0) {
-        return Fail("Device is no longer available.");
+        return Fail("Device is no longer available.", kNoAnswer);
     }
 
     char url[kWebAddressSize];
