@@ -1,5 +1,7 @@
 #include "app/exchange_progress.h"
 
+#include "protocol/endpoints.h"
+
 namespace {
 
 const char* const kEllipsis = "\u2026";
@@ -39,4 +41,9 @@ std::string ChangingAddressText(const DeviceList& deviceList, const char* ipText
     const DeviceRecord* record = FindDeviceByAddress(deviceList, ipText);
     const char* name = record != nullptr && record->name[0] != '\0' ? record->name : ipText;
     return std::string("Changing the address of ") + name + kEllipsis;
+}
+
+std::string NoAnswerNoticeText()
+{
+    return "No answer: a firewall may block UDP port " + std::to_string(DEVICE_PORT) + ".";
 }

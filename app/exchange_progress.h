@@ -25,3 +25,6 @@ std::string SearchingText(const EndpointTable& endpointTable); // "Searching thr
 std::string AnswerText();                                      // "Waiting for the device's answer…"
 // "Changing the address of NAS-OFFICE…"
 std::string ChangingAddressText(const DeviceList& deviceList, const char* ipText);
+// After a discovery that heard nothing while it could listen:
+// "No answer: a firewall may block UDP port 13579."
+std::string NoAnswerNoticeText();

@@ -78,6 +78,9 @@ public:
     // for, the bar filling over `expectedMilliseconds`; gone after EndProgress.
     virtual void ShowProgress(const std::string& text, int64_t expectedMilliseconds) = 0;
     virtual void EndProgress() = 0;
+    // The same line without its bar, saying what the last exchange found;
+    // it stays until the next progress replaces it or EndProgress.
+    virtual void ShowNotice(const std::string& text) = 0;
     // Ends the window's modal run, as OK (accepted) or as Cancel.
     virtual void EndWindow(bool accepted) = 0;
 };

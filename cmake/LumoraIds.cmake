@@ -8,3 +8,6 @@ set(LUMORA_APP_NAME "Varnel Lumora Utility")
 # Who makes it, as the packages and the Windows file versions say.
 set(LUMORA_VENDOR "The Varnel Lumora Utility developers")
 set(LUMORA_COPYRIGHT "Copyright 2026 The Varnel Lumora Utility developers")
+# The project's home page, as the AppStream metadata and Add or Remove
+# Programs give it.
+set(LUMORA_HOMEPAGE "https://varnel.example/lumora")

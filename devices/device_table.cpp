@@ -9,6 +9,7 @@
 #include "protocol/device_list.h"
 #include "protocol/device_operations.h"
 #include "protocol/discovery.h"
+#include "protocol/endpoint_faults.h"
 #include "protocol/endpoints.h"
 #include "protocol/selection_context.h"
 
@@ -79,6 +80,11 @@ void RefreshDeviceTable(WindowContext& window, bool keepSelection)
         DiscoverDevices(session, 3, 3);
     }
     view.SetEnabled(kRefreshButton, true);
+    // Silence where the program could listen is most often a firewall that
+    // drops the answers; an empty table alone would not say so.
+    if (session.deviceList.head == nullptr && ListeningEndpointCount(session) > 0) {
+        view.ShowNotice(NoAnswerNoticeText());
+    }
 
     for (const DeviceRecord* record = session.deviceList.head; record != nullptr; record = record->next) {
         view.AppendRow(kDeviceTable, {record->name, record->ipText, record->netmaskText, record->gatewayText});

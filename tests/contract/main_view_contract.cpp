@@ -248,6 +248,19 @@ TEST_P(MainViewContract, TheProgressLineShowsItsTextUntilItsEnd)
     EXPECT_EQ(made().ProgressText(), "Changing the address of NAS-OFFICE\u2026");
     view().EndProgress();
     EXPECT_FALSE(made().ProgressShown());
+
+    // A notice: the line alone, until the next progress or its end.
+    view().ShowNotice("No answer: a firewall may block UDP port 13579.");
+    EXPECT_TRUE(made().NoticeShown());
+    EXPECT_FALSE(made().ProgressShown());
+    EXPECT_EQ(made().ProgressText(), "No answer: a firewall may block UDP port 13579.");
+    view().ShowProgress("Searching through 10.0.0.5\u2026", 1040);
+    EXPECT_TRUE(made().ProgressShown());
+    EXPECT_FALSE(made().NoticeShown());
+    view().ShowNotice("No answer: a firewall may block UDP port 13579.");
+    view().EndProgress();
+    EXPECT_FALSE(made().NoticeShown());
+    EXPECT_FALSE(made().ProgressShown());
 }
 
 TEST_P(MainViewContract, TheWindowEndsAsOkOrAsCancel)

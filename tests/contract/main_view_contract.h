@@ -32,6 +32,8 @@ public:
     // Whether the progress line and its bar show, and the line's text.
     virtual bool ProgressShown() const = 0;
     virtual std::string ProgressText() const = 0;
+    // Whether the line shows without its bar: a notice.
+    virtual bool NoticeShown() const = 0;
     // -1 while the window runs; 1 when it ended as OK, 0 as Cancel.
     virtual int Ended() const = 0;
 };

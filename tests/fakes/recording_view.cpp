@@ -177,13 +177,22 @@ void RecordingView::SetBusy(bool isBusy)
 void RecordingView::ShowProgress(const std::string& text, int64_t expectedMilliseconds)
 {
     progress = text;
+    notice = false;
     Record("progress " + text + " " + std::to_string(expectedMilliseconds));
 }
 
 void RecordingView::EndProgress()
 {
     progress.clear();
+    notice = false;
     Record("progress-end");
+}
+
+void RecordingView::ShowNotice(const std::string& text)
+{
+    progress = text;
+    notice = true;
+    Record("notice " + text);
 }
 
 void RecordingView::EndWindow(bool accepted)

@@ -36,6 +36,7 @@ public:
     bool busy = false;
     int busyDepth = 0;    // the beginnings not yet ended
     std::string progress; // the progress line's text, empty when none is shown
+    bool notice = false;  // the line shows without its bar
     int ended = -1;       // 1 accepted, 0 cancelled, -1 still running
     std::vector<std::string> calls;
     // What was put on the clipboard, last last.
@@ -64,6 +65,7 @@ public:
     void SetBusy(bool busy) override;
     void ShowProgress(const std::string& text, int64_t expectedMilliseconds) override;
     void EndProgress() override;
+    void ShowNotice(const std::string& text) override;
     void EndWindow(bool accepted) override;
 
     // The field as dotted text, or "blank".

@@ -40,7 +40,9 @@ def wait_for_progress_line(display, window, state, timeout=30):
 
 def wait_until_searched(display, window, timeout=30):
     """Waits until the window's start-up discovery is over: the window is on
-    screen at once with its progress line, which goes when the table fills."""
+    screen at once with its progress line, which goes when the table fills.
+    Needs a device that answers: after silence the line stays, saying that
+    a firewall may block the answers."""
     return (wait_for_progress_line(display, window, "shown", timeout)
             and wait_for_progress_line(display, window, "hidden", timeout))
 

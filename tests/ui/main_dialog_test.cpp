@@ -346,6 +346,8 @@ private slots:
         QCOMPARE(int(Device("NAS-OFFICE").received.size()), asked);
     }
 
+    // ... and says on the progress line, without its bar, that a firewall
+    // may block the answers: a text that fits the line's box.
     void noDeviceLeavesTheTablesEmpty()
     {
         devices.clear();
@@ -353,6 +355,10 @@ private slots:
         QCOMPARE(window->deviceTable->rowCount(), 0);
         QCOMPARE(window->volumeTable->rowCount(), 0);
         QVERIFY(messages.boxes.empty());
+        QVERIFY(window->progressText->isVisible() && !window->progressBar->isVisible());
+        QCOMPARE(window->progressText->text(), QString("No answer: a firewall may block UDP port 13579."));
+        const int width = window->progressText->fontMetrics().horizontalAdvance(window->progressText->text());
+        QVERIFY2(width <= window->progressText->contentsRect().width(), QByteArray::number(width));
     }
 
     void aCloseRequestClosesTheEndpointsAndKeepsTheList()

@@ -309,6 +309,36 @@ TEST_F(MainDialogHandlersTest, AnEndpointThatCannotListenIsToldOnceAfterTheFirst
     EXPECT_EQ(dialogs.boxes.size(), 1u);
 }
 
+// Silence where the program could listen says a firewall may drop the
+// answers, until the next exchange; where nothing could listen the warning
+// says why, and no notice guesses.
+TEST_F(MainDialogHandlersTest, ADiscoveryThatHearsNothingSaysAFirewallMayBlockTheAnswers)
+{
+    const std::vector<ScriptedDevice> answering = devices;
+    devices.clear();
+    Attach(*lan, devices);
+    window.Initialise();
+    EXPECT_TRUE(view.notice);
+    EXPECT_EQ(view.progress, "No answer: a firewall may block UDP port 13579.");
+    EXPECT_TRUE(dialogs.boxes.empty());
+
+    devices = answering;
+    Attach(*lan, devices);
+    RefreshDeviceTable(window);
+    EXPECT_FALSE(view.notice);
+    EXPECT_EQ(view.progress, "");
+
+    SocketFault fault{};
+    CopyTextField(fault.call, "bind");
+    CopyTextField(fault.reason, "Address already in use");
+    lan = std::make_unique<FakeLan>(std::vector<std::string>{"192.168.0.10"});
+    lan->receiveFaults["192.168.0.10"] = fault;
+    lan->Install(session);
+    OpenEndpoints(session);
+    RefreshDeviceTable(window);
+    EXPECT_FALSE(view.notice);
+}
+
 // Both front-ends route through one table: each act reaches its handler,
 // seen by the first thing the handler reads or changes and the boxes it
 // asks for; an act the table does not name runs nothing.

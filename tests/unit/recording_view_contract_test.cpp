@@ -21,7 +21,8 @@ public:
         return found != view_.tips.end() ? found->second : std::string();
     }
     bool Busy() const override { return view_.busy; }
-    bool ProgressShown() const override { return !view_.progress.empty(); }
+    bool ProgressShown() const override { return !view_.progress.empty() && !view_.notice; }
+    bool NoticeShown() const override { return view_.notice; }
     std::string ProgressText() const override { return view_.progress; }
     int Ended() const override { return view_.ended; }
 

@@ -68,6 +68,7 @@ public:
         return GetCursor() == LoadCursorW(nullptr, IDC_WAIT);
     }
     bool ProgressShown() const override { return Shown(kProgressText) && Shown(kProgressBar); }
+    bool NoticeShown() const override { return Shown(kProgressText) && !Shown(kProgressBar); }
     std::string ProgressText() const override
     {
         wchar_t wide[256] = {};

@@ -410,6 +410,28 @@ TEST_F(Win32ViewTest, TheWindowHasItsFontIconAboutEntryColumnsAndHiddenProgressL
     EXPECT_FALSE(GetWindowLongPtrW(Item(kProgressBar), GWL_STYLE) & WS_VISIBLE);
 }
 
+// A notice is the line alone, its text within the line's box in the
+// window's own font.
+TEST_F(Win32ViewTest, TheNoAnswerNoticeFitsTheProgressLine)
+{
+    window.ShowNotice("No answer: a firewall may block UDP port 13579.");
+    const HWND line = Item(kProgressText);
+    EXPECT_TRUE(GetWindowLongPtrW(line, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(GetWindowLongPtrW(Item(kProgressBar), GWL_STYLE) & WS_VISIBLE);
+    wchar_t text[128] = {};
+    const int length = GetWindowTextW(line, text, 128);
+    const HDC dc = GetDC(line);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(line, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text, length, &extent);
+    SelectObject(dc, old);
+    ReleaseDC(line, dc);
+    RECT box{};
+    GetClientRect(line, &box);
+    EXPECT_LE(extent.cx, box.right) << extent.cx;
+    EXPECT_LE(extent.cy, box.bottom) << extent.cy;
+}
+
 TEST_F(Win32ViewTest, AddressFieldsHoldTheFirstPartMostSignificantOrBlank)
 {
     for (int field : {kAddressField, kNetmaskField, kGatewayField}) {

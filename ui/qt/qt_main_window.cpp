@@ -325,6 +325,14 @@ void QtMainWindow::EndProgress()
     progressBar->hide();
 }
 
+void QtMainWindow::ShowNotice(const std::string& text)
+{
+    progressTimer_->stop();
+    progressBar->hide();
+    progressText->setText(QString::fromUtf8(text.c_str()));
+    progressText->show();
+}
+
 void QtMainWindow::EndWindow(bool accepted)
 {
     done(accepted ? QDialog::Accepted : QDialog::Rejected);

@@ -57,6 +57,7 @@ public:
     void SetBusy(bool busy) override;
     void ShowProgress(const std::string& text, int64_t expectedMilliseconds) override;
     void EndProgress() override;
+    void ShowNotice(const std::string& text) override;
     void EndWindow(bool accepted) override;
 
     // The controls, for the tests of what only real widgets show.

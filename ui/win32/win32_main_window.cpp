@@ -681,3 +681,11 @@ void Win32MainWindow::EndProgress()
     ShowWindow(Control(kProgressText), SW_HIDE);
     ShowWindow(Control(kProgressBar), SW_HIDE);
 }
+
+void Win32MainWindow::ShowNotice(const std::string& text)
+{
+    KillTimer(window_, kProgressTimer);
+    ShowWindow(Control(kProgressBar), SW_HIDE);
+    SetWindowTextW(Control(kProgressText), Wide(text).c_str());
+    ShowWindow(Control(kProgressText), SW_SHOW);
+}

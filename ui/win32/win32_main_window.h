@@ -59,6 +59,7 @@ public:
     void ShowProgress(const std::string& text, int64_t expectedMilliseconds) override;
     void EndWindow(bool accepted) override;
     void EndProgress() override;
+    void ShowNotice(const std::string& text) override;
 
     // For tests: the dialog, the control of an id, how the window ended.
     HWND Window() const { return window_; }
