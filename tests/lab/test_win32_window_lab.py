@@ -44,6 +44,37 @@ CONFIG_BUTTON = (377, 112)
 # from the left, 49 from the top), where its focus ring runs.
 REFRESH_RING_LEFT = (338, 84, 6, 1)
 
+# The window's size in dialog units, from its template.
+TEMPLATE_SIZE = (285, 262)
+# The device table's place, in dialog units, and its first column's width
+# in pixels at 96 dpi (with the header's divider line).
+DEVICE_TABLE = (8, 13)
+NAME_COLUMN = 94 + 1
+REFRESH_BUTTON = (229, 49, 45, 14)
+WHITE = b"\xff\xff\xff"
+
+
+def header_dividers(pixels, window, unit):
+    """The x positions, from the device table's left edge, of the vertical
+    lines that run down its header: the column dividers (past the table's
+    own border)."""
+    left, top = round(DEVICE_TABLE[0] * unit[0]), round(DEVICE_TABLE[1] * unit[1])
+    width = round(216 * unit[0])
+    # Rows inside the header at any density, above and below its texts too.
+    rows = pixels.pixels(window, (left, top + 4, width, round(10 * unit[1] / 1.5)))
+    dark = [[sum(row[i:i + 3]) < 600 for i in range(0, len(row), 4)] for row in rows]
+    return [x for x in range(round(8 * unit[0]), width) if all(line[x] for line in dark)]
+
+
+def ring_width_left_of_refresh(pixels, window, unit):
+    """How many white pixels run just left of the Refresh button, on its middle row."""
+    x = round(REFRESH_BUTTON[0] * unit[0])
+    y = round((REFRESH_BUTTON[1] + REFRESH_BUTTON[3] / 2) * unit[1])
+    span = round(4 * unit[0])
+    row = pixels.pixels(window, (x - span, y, span, 1))[0]
+    return sum(1 for i in range(0, len(row), 4) if row[i:i + 3] == WHITE)
+
+
 def asked_by_address(device, address=None):
     """The questions (and, with an address given, the orders) that named
     `device` at its first address or at `address`, by sub-code."""
@@ -53,11 +84,11 @@ def asked_by_address(device, address=None):
 
 
 @contextmanager
-def wine_window(lab, display):
+def wine_window(lab, display, dpi=96):
     """Starts the window under wine in `lab`'s program namespace, with a
-    session of its own; checks that every process of it runs there, and
-    yields the process and the window's id."""
-    with wine_session.wine_session(lab, display.env()) as session, \
+    session of its own at `dpi`; checks that every process of it runs there,
+    and yields the process and the window's id."""
+    with wine_session.wine_session(lab, display.env(), dpi=dpi) as session, \
             open(lab.workdir / "lumora-exe.stderr", "w") as log:
         program = subprocess.Popen(session.command(PROGRAM), env=session.env, stdin=subprocess.DEVNULL,
                                    stdout=log, stderr=log)
@@ -70,11 +101,17 @@ def wine_window(lab, display):
                 raise AssertionError("no process of the wine session found")
             if outside:
                 raise AssertionError(f"wine processes {outside} are outside the lab")
+            with xpixels.XPixels(display.name) as pixels:
+                size = pixels.size(window)
+            # Dialog units are 1.5 pixels each way at 96 dpi.
+            scale = (size[0] / (TEMPLATE_SIZE[0] * 1.5), size[1] / (TEMPLATE_SIZE[1] * 1.5))
             # On screen at once, searching.
-            if not window_session.wait_for_progress_line(display, window, "shown", timeout=60):
-                raise AssertionError("the window is not searching")
-            display.screenshot(ARTIFACTS / "win32-window-searching.png", window)
-            if not window_session.wait_for_progress_line(display, window, "hidden", timeout=60):
+            if not window_session.wait_for_progress_line(display, window, "shown", timeout=60, scale=scale):
+                display.screenshot(ARTIFACTS / f"win32-window-not-searching-{dpi}dpi.png", window)
+                raise AssertionError(f"the window is not searching (at {dpi} dpi, {size})")
+            if dpi == 96:
+                display.screenshot(ARTIFACTS / "win32-window-searching.png", window)
+            if not window_session.wait_for_progress_line(display, window, "hidden", timeout=60, scale=scale):
                 raise AssertionError("the window's start-up discovery did not end")
             yield program, window
         finally:
@@ -133,6 +170,41 @@ class Win32WindowLabTest(unittest.TestCase):
                 display.key(window, "Escape")
                 self.assertEqual(program.wait(timeout=20), 0)
         self.assertGreater((ARTIFACTS / "win32-main-window.png").stat().st_size, 1000)
+
+    def test_the_window_is_laid_out_for_the_displays_density(self):
+        """At 96, 144 and 192 dpi the window grows with its dialog font, and
+        what it sizes in pixels itself (the columns, the focus ring) grows in
+        step: the program is dpi-aware, and Windows does not stretch it."""
+        # Room for the window at twice its size.
+        with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay(1024, 900) as display:
+            lab.add_device("NAS-OFFICE", 1, 20, "--kind", "8", "--volumes", "public:backup")
+            measured = {}
+            for dpi in (96, 144, 192):
+                with wine_window(lab, display, dpi) as (program, window), \
+                        xpixels.XPixels(display.name) as pixels:
+                    size = pixels.size(window)
+                    unit = (size[0] / TEMPLATE_SIZE[0], size[1] / TEMPLATE_SIZE[1])
+                    dividers = header_dividers(pixels, window, unit)
+                    display.key(window, "Tab")
+                    self.assertTrue(wait_for(lambda: ring_width_left_of_refresh(pixels, window, unit) > 0,
+                                             timeout=10), f"no focus ring at {dpi} dpi")
+                    time.sleep(0.3)
+                    display.screenshot(ARTIFACTS / f"win32-window-{dpi}dpi.png", window)
+                    measured[dpi] = (size, dividers, ring_width_left_of_refresh(pixels, window, unit))
+                    display.key(window, "Escape")
+                    self.assertEqual(program.wait(timeout=20), 0)
+            base_size, base_dividers, _ = measured[96]
+            self.assertTrue(base_dividers, "no column divider found at 96 dpi")
+            self.assertLess(abs(base_dividers[0] - NAME_COLUMN), 3, base_dividers)
+            for dpi, (size, dividers, ring) in measured.items():
+                scale = dpi / 96
+                with self.subTest(dpi=dpi):
+                    # The dialog font's pixel height rounds, and the window with it.
+                    for got, base in zip(size, base_size):
+                        self.assertLess(abs(got / base - scale), 0.1, (size, base_size))
+                    self.assertTrue(dividers, f"no column divider found at {dpi} dpi")
+                    self.assertLess(abs(dividers[0] - NAME_COLUMN * scale), 3, dividers)
+                    self.assertEqual(ring, round(2 * scale))
 
     def test_apply_under_wine_gives_the_device_a_new_address_after_the_login(self):
         with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:

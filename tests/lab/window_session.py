@@ -24,18 +24,25 @@ def window_environment(display, home):
     return env
 
 
-def progress_line(pixels, window):
+def scaled(rect, scale):
+    """A place of the window at 96 dpi, in a window (x, y) `scale` times larger."""
+    x, y, width, height = rect
+    return round(x * scale[0]), round(y * scale[1]), round(width * scale[0]), round(height * scale[1])
+
+
+def progress_line(pixels, window, scale=(1.0, 1.0)):
     """"shown" or "hidden" as the window is painted now; None while it is
     not painted (its About button not drawn yet) or cannot be read."""
-    if pixels.is_flat(window, ABOUT_BUTTON) is not False:
+    if pixels.is_flat(window, scaled(ABOUT_BUTTON, scale)) is not False:
         return None
-    return "hidden" if pixels.is_flat(window, PROGRESS_LINE) else "shown"
+    return "hidden" if pixels.is_flat(window, scaled(PROGRESS_LINE, scale)) else "shown"
 
 
-def wait_for_progress_line(display, window, state, timeout=30):
-    """Waits until the window is painted with its progress line `state`."""
+def wait_for_progress_line(display, window, state, timeout=30, scale=(1.0, 1.0)):
+    """Waits until the window (`scale` times as large as at 96 dpi, across
+    and down) is painted with its progress line `state`."""
     with xpixels.XPixels(display.name) as pixels:
-        return wait_for(lambda: progress_line(pixels, window) == state, timeout=timeout, step=0.01)
+        return wait_for(lambda: progress_line(pixels, window, scale) == state, timeout=timeout, step=0.01)
 
 
 def wait_until_searched(display, window, timeout=30):

@@ -15,6 +15,10 @@ SESSION = r"""
 set -u
 wineserver -p </dev/null >/dev/null 2>&1
 wine wineboot -i </dev/null >/dev/null 2>&1 || true
+if [ -n "${LUMORA_WINE_DPI:-}" ]; then
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$LUMORA_WINE_DPI" /f \
+    </dev/null >/dev/null 2>&1
+fi
 wine cmd /c exit </dev/null >/dev/null 2>&1
 exec wine "$@"
 """
@@ -60,16 +64,19 @@ class WineSession:
 
 
 @contextmanager
-def wine_session(lab, base_env):
+def wine_session(lab, base_env, dpi=None):
     """Yields a session with a prefix of its own under $LUMORA_WINE_ROOT (else
-    the lab's folder) and `base_env` for wine; ends that session only, from
-    where it runs, and removes the prefix."""
+    the lab's folder) and `base_env` for wine, its display at `dpi` dots per
+    inch when given (else wine's 96); ends that session only, from where it
+    runs, and removes the prefix."""
     root = Path(os.environ.get("LUMORA_WINE_ROOT", lab.workdir))
     prefix = Path(tempfile.mkdtemp(prefix="wine-lumora-", dir=root))
     home = lab.workdir / "home"
     home.mkdir(exist_ok=True)
     env = dict(base_env, HOME=str(home), WINEPREFIX=str(prefix), WINEARCH="win64", WINEDEBUG="-all",
                WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+    if dpi is not None:
+        env["LUMORA_WINE_DPI"] = str(dpi)
     try:
         yield WineSession(lab, prefix, env)
     finally:

@@ -120,6 +120,13 @@ class XPixels:
         finally:
             self._x.XDestroyImage(image)
 
+    def size(self, window):
+        """The window's (width, height), or None when it cannot be read."""
+        attributes = _XWindowAttributes()
+        if not self._x.XGetWindowAttributes(self._display, int(window), ctypes.byref(attributes)):
+            return None
+        return attributes.width, attributes.height
+
     def is_flat(self, window, rect):
         """Whether every pixel of `rect` has one colour: nothing is drawn
         there but a background. None when the window cannot be read."""

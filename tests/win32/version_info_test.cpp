@@ -84,6 +84,29 @@ TEST(VersionInfoTest, BothProgramsCarryTheIconInEverySizeExplorerAsksFor)
     }
 }
 
+// The manifest a program carries as resource 1, as Windows reads it at start.
+std::string Manifest(const std::wstring& file)
+{
+    std::string text;
+    const HMODULE module =
+        LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (module == nullptr) return text;
+    const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), RT_MANIFEST);
+    const HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+    const auto* bytes = loaded != nullptr ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+    if (bytes != nullptr) text.assign(bytes, SizeofResource(module, found));
+    FreeLibrary(module);
+    return text;
+}
+
+// Windows would otherwise stretch the window as a bitmap on a dense display.
+TEST(VersionInfoTest, TheWindowIsPerMonitorAwareWithTheSystemAwareFallback)
+{
+    const std::string manifest = Manifest(LUMORA_WINDOW_EXE);
+    EXPECT_NE(manifest.find(">PerMonitorV2</dpiAwareness>"), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find(">true</dpiAware>"), std::string::npos) << manifest;
+}
+
 // The setup program's, when the installer's check names it.
 TEST(VersionInfoTest, TheSetupProgramNamesItsVersionMakerAndPurpose)
 {

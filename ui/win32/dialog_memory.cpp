@@ -61,8 +61,10 @@ const KindEntry kKinds[] = {
     {"combo", {L"COMBOBOX", kListStyle}},
     {"sorted", {L"COMBOBOX", kListStyle | CBS_SORT}},
     {"group", {L"BUTTON", BS_GROUPBOX}},
-    {"label", {L"STATIC", SS_LEFT}},
-    {"plain", {L"STATIC", SS_LEFT | SS_NOPREFIX}},
+    // Labels are one line each, as in the Qt edition: a text a little wider
+    // than its box loses its end, not the words after its first line.
+    {"label", {L"STATIC", SS_LEFTNOWORDWRAP}},
+    {"plain", {L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX}},
     {"icon", {L"STATIC", SS_ICON}},
     {"edit", {L"EDIT", kEditStyle}},
     {"password", {L"EDIT", kEditStyle | ES_PASSWORD}},

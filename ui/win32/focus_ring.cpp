@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "ui/win32/dpi_scale.h"
+
 namespace {
 
 constexpr UINT_PTR kFocusRingSubclass = 7;
@@ -50,12 +52,18 @@ HWND FocusedControl(HWND dialog)
     return ControlOf(dialog, focus);
 }
 
+int FocusRingWidth(HWND dialog)
+{
+    return ScaleForDpi(kFocusRingWidth, WindowDpi(dialog));
+}
+
 RECT FocusRingBox(HWND dialog, HWND control)
 {
     RECT box{};
     GetWindowRect(control, &box);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&box), 2);
-    InflateRect(&box, kFocusRingWidth, kFocusRingWidth);
+    const int width = FocusRingWidth(dialog);
+    InflateRect(&box, width, width);
     return box;
 }
 
@@ -66,7 +74,7 @@ void PaintFocusRing(HWND dialog, HDC dc)
     const RECT box = FocusRingBox(dialog, control);
     const HBRUSH brush = CreateSolidBrush(kFocusRingColour);
     if (brush == nullptr) return;
-    const int w = kFocusRingWidth;
+    const int w = FocusRingWidth(dialog);
     const RECT strips[] = {{box.left, box.top, box.right, box.top + w},
                            {box.left, box.bottom - w, box.right, box.bottom},
                            {box.left, box.top, box.left + w, box.bottom},

@@ -14,6 +14,7 @@
 #include "ui/main_window_routes.h"
 #include "ui/win32/dialog_look.h"
 #include "ui/win32/dialog_memory.h"
+#include "ui/win32/dpi_scale.h"
 #include "ui/win32/focus_ring.h"
 
 namespace {
@@ -69,16 +70,32 @@ std::vector<std::wstring> SplitItems(const std::string& text)
     return items;
 }
 
-void InsertColumns(HWND table, const std::vector<std::pair<const wchar_t*, int>>& columns)
+// The tables' columns, their widths in pixels at 96 dpi.
+struct Column {
+    const wchar_t* title;
+    int width;
+};
+const std::vector<Column> kDeviceColumns = {{L"Name", 94}, {L"IP", 81}, {L"Netmask", 81}, {L"Gateway", 81}};
+const std::vector<Column> kVolumeColumns = {{L"Volume Name", 120}, {L"Location", 100}};
+constexpr int kVolumeFontHeight = 12; // pixels at 96 dpi
+
+void InsertColumns(HWND table, const std::vector<Column>& columns, int dpi)
 {
     int index = 0;
-    for (const auto& column : columns) {
+    for (const Column& column : columns) {
         LVCOLUMNW info{};
         info.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH;
         info.fmt = LVCFMT_LEFT;
-        info.cx = column.second;
-        info.pszText = const_cast<wchar_t*>(column.first);
+        info.cx = ScaleForDpi(column.width, dpi);
+        info.pszText = const_cast<wchar_t*>(column.title);
         SendMessageW(table, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&info));
+    }
+}
+
+void ScaleColumns(HWND table, const std::vector<Column>& columns, int dpi)
+{
+    for (size_t i = 0; i < columns.size(); ++i) {
+        SendMessageW(table, LVM_SETCOLUMNWIDTH, i, MAKELPARAM(ScaleForDpi(columns[i].width, dpi), 0));
     }
 }
 
@@ -243,21 +260,40 @@ void Win32MainWindow::SetUpTables()
 {
     const HWND devices = Control(kDeviceTable);
     const HWND volumes = Control(kVolumeTable);
+    const int dpi = WindowDpi(window_);
     SendMessageW(devices, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    InsertColumns(devices, {{L"Name", 94}, {L"IP", 81}, {L"Netmask", 81}, {L"Gateway", 81}});
+    InsertColumns(devices, kDeviceColumns, dpi);
     SetWindowSubclass(devices, TableProc, kTableSubclass, reinterpret_cast<DWORD_PTR>(this));
     SetWindowSubclass(volumes, TableProc, kTableSubclass, reinterpret_cast<DWORD_PTR>(this));
-    // The volume table has a font of its own; the system falls back to a near
-    // one where this face is missing.
+    const DWORD volumeStyle = LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP;
+    SendMessageW(volumes, LVM_SETEXTENDEDLISTVIEWSTYLE, volumeStyle, volumeStyle);
+    SetVolumeFont(dpi);
+    InsertColumns(volumes, kVolumeColumns, dpi);
+}
+
+// The volume table has a font of its own; the system falls back to a near
+// one where this face is missing.
+void Win32MainWindow::SetVolumeFont(int dpi)
+{
     const HDC dc = GetDC(window_);
     const int charset = dc != nullptr ? GetTextCharset(dc) : DEFAULT_CHARSET;
     if (dc != nullptr) ReleaseDC(window_, dc);
-    volumeFont_ = CreateFontW(12, 0, 0, 0, FW_THIN, FALSE, FALSE, FALSE, static_cast<DWORD>(charset), 0, 0, 0, 0,
-                              L"ITC Officina Sans");
-    const DWORD volumeStyle = LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP;
-    SendMessageW(volumes, LVM_SETEXTENDEDLISTVIEWSTYLE, volumeStyle, volumeStyle);
-    if (volumeFont_ != nullptr) SendMessageW(volumes, WM_SETFONT, reinterpret_cast<WPARAM>(volumeFont_), TRUE);
-    InsertColumns(volumes, {{L"Volume Name", 120}, {L"Location", 100}});
+    const HFONT font = CreateFontW(ScaleForDpi(kVolumeFontHeight, dpi), 0, 0, 0, FW_THIN, FALSE, FALSE, FALSE,
+                                   static_cast<DWORD>(charset), 0, 0, 0, 0, L"ITC Officina Sans");
+    if (font == nullptr) return;
+    SendMessageW(Control(kVolumeTable), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (volumeFont_ != nullptr) DeleteObject(volumeFont_);
+    volumeFont_ = font;
+}
+
+// Moved to a monitor of another density: the dialog manager scales the
+// window, its controls and the dialog font; the sizes of our own follow.
+void Win32MainWindow::OnDpiChanged(int dpi)
+{
+    ScaleColumns(Control(kDeviceTable), kDeviceColumns, dpi);
+    ScaleColumns(Control(kVolumeTable), kVolumeColumns, dpi);
+    SetVolumeFont(dpi);
+    InvalidateRect(window_, nullptr, TRUE);
 }
 
 // --- the modal run ----------------------------------------------------------
@@ -330,6 +366,9 @@ INT_PTR Win32MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
         break;
     case WM_PAINT: handled = PaintMinimised() || PaintWithFocusRing(); break;
     case WM_QUERYDRAGICON: return reinterpret_cast<INT_PTR>(icon_);
+    case WM_DPICHANGED:
+        OnDpiChanged(HIWORD(wParam));
+        return FALSE; // the dialog manager's own scaling follows
     default: return FALSE;
     }
     if (!handled) return FALSE;

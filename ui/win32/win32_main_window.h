@@ -85,6 +85,8 @@ private:
     void FillListsFromTemplate();
     void AddSystemMenuEntry();
     void SetUpTables();
+    void SetVolumeFont(int dpi);
+    void OnDpiChanged(int dpi);
     void OnCommand(int id, int code);
     void Route(int control, ControlEvent event);
     bool OnNotify(const NMHDR& header, LRESULT& result);
