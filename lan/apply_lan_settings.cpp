@@ -45,10 +45,10 @@ bool LoggedIn(WindowContext& window)
         ShowError(window, refusal);
         return false;
     }
-    bool accepted = false;
+    LoginOutcome outcome = LoginOutcome::Unanswered;
     {
         ExchangeProgress progress(window.View(), AnswerText(), 2 * LoginMilliseconds());
-        accepted = LogInAsAdministrator(window.Session(), defaults, [&window, &defaults] {
+        outcome = LogInAsAdministrator(window.Session(), defaults, [&window, &defaults] {
             // No progress while the user is asked; then the second try.
             window.View().EndProgress();
             window.View().SetBusy(false);
@@ -57,9 +57,11 @@ bool LoggedIn(WindowContext& window)
                             DeviceLoginPurpose(session.deviceList, session.selectionContext.deviceAddress));
             window.View().SetBusy(true);
             window.View().ShowProgress(AnswerText(), LoginMilliseconds());
-        }) == LoginOutcome::Accepted;
+        });
     }
     WipeSecret(defaults.password);
+    // The window has one message for a refusal and for silence alike.
+    const bool accepted = outcome == LoginOutcome::Accepted;
     if (!accepted) ShowError(window, kWrongAdminPasswordText);
     return accepted;
 }

@@ -15,6 +15,7 @@
 #include "platform/linux/bounded_calls.h"
 #include "platform/linux/gio_mount_module.h"
 #include "platform/linux/glib_owners.h"
+#include "platform/linux/missing_packages.h"
 #include "platform/linux/mount_backend.h"
 
 namespace {
@@ -133,7 +134,18 @@ DriveResult FailureFrom(const GError* error, const char* fallback)
     if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
         return DriveFailure("The share did not answer in time.");
     }
-    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED)) {
+    // GIO without GVfs does not support smb://; GVfs without its SMB backend
+    // answers "Location is not mountable" as G_IO_ERROR_NOT_MOUNTED.
+    const bool unsupported = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED);
+    if (unsupported || g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_MOUNTED)) {
+        const std::string package = MissingPackage({kGvfsClient, kGvfsSmbBackend});
+        if (!package.empty()) {
+            const std::string reason =
+                "Network shares need GVfs with its SMB support: install the package " + package + ".";
+            return DriveFailure(reason.c_str());
+        }
+    }
+    if (unsupported) {
         return DriveFailure(
             "Network shares need a desktop session with GVfs (no session bus or no "
             "SMB support was found).");
@@ -305,6 +317,9 @@ private:
         } while (std::chrono::steady_clock::now() < end);
         // Mounted all the same; the path may still come good.
         if (found) return DriveSuccess();
+        if (!MissingPackage({kGvfsFuseDaemon}).empty()) {
+            return DriveFailure("The share was mounted but has no local path: install the package gvfs-fuse.");
+        }
         return DriveFailure("The share was mounted but has no local path (is gvfsd-fuse running?).");
     }
 

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/linux/keyring_module.h"
+#include "platform/linux/missing_packages.h"
 
 namespace {
 
@@ -79,6 +80,12 @@ SecretOutcome Failure(GError* error, GCancellable* cancellable)
     char reason[256];
     if (g_cancellable_is_cancelled(cancellable)) {
         std::snprintf(reason, sizeof reason, "the keyring did not answer in time (is it locked?)");
+    } else if (g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) &&
+               !MissingPackage({kSecretService}).empty()) {
+        std::snprintf(reason, sizeof reason,
+                      "no keyring can be reached: no Secret Service is installed (install the package %s, or "
+                      "another Secret Service provider)",
+                      kSecretService.package);
     } else {
         std::snprintf(reason, sizeof reason, "no keyring can be reached: %s",
                       error != nullptr ? error->message : "unknown error");

@@ -131,11 +131,13 @@ class BusSession:
     """with BusSession(lab, env) as session: session.start(program, ...)
 
     Programs run in `lab`'s program namespace under dbus-run-session, with
-    this process's environment and `env` over it; on leaving, every process
-    of the session has ended."""
+    this process's environment and `env` over it, the whole session inside
+    what the command prefix `within` enters (another root, say) when given;
+    on leaving, every process of the session has ended."""
 
-    def __init__(self, lab, env=None):
+    def __init__(self, lab, env=None, within=()):
         self.lab = lab
+        self.within = list(within)
         self.mark = f"{os.getpid()}p{pid_namespace_id()}x{uuid.uuid4().hex[:8]}"
         self.env = dict(os.environ, **(env or {}))
         self.env[MARK] = self.mark
@@ -154,7 +156,7 @@ class BusSession:
     def start(self, *program, **popen):
         """dbus-run-session running `program`, as a Popen."""
         popen.setdefault("stdin", subprocess.DEVNULL)
-        process = subprocess.Popen(self.lab.host_exec("dbus-run-session", "--", *map(str, program)),
+        process = subprocess.Popen(self.lab.host_exec(*self.within, "dbus-run-session", "--", *map(str, program)),
                                    env=self.env, **popen)
         self.started.append(process)
         return process
@@ -169,11 +171,12 @@ class BusSession:
             process.wait(timeout=GRACE_SECONDS)
 
 
-def run(lab, *program, env=None, input=None, text=True, timeout=120):
+def run(lab, *program, env=None, input=None, text=True, timeout=120, within=()):
     """As subprocess.run with its output captured: `program` in a session of
-    its own, which has ended when this returns or raises (TimeoutExpired
-    after `timeout` seconds, as subprocess.run does)."""
-    with BusSession(lab, env) as session:
+    its own (inside `within`, as BusSession has it), which has ended when
+    this returns or raises (TimeoutExpired after `timeout` seconds, as
+    subprocess.run does)."""
+    with BusSession(lab, env, within) as session:
         process = session.start(*program, stdin=subprocess.PIPE if input is not None else subprocess.DEVNULL,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=text)
         try:

@@ -16,7 +16,9 @@ from pathlib import Path
 from xml.etree import ElementTree
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import bus_session  # noqa: E402
 import lab as lablib  # noqa: E402
+import samba  # noqa: E402
 import xdisplay  # noqa: E402
 
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build")).resolve()
@@ -130,12 +132,16 @@ class PackageLabTest(unittest.TestCase):
         self.assertIn(f"Version: {self.version}\n", fields)
         self.assertIn("Section: net\n", fields)
         self.assertRegex(fields, r"Maintainer: .+ <.+@.+>\n")
-        depends = re.search(r"^Depends: (.*)$", fields, re.M).group(1).split(", ")
-        names = {d.split(" ")[0] for d in depends}
+        def names(field):
+            found = re.search(rf"^{field}: (.*)$", fields, re.M)
+            return {d.split(" ")[0] for d in found.group(1).split(", ")} if found else set()
         # Computed from the binaries, and the ones no binary shows.
-        for needed in ("libqt6widgets6", "libsmbclient", "libsecret-1-0", "libglib2.0-0",
-                       "gvfs-backends", "gvfs-fuse", "fonts-liberation"):
-            self.assertIn(needed, names)
+        for needed in ("libqt6widgets6", "libsmbclient", "libsecret-1-0", "libglib2.0-0", "fonts-liberation"):
+            self.assertIn(needed, names("Depends"))
+        # What only drive mapping, a kept password or a Wayland session needs.
+        recommended = {"gvfs", "gvfs-backends", "gvfs-fuse", "gnome-keyring", "qt6-wayland"}
+        self.assertEqual(names("Recommends"), recommended)
+        self.assertFalse(recommended & names("Depends"))
 
         contents = subprocess.run(["dpkg-deb", "-c", str(self.deb)], capture_output=True, text=True,
                                   check=True).stdout
@@ -235,6 +241,39 @@ class PackageLabTest(unittest.TestCase):
         # Nothing of it reached this machine.
         self.assertFalse(Path("/usr/bin/lumora").exists())
         self.assertNotEqual(subprocess.run(["dpkg", "-s", PACKAGE], capture_output=True).returncode, 0)
+
+    def test_without_what_it_recommends_it_names_the_package_to_install(self):
+        """Installed where GVfs's FUSE daemon, then its SMB backend, then the
+        keyring are taken away again, the companion's failures name each
+        package (the window shows the same reasons)."""
+        if not samba.available():
+            self.skipTest("needs Samba")
+        with ThrowAwayRoot() as root, lablib.Lab(BUILD_DIR) as lab:
+            installed = root.run("dpkg", "-i", str(self.deb), timeout=240)
+            self.assertEqual(installed.returncode, 0, installed.stdout + installed.stderr)
+            server = samba.SambaServer(lab, "NAS-SHARES", 1, 30).start()
+            self.addCleanup(server.stop)
+            home = lab.workdir / "home"
+            (home / "runtime").mkdir(parents=True, mode=0o700)
+            env = {"PATH": PLAIN_ENV["PATH"], "HOME": str(home), "XDG_RUNTIME_DIR": str(home / "runtime"),
+                   "GIO_USE_VOLUME_MONITOR": "unix"}
+
+            def without(package, *command, input=None):
+                removed = root.run("dpkg", "-r", "--force-depends", package, timeout=240)
+                self.assertEqual(removed.returncode, 0, removed.stdout + removed.stderr)
+                return bus_session.run(lab, *command, env=env, input=input, timeout=90, within=root.command())
+
+            connect = ("lumora-cli", "drives", "connect", "Z", "\\\\10.77.1.30\\public", "--session")
+            result = without("gvfs-fuse", *connect)
+            self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+            self.assertIn("install the package gvfs-fuse.", result.stderr)
+            result = without("gvfs-backends", *connect)
+            self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+            self.assertIn("Network shares need GVfs with its SMB support: install the package gvfs-backends.",
+                          result.stderr)
+            result = without("gnome-keyring", "lumora-cli", "admin-password", "set", input="s3cret\n")
+            self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+            self.assertIn("install the package gnome-keyring", result.stderr)
 
     def run_installed_window(self, root):
         """The installed window in a lab: it finds the device, and its X class is

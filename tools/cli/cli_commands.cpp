@@ -79,12 +79,9 @@ bool AskPassword(const std::string& prompt, char (&password)[kCredentialSize])
 int LoginStatus(LoginOutcome outcome)
 {
     switch (outcome) {
-    case LoginOutcome::Accepted:
-        return kSuccess;
-    case LoginOutcome::Refused:
-        return Fail(kWrongAdminPasswordText, kRefused);
-    case LoginOutcome::Unanswered:
-        break;
+    case LoginOutcome::Accepted: return kSuccess;
+    case LoginOutcome::Refused: return Fail(kWrongAdminPasswordText, kRefused);
+    case LoginOutcome::Unanswered: break;
     }
     return Fail(kNoAnswerText, kNoAnswer);
 }

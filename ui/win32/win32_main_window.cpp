@@ -366,9 +366,7 @@ INT_PTR Win32MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
         break;
     case WM_PAINT: handled = PaintMinimised() || PaintWithFocusRing(); break;
     case WM_QUERYDRAGICON: return reinterpret_cast<INT_PTR>(icon_);
-    case WM_DPICHANGED:
-        OnDpiChanged(HIWORD(wParam));
-        return FALSE; // the dialog manager's own scaling follows
+    case WM_DPICHANGED: OnDpiChanged(HIWORD(wParam)); return FALSE; // the dialog manager's own scaling follows
     default: return FALSE;
     }
     if (!handled) return FALSE;

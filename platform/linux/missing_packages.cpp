@@ -1,0 +1,17 @@
+#include "platform/linux/missing_packages.h"
+
+#include <unistd.h>
+
+// Debian's places; the GIO module folder is the one GIO was built with.
+const PackagedFile kGvfsClient{LUMORA_GIO_MODULE_DIR "/libgvfsdbus.so", "gvfs"};
+const PackagedFile kGvfsSmbBackend{"/usr/share/gvfs/mounts/smb.mount", "gvfs-backends"};
+const PackagedFile kGvfsFuseDaemon{"/usr/libexec/gvfsd-fuse", "gvfs-fuse"};
+const PackagedFile kSecretService{"/usr/share/dbus-1/services/org.freedesktop.secrets.service", "gnome-keyring"};
+
+std::string MissingPackage(std::initializer_list<PackagedFile> files, const std::string& root)
+{
+    for (const PackagedFile& file : files) {
+        if (access((root + file.path).c_str(), F_OK) != 0) return file.package;
+    }
+    return "";
+}
