@@ -1,12 +1,25 @@
 #include "app/accessible_names.h"
 
+#include "platform/translations.h"
+
 namespace {
+
+constexpr const char* kFullWidthColon = "\uFF1A"; // Japanese labels end with it
 
 // "Netmask :" is said as "Netmask".
 std::string WithoutColon(const std::string& text)
 {
     size_t end = text.size();
-    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == ':')) --end;
+    const size_t wide = std::char_traits<char>::length(kFullWidthColon);
+    for (;;) {
+        if (end > 0 && (text[end - 1] == ' ' || text[end - 1] == ':')) {
+            --end;
+        } else if (end >= wide && text.compare(end - wide, wide, kFullWidthColon) == 0) {
+            end -= wide;
+        } else {
+            break;
+        }
+    }
     return text.substr(0, end);
 }
 
@@ -52,5 +65,5 @@ std::vector<ControlNaming> NameControls(const DialogTemplate& dialog)
 
 std::string AddressPartName(const std::string& fieldName, int part)
 {
-    return fieldName + ", part " + std::to_string(part + 1) + " of 4";
+    return TranslateFilled("{1}, part {2} of 4", {fieldName, std::to_string(part + 1)});
 }

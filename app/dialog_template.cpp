@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "platform/translations.h"
+
 namespace {
 
 const char* const kKinds[] = {"table", "button", "default", "ipfield", "combo",    "sorted",  "group",
@@ -68,4 +70,14 @@ bool ParseDialogTemplate(const std::string& text, DialogTemplate& dialog, std::s
     }
     if (!haveDialog) error = "no DIALOG line";
     return haveDialog;
+}
+
+void TranslateTemplate(DialogTemplate& dialog)
+{
+    dialog.title = Translate(dialog.title.c_str());
+    for (ControlTemplate& control : dialog.controls) {
+        if (control.kind != "combo" && control.kind != "sorted") control.text = Translate(control.text.c_str());
+        control.spokenName = Translate(control.spokenName.c_str());
+        control.description = Translate(control.description.c_str());
+    }
 }

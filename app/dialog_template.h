@@ -30,3 +30,8 @@ struct DialogTemplate {
 
 // Reads a template; false with a reason naming the line when it is malformed.
 bool ParseDialogTemplate(const std::string& text, DialogTemplate& dialog, std::string& error);
+
+// The template in the user's language: its title, the controls' texts, spoken
+// names and descriptions. A list's items stay as written: they are what the
+// program chooses by, and the front-ends show each one translated.
+void TranslateTemplate(DialogTemplate& dialog);

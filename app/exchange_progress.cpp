@@ -1,12 +1,7 @@
 #include "app/exchange_progress.h"
 
+#include "platform/translations.h"
 #include "protocol/endpoints.h"
-
-namespace {
-
-const char* const kEllipsis = "\u2026";
-
-} // namespace
 
 ExchangeProgress::ExchangeProgress(MainView& view, const std::string& text, int64_t expectedMilliseconds) : view_(view)
 {
@@ -22,28 +17,28 @@ ExchangeProgress::~ExchangeProgress()
 
 std::string SearchingText(const EndpointTable& endpointTable)
 {
-    std::string text = "Searching through ";
     const int count = endpointTable.endpointCount;
-    for (int i = 0; i < count; ++i) {
-        if (i > 0) text += i == count - 1 ? " and " : ", ";
-        text += endpointTable.localAddress[i];
+    std::string addresses = count > 0 ? endpointTable.localAddress[0] : "";
+    for (int i = 1; i < count; ++i) {
+        addresses =
+            TranslateFilled(i == count - 1 ? "{1} and {2}" : "{1}, {2}", {addresses, endpointTable.localAddress[i]});
     }
-    return text + kEllipsis;
+    return TranslateFilled("Searching through {1}\u2026", {addresses});
 }
 
 std::string AnswerText()
 {
-    return std::string("Waiting for the device's answer") + kEllipsis;
+    return Translate("Waiting for the device's answer\u2026");
 }
 
 std::string ChangingAddressText(const DeviceList& deviceList, const char* ipText)
 {
     const DeviceRecord* record = FindDeviceByAddress(deviceList, ipText);
     const char* name = record != nullptr && record->name[0] != '\0' ? record->name : ipText;
-    return std::string("Changing the address of ") + name + kEllipsis;
+    return TranslateFilled("Changing the address of {1}\u2026", {name});
 }
 
 std::string NoAnswerNoticeText()
 {
-    return "No answer: a firewall may block UDP port " + std::to_string(DEVICE_PORT) + ".";
+    return TranslateFilled("No answer: a firewall may block UDP port {1}.", {std::to_string(DEVICE_PORT)});
 }

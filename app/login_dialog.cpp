@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/windows_version_name.h"
+#include "platform/translations.h"
 #include "platform/secret_memory.h"
 #include "protocol/device_list.h"
 #include "protocol/bounded_text.h"
@@ -25,12 +26,12 @@ std::string DeviceLoginPurpose(const DeviceList& deviceList, const char* ipText)
     const std::string device = record != nullptr && record->name[0] != '\0'
                                    ? std::string(record->name) + " (" + ipText + ")"
                                    : std::string(ipText);
-    return "Administrator login for the device " + device;
+    return TranslateFilled("Administrator login for the device {1}", {device});
 }
 
 std::string ShareLoginPurpose(const std::string& remoteName)
 {
-    return "Login for the share " + remoteName;
+    return TranslateFilled("Login for the share {1}", {remoteName});
 }
 
 void ShowLoginDialog(LumoraSession& session, DialogServices& dialogs, SystemFacts& facts, const char* defaultUserName,

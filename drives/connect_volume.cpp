@@ -11,6 +11,7 @@
 #include "drives/drive_inventory.h"
 #include "drives/drive_mapping_box.h"
 #include "platform/secret_memory.h"
+#include "platform/translations.h"
 #include "protocol/bounded_text.h"
 #include "protocol/device_operations.h"
 #include "protocol/selection_context.h"
@@ -26,7 +27,7 @@ constexpr size_t kRemoteNameLimit = 255;
 constexpr size_t kUserNameLimit = 259;
 constexpr size_t kNetworkUserSize = 260;
 
-const char* const kFailedText = "Failed to map drive.";
+const char* const kFailedText = CatalogText("Failed to map drive.");
 
 // One connection attempt, with the busy indication while it runs.
 struct Attempt {
@@ -100,7 +101,8 @@ bool ConnectWithDomain(const Attempt& attempt, const char* versionName)
 void ShowMapped(WindowContext& window, int deviceRow)
 {
     MainView& view = window.View();
-    window.Dialogs().ShowMessage("Successfully mapped drive.", "Confirm", MessageIcon::Information);
+    window.Dialogs().ShowMessage(CatalogText("Successfully mapped drive."), CatalogText("Confirm"),
+                                 MessageIcon::Information);
     LumoraSession& session = window.Session();
     RefreshDriveInventory(session.driveInventory, window.Services().drives);
     FillDriveLetterList(view, session.driveInventory, window.Services().drives);
@@ -138,8 +140,8 @@ void ConnectSelectedVolume(WindowContext& window)
     }
     const int volumeRow = view.SelectedRow(kVolumeTable);
     if (volumeRow == kNoRow || deviceRow == kNoRow) {
-        window.Dialogs().ShowMessage("Please select a device in the above section.", "Warning",
-                                     MessageIcon::Exclamation);
+        window.Dialogs().ShowMessage(CatalogText("Please select a device in the above section."),
+                                     CatalogText("Warning"), MessageIcon::Exclamation);
         return;
     }
     const std::string volumeName = view.CellText(kVolumeTable, volumeRow, kVolumeNameColumn);
@@ -155,7 +157,7 @@ void ConnectSelectedVolume(WindowContext& window)
     const std::string remoteName = "\\\\" + deviceName + "\\" + volumeName;
     if (item.empty() || deviceName.size() > kDeviceNameLimit || volumeName.size() > kVolumeNameLimit ||
         remoteName.size() > kRemoteNameLimit) {
-        window.Dialogs().ShowMessage(kFailedText, "Error", MessageIcon::Stop);
+        window.Dialogs().ShowMessage(kFailedText, CatalogText("Error"), MessageIcon::Stop);
         return;
     }
     const char letter = item[0];
@@ -169,7 +171,7 @@ void ConnectSelectedVolume(WindowContext& window)
     const bool connected =
         std::strstr(versionName, "NT") != nullptr ? ConnectOldNt(attempt) : ConnectWithDomain(attempt, versionName);
     if (!connected) {
-        window.Dialogs().ShowMessage(kFailedText, "Error", MessageIcon::Stop);
+        window.Dialogs().ShowMessage(kFailedText, CatalogText("Error"), MessageIcon::Stop);
         return;
     }
     ShowMapped(window, deviceRow);

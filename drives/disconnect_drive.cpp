@@ -5,6 +5,7 @@
 #include "app/window_context.h"
 #include "drives/drive_inventory.h"
 #include "drives/drive_mapping_box.h"
+#include "platform/translations.h"
 
 namespace {
 
@@ -39,12 +40,13 @@ void DisconnectDrive(WindowContext& window)
     }
     if (dropped == 0) {
         window.Dialogs().ShowMessage(
-            "Unable to disconnect this drive.\nPlease select a drive to disconnect and verify "
-            "that the drive is not being accessed.",
-            "Error", MessageIcon::Stop);
+            CatalogText("Unable to disconnect this drive.\nPlease select a drive to disconnect and verify "
+                        "that the drive is not being accessed."),
+            CatalogText("Error"), MessageIcon::Stop);
         return;
     }
-    window.Dialogs().ShowMessage("Successfully unmapped drive.", "Confirm", MessageIcon::Information);
+    window.Dialogs().ShowMessage(CatalogText("Successfully unmapped drive."), CatalogText("Confirm"),
+                                 MessageIcon::Information);
     LumoraSession& session = window.Session();
     RefreshDriveInventory(session.driveInventory, window.Services().drives);
     FillDriveLetterList(view, session.driveInventory, window.Services().drives);

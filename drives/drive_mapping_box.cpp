@@ -2,6 +2,7 @@
 
 #include "app/main_view.h"
 #include "drives/drive_inventory.h"
+#include "platform/translations.h"
 
 void FillDriveLetterList(MainView& view, const DriveInventory& driveInventory, NetworkDrives& drives)
 {
@@ -21,7 +22,7 @@ void ShowDeviceVolumes(MainView& view, const LumoraSession& session, NetworkDriv
         view.AppendRow(kVolumeTable, {row.name, row.location});
         char folder[512] = {};
         if (!row.location.empty() && drives.LetterFolder(row.location[0], folder, sizeof folder)) {
-            view.SetCellTip(kVolumeTable, index, 1, std::string("Files in ") + folder);
+            view.SetCellTip(kVolumeTable, index, 1, TranslateFilled("Files in {1}", {folder}));
         }
         ++index;
     }

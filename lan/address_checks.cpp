@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/main_view.h"
+#include "platform/translations.h"
 
 namespace {
 
@@ -15,22 +16,22 @@ struct DigitRule {
 
 // Per kind, the accepted range of each part and what is said outside it.
 const DigitRule kIpRules[4] = {
-    {1, 254, "Invalid IP address in 1st digit. It should be 1-254."},
-    {0, 254, "Invalid IP address in 2nd digit. It should be 0-254."},
-    {0, 254, "Invalid IP address in 3rd digit. It should be 0-254."},
-    {1, 254, "Invalid IP address in 4th digit. It should be 1-254."},
+    {1, 254, CatalogText("Invalid IP address in 1st digit. It should be 1-254.")},
+    {0, 254, CatalogText("Invalid IP address in 2nd digit. It should be 0-254.")},
+    {0, 254, CatalogText("Invalid IP address in 3rd digit. It should be 0-254.")},
+    {1, 254, CatalogText("Invalid IP address in 4th digit. It should be 1-254.")},
 };
 const DigitRule kNetmaskRules[4] = {
-    {1, 255, "Invalid subnet mask address in 1st digit. It should be 1-255."},
-    {0, 255, "Invalid subnet mask address in 2nd digit. It should be 0-255."},
-    {0, 255, "Invalid subnet mask address in 3rd digit. It should be 0-255."},
-    {0, 254, "Invalid subnet mask address in 4th digit. It should be 0-254."},
+    {1, 255, CatalogText("Invalid subnet mask address in 1st digit. It should be 1-255.")},
+    {0, 255, CatalogText("Invalid subnet mask address in 2nd digit. It should be 0-255.")},
+    {0, 255, CatalogText("Invalid subnet mask address in 3rd digit. It should be 0-255.")},
+    {0, 254, CatalogText("Invalid subnet mask address in 4th digit. It should be 0-254.")},
 };
 const DigitRule kGatewayRules[4] = {
-    {1, 255, "Invalid gateway IP address in 1st digit. It should be 1-255."},
-    {0, 255, "Invalid gateway IP address in 2nd digit. It should be 0-255."},
-    {0, 255, "Invalid gateway IP address in 3rd digit. It should be 0-255."},
-    {1, 254, "Invalid gateway IP address in 4th digit. It should be 1-254."},
+    {1, 255, CatalogText("Invalid gateway IP address in 1st digit. It should be 1-255.")},
+    {0, 255, CatalogText("Invalid gateway IP address in 2nd digit. It should be 0-255.")},
+    {0, 255, CatalogText("Invalid gateway IP address in 3rd digit. It should be 0-255.")},
+    {1, 254, CatalogText("Invalid gateway IP address in 4th digit. It should be 1-254.")},
 };
 
 const DigitRule* RulesOf(AddressKind kind)
@@ -62,12 +63,12 @@ int Fail(CheckFailure& failure, const char* message, const char* caption, Messag
 
 int Warn(CheckFailure& failure, const char* message)
 {
-    return Fail(failure, message, "Warning", MessageIcon::Exclamation);
+    return Fail(failure, message, CatalogText("Warning"), MessageIcon::Exclamation);
 }
 
 int Refuse(CheckFailure& failure, const char* message)
 {
-    return Fail(failure, message, "Error", MessageIcon::Stop);
+    return Fail(failure, message, CatalogText("Error"), MessageIcon::Stop);
 }
 
 bool AllZero(const int (&parts)[4])
@@ -84,7 +85,7 @@ int CheckAddressDigits(AddressKind kind, const TypedAddress& address, CheckFailu
     for (int i = 0; i < 4; ++i) {
         const int part = address.parts[i];
         if (part < rules[i].low || part > rules[i].high) {
-            return Fail(failure, rules[i].message, "Error", MessageIcon::Information, FieldOf(kind), i);
+            return Fail(failure, rules[i].message, CatalogText("Error"), MessageIcon::Information, FieldOf(kind), i);
         }
     }
     return 1;
@@ -123,9 +124,9 @@ int CheckStaticConfiguration(const TypedAddress& ip, const TypedAddress& netmask
                              StaticConfiguration& configuration, CheckFailure& failure)
 {
     std::memset(&configuration, 0, sizeof configuration);
-    if (ip.blank) return Warn(failure, "Please input IP address!");
-    if (netmask.blank) return Warn(failure, "Please input net mask address!");
-    if (ip.parts[0] == 127) return Warn(failure, "IP address input error. Please try again.");
+    if (ip.blank) return Warn(failure, CatalogText("Please input IP address!"));
+    if (netmask.blank) return Warn(failure, CatalogText("Please input net mask address!"));
+    if (ip.parts[0] == 127) return Warn(failure, CatalogText("IP address input error. Please try again."));
     if (!CheckAddressDigits(AddressKind::IpAddress, ip, failure)) return 0;
     FormatDottedParts(ip.parts, configuration.ipText);
     configuration.ipPassed = 1;
@@ -133,9 +134,10 @@ int CheckStaticConfiguration(const TypedAddress& ip, const TypedAddress& netmask
     FormatDottedParts(netmask.parts, configuration.netmaskText);
     configuration.netmaskPassed = 1;
     if (!CheckAddressDigits(AddressKind::Gateway, gateway, failure)) return 0;
-    if (!CheckNetmaskBits(netmask.parts)) return Refuse(failure, "Netmask address input invalid. Please try again.");
+    if (!CheckNetmaskBits(netmask.parts))
+        return Refuse(failure, CatalogText("Netmask address input invalid. Please try again."));
     if (!gateway.blank && !CheckGatewayInSubnet(ip.parts, netmask.parts, gateway.parts)) {
-        return Refuse(failure, "You enter incorrect TCP/IP configuration. Please try again.");
+        return Refuse(failure, CatalogText("You enter incorrect TCP/IP configuration. Please try again."));
     }
     if (!AllZero(gateway.parts)) FormatDottedParts(gateway.parts, configuration.gatewayText);
     return 1;

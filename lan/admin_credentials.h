@@ -2,6 +2,7 @@
 
 #include "platform/secret_store.h"
 #include "platform/settings_store.h"
+#include "platform/translations.h"
 #include "protocol/selection_context.h"
 
 // The administrator credentials tried before the user is asked: a setting
@@ -12,12 +13,12 @@ constexpr const char* kAdminPasswordSecret = "default administrator password";
 
 // A value longer than the device's field is refused, never cut: a cut one
 // would reach the device as another name or password than the one set.
-constexpr const char* kAdminUserTooLongText =
+constexpr const char* kAdminUserTooLongText = CatalogText(
     "The default administrator user name (the setting admin-user) has more than 16 bytes; "
-    "a device takes at most 16. Set a shorter one.";
-constexpr const char* kAdminPasswordTooLongText =
+    "a device takes at most 16. Set a shorter one.");
+constexpr const char* kAdminPasswordTooLongText = CatalogText(
     "The kept default administrator password has more than 16 bytes; a device takes at most 16. "
-    "Set a shorter one with lumora-cli admin-password set.";
+    "Set a shorter one with lumora-cli admin-password set.");
 
 struct AdminCredentials {
     char userName[kCredentialSize];

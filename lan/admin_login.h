@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "lan/admin_credentials.h"
+#include "platform/translations.h"
 #include "protocol/protocol_session.h"
 
 // How the last try of a login ended.
@@ -18,4 +19,4 @@ LoginOutcome TryAdminLogin(ProtocolSession& session);
 LoginOutcome LogInAsAdministrator(ProtocolSession& session, const AdminCredentials& defaults,
                                   const std::function<void()>& ask);
 
-constexpr const char* kWrongAdminPasswordText = "Wrong administrator password input!";
+constexpr const char* kWrongAdminPasswordText = CatalogText("Wrong administrator password input!");

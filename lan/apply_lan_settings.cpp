@@ -8,6 +8,7 @@
 #include "lan/address_checks.h"
 #include "lan/admin_login.h"
 #include "platform/secret_memory.h"
+#include "platform/translations.h"
 #include "protocol/bounded_text.h"
 #include "protocol/device_operations.h"
 #include "protocol/selection_context.h"
@@ -18,7 +19,7 @@ constexpr const char* kEnable = "Enable";
 
 void ShowError(WindowContext& window, const char* text)
 {
-    window.Dialogs().ShowMessage(text, "Error", MessageIcon::Stop);
+    window.Dialogs().ShowMessage(text, CatalogText("Error"), MessageIcon::Stop);
 }
 
 TypedAddress ReadField(const MainView& view, int field)
@@ -78,10 +79,10 @@ void ApplyDhcp(WindowContext& window)
         enabled = EnableDhcpClient(session);
     }
     if (enabled == 0) {
-        ShowError(window, "Set to dhcp client fail.");
+        ShowError(window, CatalogText("Set to dhcp client fail."));
         return;
     }
-    window.Dialogs().ShowMessage("DHCP client enabled.", "Confirm", MessageIcon::Information);
+    window.Dialogs().ShowMessage(CatalogText("DHCP client enabled."), CatalogText("Confirm"), MessageIcon::Information);
     EnableAddressFields(window.View(), true);
     window.Requests().RefreshDevices(false);
 }
@@ -119,7 +120,7 @@ void ApplyStatic(WindowContext& window)
         changed = SetStaticAddress(session);
     }
     if (changed == 0) {
-        ShowError(window, "Not a valid IP address!");
+        ShowError(window, CatalogText("Not a valid IP address!"));
         return;
     }
     window.Requests().RefreshDevices(true);
@@ -131,7 +132,7 @@ void ApplyLanSettings(WindowContext& window)
 {
     window.Session().adminLogin = 1;
     if (window.deviceSelected == 0) {
-        ShowError(window, "Please select a device in the above section.");
+        ShowError(window, CatalogText("Please select a device in the above section."));
         return;
     }
     const int chosen = window.View().ChosenItem(kDhcpChoice);

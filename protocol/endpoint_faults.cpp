@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/translations.h"
 #include "protocol/protocol_session.h"
 
 const char* const kNoEndpointText =
-    "no local IPv4 address to search through (no network interface that is up carries multicast)";
+    CatalogText("no local IPv4 address to search through (no network interface that is up carries multicast)");
 
 namespace {
 
@@ -56,11 +57,14 @@ int DescribeEndpointFaults(const ProtocolSession& session, char* text, size_t si
     if (size == 0) return 0;
     text[0] = '\0';
     if (endpointTable.endpointCount == 0) {
-        std::snprintf(text, size, "No device can be found: %s.", kNoEndpointText);
+        // Whole, so that the window finds it in the catalogs.
+        std::snprintf(text, size, "%s",
+                      CatalogText("No device can be found: no local IPv4 address to search through (no network "
+                                  "interface that is up carries multicast)."));
         return 1;
     }
     if (ListeningEndpointCount(session) == endpointTable.endpointCount) return 0;
-    int written = std::snprintf(text, size, "%s", "No device can be found through these local addresses:");
+    int written = std::snprintf(text, size, "%s", CatalogText("No device can be found through these local addresses:"));
     size_t used = written > 0 ? std::strlen(text) : 0;
     for (int i = 0; i < endpointTable.endpointCount; ++i) {
         char line[kFaultLineSize];

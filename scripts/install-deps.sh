@@ -17,8 +17,9 @@ run_packages=(
 )
 build_packages=(
   cmake ninja-build g++ pkg-config libglib2.0-dev libsmbclient-dev libsecret-1-dev qt6-base-dev libgl-dev
-  # the icons from their SVG, the manual pages from their sources, the package
-  librsvg2-bin scdoc dpkg-dev file
+  # the icons from their SVG, the manual pages from their sources, the package,
+  # the translations merged into the desktop entry and the metadata
+  librsvg2-bin scdoc dpkg-dev file gettext
 )
 lab_packages=(
   # the lab: namespaces, a display, screenshots
@@ -39,6 +40,8 @@ test_packages=(
   gnome-keyring
   # the validators of the desktop entry, the metadata and the package
   desktop-file-utils appstream lintian
+  # a Japanese font, for the windows in Japanese
+  fonts-vlgothic
   # the Windows edition: its cross-compiler, wine for its unit ring, nsis for its setup program
   g++-mingw-w64-x86-64-posix wine wine64 nsis
 )

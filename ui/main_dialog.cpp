@@ -3,6 +3,7 @@
 #include "devices/device_table.h"
 #include "drives/drive_inventory.h"
 #include "drives/drive_mapping_box.h"
+#include "platform/translations.h"
 #include "protocol/device_list.h"
 #include "protocol/endpoint_faults.h"
 #include "protocol/endpoints.h"
@@ -27,7 +28,7 @@ void MainDialog::TellEndpointFaults()
 {
     char text[1024];
     if (DescribeEndpointFaults(Session(), text, sizeof text) == 0) return;
-    Dialogs().ShowMessage(text, "Warning", MessageIcon::Exclamation);
+    Dialogs().ShowMessage(text, CatalogText("Warning"), MessageIcon::Exclamation);
 }
 
 void MainDialog::Exit()

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/window_context.h"
+#include "platform/translations.h"
 #include "protocol/bounded_text.h"
 #include "protocol/selection_context.h"
 #include "webui/web_address.h"
@@ -20,7 +21,8 @@ int WaitForWebProbe(WindowContext& window, WebProbe& probe)
         reached = WaitForWebProbeResult(probe, *window.Session().protocolServices.clock);
     }
     if (reached != 0) return 1;
-    window.Dialogs().ShowMessage("Device is no longer available.", "Warning", MessageIcon::Exclamation);
+    window.Dialogs().ShowMessage(CatalogText("Device is no longer available."), CatalogText("Warning"),
+                                 MessageIcon::Exclamation);
     window.Requests().RefreshDriveBox();
     window.Requests().RefreshDevices(false);
     window.deviceSelected = 0;
@@ -34,7 +36,8 @@ void OpenWebInterface(WindowContext& window)
     MainView& view = window.View();
     const int row = view.SelectedRow(kDeviceTable);
     if (row == kNoRow) {
-        window.Dialogs().ShowMessage("Please select a device to configure.", "Warning", MessageIcon::Exclamation);
+        window.Dialogs().ShowMessage(CatalogText("Please select a device to configure."), CatalogText("Warning"),
+                                     MessageIcon::Exclamation);
         return;
     }
     const std::string ip = view.CellText(kDeviceTable, row, kIpColumn);

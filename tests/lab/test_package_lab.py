@@ -161,18 +161,22 @@ class PackageLabTest(unittest.TestCase):
         # Built hardened: no tag of a missing protection, not even an info.
         self.assertEqual([l for l in lintian.stdout.splitlines() if "hardening" in l], [])
 
-        desktop = SOURCE_DIR / "resources" / f"{APP_ID}.desktop"
+        # As built: with their translations merged in.
+        desktop = BUILD_DIR / "packaging" / f"{APP_ID}.desktop"
         validated = subprocess.run(["desktop-file-validate", str(desktop)], capture_output=True, text=True)
         print("desktop-file-validate:\n" + validated.stdout + validated.stderr)
         self.assertEqual(validated.returncode, 0)
         self.assertNotRegex(validated.stdout, r"error|warning")
 
-        metainfo = SOURCE_DIR / "resources" / f"{APP_ID}.metainfo.xml"
+        for key in ("GenericName[de]", "Comment[fr]", "Keywords[ja]"):
+            self.assertIn(f"\n{key}=", desktop.read_text(encoding="utf-8"), key)
+        metainfo = BUILD_DIR / "packaging" / f"{APP_ID}.metainfo.xml"
         validated = subprocess.run(["appstreamcli", "validate", "--no-net", "--pedantic", str(metainfo)],
                                    capture_output=True, text=True)
         print("appstreamcli validate --no-net --pedantic:\n" + validated.stdout + validated.stderr)
         self.assertEqual(validated.returncode, 0)
         self.assertIn(f'<release version="{self.version}"', metainfo.read_text(), "the metadata names this release")
+        self.assertIn('<summary xml:lang="de">', metainfo.read_text(encoding="utf-8"))
 
         for page in ("lumora.1", "lumora-cli.1"):
             rendered = subprocess.run(["man", "--warnings", "-l", str(BUILD_DIR / "packaging" / "man" / page)],

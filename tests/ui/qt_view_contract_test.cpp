@@ -65,10 +65,7 @@ public:
         return window_.progressText->isVisible() && window_.progressBar->isVisible();
     }
     std::string ProgressText() const override { return window_.progressText->text().toStdString(); }
-    bool NoticeShown() const override
-    {
-        return window_.progressText->isVisible() && !window_.progressBar->isVisible();
-    }
+    bool NoticeShown() const override { return window_.progressText->isVisible() && !window_.progressBar->isVisible(); }
     // Ended and gone from the screen.
     int Ended() const override { return window_.isVisible() ? -1 : ended_; }
 

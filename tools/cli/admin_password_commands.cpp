@@ -5,6 +5,7 @@
 #include "lan/admin_credentials.h"
 #include "platform/secret_memory.h"
 #include "platform/secret_store.h"
+#include "platform/translations.h"
 #include "tools/cli/cli_status.h"
 #include "tools/cli/command_help.h"
 #include "tools/cli/password_input.h"
@@ -14,18 +15,18 @@ namespace {
 int Set()
 {
     char password[kCredentialSize] = {};
-    const PasswordRead read = ReadPassword("Default administrator password: ", password, sizeof password);
-    if (read == PasswordRead::kMissing) return Fail("No password was given.");
+    const PasswordRead read = ReadPassword(Translate("Default administrator password: "), password, sizeof password);
+    if (read == PasswordRead::kMissing) return Fail(CatalogText("No password was given."));
     if (read == PasswordRead::kTooLong) {
         WipeSecret(password);
-        return Fail("An administrator password has at most 16 characters.");
+        return Fail(CatalogText("An administrator password has at most 16 characters."));
     }
     const SecretOutcome outcome = SystemSecretStore().Store(kAdminPasswordSecret, password);
     WipeSecret(password);
     if (outcome.status != SecretStatus::Found) {
-        return Fail(std::string("The default administrator password cannot be kept: ") + outcome.reason + ".");
+        return Fail(TranslateFilled("The default administrator password cannot be kept: {1}.", {outcome.reason}));
     }
-    std::printf("The default administrator password is kept in the keyring.\n");
+    std::printf("%s\n", Translate("The default administrator password is kept in the keyring."));
     return kSuccess;
 }
 
@@ -33,11 +34,11 @@ int Forget()
 {
     const SecretOutcome outcome = SystemSecretStore().Clear(kAdminPasswordSecret);
     if (outcome.status == SecretStatus::Failed) {
-        return Fail(std::string("The keyring cannot be changed: ") + outcome.reason + ".");
+        return Fail(TranslateFilled("The keyring cannot be changed: {1}.", {outcome.reason}));
     }
-    std::printf(outcome.status == SecretStatus::Found
-                    ? "The default administrator password is forgotten: it is empty again.\n"
-                    : "No default administrator password was kept: it is empty.\n");
+    std::printf("%s\n", Translate(outcome.status == SecretStatus::Found
+                                      ? "The default administrator password is forgotten: it is empty again."
+                                      : "No default administrator password was kept: it is empty."));
     return kSuccess;
 }
 
@@ -51,8 +52,8 @@ int RunAdminPasswordCommand(const std::vector<std::string>& words)
             return kSuccess;
         }
     }
-    if (words.size() != 1) return Usage("admin-password takes one of: set, forget");
+    if (words.size() != 1) return Usage(Translate("admin-password takes one of: set, forget"));
     if (words[0] == "set") return Set();
     if (words[0] == "forget") return Forget();
-    return Usage("unknown admin-password command: " + words[0]);
+    return Usage(TranslateFilled("unknown admin-password command: {1}", {words[0]}));
 }

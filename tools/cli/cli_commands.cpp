@@ -12,6 +12,7 @@
 #include "platform/secret_memory.h"
 #include "platform/secret_store.h"
 #include "platform/settings_store.h"
+#include "platform/translations.h"
 #include "protocol/address_text.h"
 #include "protocol/bounded_text.h"
 #include "protocol/device_operations.h"
@@ -63,7 +64,8 @@ bool DiscoverAndSelect(ProtocolSession& session, const char* ip)
     return true;
 }
 
-constexpr const char* kPasswordTooLongText = "An administrator password has at most 16 bytes; it was not sent.";
+constexpr const char* kPasswordTooLongText =
+    CatalogText("An administrator password has at most 16 bytes; it was not sent.");
 
 // A password from standard input or a prompt; false when it is longer than
 // the device takes (the field is then empty).
@@ -100,7 +102,8 @@ int LogInAsDefaultAdministrator(ProtocolSession& session)
     const LoginOutcome outcome = LogInAsAdministrator(session, defaults, [&session, &defaults, &tooLong] {
         char password[kCredentialSize] = {};
         // A password too long is not cut and tried: the defaults go once more.
-        tooLong = !AskPassword("Administrator password for " + PrintableText(defaults.userName) + ": ", password);
+        tooLong = !AskPassword(TranslateFilled("Administrator password for {1}: ", {PrintableText(defaults.userName)}),
+                               password);
         if (!tooLong) CopyTextField(session.selectionContext.password, password);
         WipeSecret(password);
     });
@@ -202,7 +205,7 @@ int Login(ProtocolSession& session, const Invocation& invocation)
     SelectionContext& selectionContext = session.selectionContext;
     const std::string& user = invocation.loginUser;
     char password[kCredentialSize] = {};
-    if (!AskPassword("Password for " + PrintableText(user.c_str()) + ": ", password)) {
+    if (!AskPassword(TranslateFilled("Password for {1}: ", {PrintableText(user.c_str())}), password)) {
         return Fail(kPasswordTooLongText);
     }
     CopyTextField(selectionContext.userName, user.c_str());
@@ -211,7 +214,7 @@ int Login(ProtocolSession& session, const Invocation& invocation)
     const LoginOutcome outcome = TryAdminLogin(session);
     WipeSecret(selectionContext.password);
     const int status = LoginStatus(outcome);
-    if (status == kSuccess) std::printf("Login accepted.\n");
+    if (status == kSuccess) std::printf("%s\n", Translate("Login accepted."));
     return status;
 }
 
@@ -224,8 +227,9 @@ int SetIp(ProtocolSession& session, const Invocation& invocation)
     CopyTextField(selectionContext.newAddress, configuration.ipText);
     CopyTextField(selectionContext.netmask, configuration.netmaskText);
     CopyTextField(selectionContext.gateway, configuration.gatewayText);
-    if (SetStaticAddress(session) == 0) return Fail("Not a valid IP address!");
-    std::printf("The device now has the address %s.\n", selectionContext.deviceAddress);
+    if (SetStaticAddress(session) == 0) return Fail(CatalogText("Not a valid IP address!"));
+    std::printf("%s\n",
+                TranslateFilled("The device now has the address {1}.", {selectionContext.deviceAddress}).c_str());
     return kSuccess;
 }
 
@@ -233,8 +237,10 @@ int Dhcp(ProtocolSession& session, const Invocation&)
 {
     const int login = LogInAsDefaultAdministrator(session);
     if (login != kSuccess) return login;
-    if (EnableDhcpClient(session) == 0) return Fail("Set to dhcp client fail.");
-    std::printf("DHCP client enabled.\nThe device now has the address %s.\n", session.selectionContext.deviceAddress);
+    if (EnableDhcpClient(session) == 0) return Fail(CatalogText("Set to dhcp client fail."));
+    std::printf(
+        "%s\n%s\n", Translate("DHCP client enabled."),
+        TranslateFilled("The device now has the address {1}.", {session.selectionContext.deviceAddress}).c_str());
     return kSuccess;
 }
 
@@ -275,7 +281,7 @@ int ReadInvocation(const Command& command, const std::vector<std::string>& words
         } else if (word == "--print" && command.run == Open) {
             invocation.print = true;
         } else if (word.compare(0, 2, "--") == 0) {
-            return Usage(std::string(command.name) + " has no option " + word);
+            return Usage(TranslateFilled("{1} has no option {2}", {command.name, word}));
         } else {
             invocation.arguments.push_back(word);
         }
@@ -289,17 +295,17 @@ int CheckArguments(const Command& command, const Invocation& invocation)
     const std::vector<std::string>& arguments = invocation.arguments;
     const int count = static_cast<int>(arguments.size());
     if (count < command.minArguments || count > command.maxArguments) {
-        return Usage(std::string("wrong number of arguments for ") + command.name);
+        return Usage(TranslateFilled("wrong number of arguments for {1}", {command.name}));
     }
     // Every address set-ip is given goes to the device; the others name it.
     const size_t addresses = std::strcmp(command.name, "set-ip") == 0 ? arguments.size() : arguments.empty() ? 0 : 1;
     for (size_t i = 0; i < addresses; ++i) {
         if (!IsDottedAddress(arguments[i].c_str())) {
-            return Usage("not a dotted IPv4 address: " + arguments[i]);
+            return Usage(TranslateFilled("not a dotted IPv4 address: {1}", {arguments[i]}));
         }
     }
     if (std::strcmp(command.name, "login") == 0 && count > 1 && arguments[1].size() >= kCredentialSize) {
-        return Usage("a user name has at most 16 characters");
+        return Usage(Translate("a user name has at most 16 characters"));
     }
     return kSuccess;
 }
@@ -323,13 +329,13 @@ int ChooseLoginUser(Invocation& invocation)
 void TellEndpointFaults(const ProtocolSession& session)
 {
     if (session.endpointTable.endpointCount == 0) {
-        std::fprintf(stderr, "lumora-cli: %s\n", kNoEndpointText);
+        std::fprintf(stderr, "lumora-cli: %s\n", Translate(kNoEndpointText));
         return;
     }
     for (int i = 0; i < session.endpointTable.endpointCount; ++i) {
         char line[256];
         if (FormatEndpointFault(session, i, line, sizeof line)) {
-            std::fprintf(stderr, "lumora-cli: cannot listen on %s\n", line);
+            std::fprintf(stderr, "lumora-cli: %s\n", TranslateFilled("cannot listen on {1}", {line}).c_str());
         }
     }
 }
@@ -342,7 +348,7 @@ int RunOnNetwork(ProtocolSession& session, const Command& command, const Invocat
     const bool needsDevice = std::strcmp(command.name, "discover") != 0;
     const std::string ip = needsDevice ? invocation.arguments[0] : std::string();
     const int status = needsDevice && !DiscoverAndSelect(session, ip.c_str())
-                           ? Fail("No device answered at " + ip + ".", kNoAnswer)
+                           ? Fail(TranslateFilled("No device answered at {1}.", {ip}), kNoAnswer)
                            : command.run(session, invocation);
     FreeDeviceList(session.deviceList);
     FreeVolumeList(session.volumeList);
@@ -360,7 +366,7 @@ int RunCommandLine(ProtocolSession& session, int argc, char** argv)
         session.protocolServices.console = &stderrTrace;
         words.erase(words.begin());
     }
-    if (words.empty()) return Usage("no command given");
+    if (words.empty()) return Usage(Translate("no command given"));
     if (words[0] == "--version" || words[0] == "-V") {
         std::fputs(kVersionLine, stdout);
         return kSuccess;
@@ -372,7 +378,7 @@ int RunCommandLine(ProtocolSession& session, int argc, char** argv)
     if (words[0] == "drives") return RunDriveCommand({words.begin() + 1, words.end()});
     if (words[0] == "admin-password") return RunAdminPasswordCommand({words.begin() + 1, words.end()});
     const Command* command = FindCommand(words[0]);
-    if (command == nullptr) return Usage("unknown command: " + words[0]);
+    if (command == nullptr) return Usage(TranslateFilled("unknown command: {1}", {words[0]}));
 
     Invocation invocation;
     const int read = ReadInvocation(*command, {words.begin() + 1, words.end()}, invocation);
@@ -399,9 +405,9 @@ int CheckedOutput(int status)
     const bool flushed = std::fflush(stdout) == 0;
     if (flushed && std::ferror(stdout) == 0) return status;
     if (!flushed && errno != 0) {
-        std::fprintf(stderr, "lumora-cli: write error: %s\n", std::strerror(errno));
+        std::fprintf(stderr, "lumora-cli: %s\n", TranslateFilled("write error: {1}", {std::strerror(errno)}).c_str());
     } else {
-        std::fputs("lumora-cli: write error\n", stderr);
+        std::fprintf(stderr, "lumora-cli: %s\n", Translate("write error"));
     }
     return status == kSuccess ? kFailure : status;
 }

@@ -2,16 +2,18 @@
 
 #include <cstdio>
 
+#include "platform/translations.h"
 #include "tools/cli/utf8_text.h"
 
 int Usage(const std::string& reason)
 {
-    std::fprintf(stderr, "lumora-cli: %s\nTry 'lumora-cli --help'.\n", PrintableText(reason.c_str()).c_str());
+    std::fprintf(stderr, "lumora-cli: %s\n%s\n", PrintableText(reason.c_str()).c_str(),
+                 Translate("Try 'lumora-cli --help'."));
     return kUsage;
 }
 
 int Fail(const std::string& message, int status)
 {
-    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fprintf(stderr, "%s\n", TranslateLines(message).c_str());
     return status;
 }

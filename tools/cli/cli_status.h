@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/translations.h"
+
 // The companion's exit status: what scripts can tell apart.
 constexpr int kSuccess = 0;
 constexpr int kFailure = 1;  // any other failure: the system refused, an order was not taken, …
@@ -10,9 +12,10 @@ constexpr int kNoAnswer = 3; // no device answered at the address, or it fell si
 constexpr int kRefused = 4;  // the device answered the login and refused it
 
 // "lumora-cli: REASON" and a pointer to --help on standard error; kUsage.
-// The reason may quote the command line, so it is shown as PrintableText.
+// The reason, in the user's language already, may quote the command line,
+// so it is shown as PrintableText.
 int Usage(const std::string& reason);
-// MESSAGE on standard error; `status`.
+// MESSAGE on standard error, in the user's language; `status`.
 int Fail(const std::string& message, int status = kFailure);
 
-constexpr const char* kNoAnswerText = "The device did not answer.";
+constexpr const char* kNoAnswerText = CatalogText("The device did not answer.");

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/share_names.h"
+#include "platform/translations.h"
 #include "tools/cli/cli_status.h"
 #include "tools/cli/command_help.h"
 #include "tools/cli/drive_restore.h"
@@ -32,7 +33,8 @@ bool IsHelpOption(const std::string& word)
 int ReadList(const std::vector<std::string>& words, DriveCommand& command)
 {
     for (const std::string& word : words) {
-        if (word != "--json") return Usage("drives takes only --json, or a drives command: " + word);
+        if (word != "--json")
+            return Usage(TranslateFilled("drives takes only --json, or a drives command: {1}", {word}));
         command.json = true;
     }
     return kSuccess;
@@ -43,24 +45,25 @@ int ReadConnect(const std::vector<std::string>& words, DriveCommand& command)
     std::vector<std::string> positional;
     for (size_t i = 1; i < words.size(); ++i) {
         if (words[i] == "--user") {
-            if (i + 1 == words.size()) return Usage("--user needs a user name");
+            if (i + 1 == words.size()) return Usage(Translate("--user needs a user name"));
             command.user = words[++i];
         } else if (words[i] == "--session") {
             command.session = true;
         } else if (words[i].compare(0, 2, "--") == 0) {
-            return Usage("drives connect has no option " + words[i]);
+            return Usage(TranslateFilled("{1} has no option {2}", {"drives connect", words[i]}));
         } else {
             positional.push_back(words[i]);
         }
     }
     if (positional.size() != 2 || !ParseLetter(positional[0], command.letter)) {
-        return Usage("drives connect takes a letter and \\\\host\\share");
+        return Usage(Translate("drives connect takes a letter and \\\\host\\share"));
     }
     SharePath path;
     std::string reason;
-    if (!ParseRemotePath(positional[1].c_str(), path, reason)) return Usage(reason);
+    if (!ParseRemotePath(positional[1].c_str(), path, reason)) return Usage(Translate(reason.c_str()));
     if (command.user.size() > kShareUserLimit) {
-        return Usage("a share's user name has at most " + std::to_string(kShareUserLimit) + " characters");
+        return Usage(
+            TranslateFilled("a share's user name has at most {1} characters", {std::to_string(kShareUserLimit)}));
     }
     command.remotePath = positional[1];
     return kSuccess;
@@ -73,13 +76,13 @@ int ReadDisconnect(const std::vector<std::string>& words, DriveCommand& command)
         if (words[i] == "--force") {
             command.force = true;
         } else if (words[i].compare(0, 2, "--") == 0) {
-            return Usage("drives disconnect has no option " + words[i]);
+            return Usage(TranslateFilled("{1} has no option {2}", {"drives disconnect", words[i]}));
         } else {
             positional.push_back(words[i]);
         }
     }
     if (positional.size() != 1 || !ParseLetter(positional[0], command.letter)) {
-        return Usage("drives disconnect takes a letter");
+        return Usage(Translate("drives disconnect takes a letter"));
     }
     return kSuccess;
 }
@@ -87,7 +90,7 @@ int ReadDisconnect(const std::vector<std::string>& words, DriveCommand& command)
 int Report(const DriveResult& result, const char* success)
 {
     if (!result.succeeded) return Fail(result.reason);
-    std::printf("%s\n", success);
+    std::printf("%s\n", Translate(success));
     return kSuccess;
 }
 
@@ -96,26 +99,28 @@ int Connect(NetworkDrives& drives, const DriveCommand& command)
     // Room for one character past the limit, to tell a long password from a cut one.
     char password[kSharePasswordLimit + 1] = {};
     if (!command.user.empty()) {
-        const std::string prompt = "Password for " + PrintableText(command.user.c_str()) + ": ";
+        const std::string prompt = TranslateFilled("Password for {1}: ", {PrintableText(command.user.c_str())});
         const PasswordRead read = ReadPassword(prompt.c_str(), password, sizeof password);
         if (read == PasswordRead::kTooLong) {
             std::memset(password, 0, sizeof password);
-            return Fail("The password is too long: a share's password has at most " +
-                        std::to_string(kSharePasswordLimit) + " characters.");
+            return Fail(TranslateFilled("The password is too long: a share's password has at most {1} characters.",
+                                        {std::to_string(kSharePasswordLimit)}));
         }
         if (read == PasswordRead::kMissing) password[0] = '\0';
     }
     const DriveResult result = drives.Connect(command.letter, command.remotePath.c_str(),
                                               {command.user.c_str(), password}, command.session ? 0 : kConnectRemember);
     std::memset(password, 0, sizeof password);
-    return Report(result, "Successfully mapped drive.");
+    return Report(result, CatalogText("Successfully mapped drive."));
 }
 
 int Restore()
 {
     const int failed = RestoreRememberedDrives(kRestoreAttempts, kRestorePauseMilliseconds);
     if (failed > 0) {
-        std::fprintf(stderr, "%d remembered drive letter(s) could not be connected.\n", failed);
+        std::fprintf(stderr, "%s\n",
+                     TranslateFilled("{1} remembered drive letter(s) could not be connected.", {std::to_string(failed)})
+                         .c_str());
         return kFailure;
     }
     return kSuccess;
@@ -163,9 +168,9 @@ int ReadDriveCommand(const std::vector<std::string>& words, DriveCommand& comman
     }
     if (verb == "restore") {
         command.verb = DriveCommand::kRestore;
-        return words.size() == 1 ? kSuccess : Usage("drives restore takes no arguments");
+        return words.size() == 1 ? kSuccess : Usage(Translate("drives restore takes no arguments"));
     }
-    return Usage("unknown drives command: " + verb);
+    return Usage(TranslateFilled("unknown drives command: {1}", {verb}));
 }
 
 void PrintDriveList(FILE* out, NetworkDrives& drives, bool json)
@@ -203,7 +208,8 @@ int RunDriveCommand(const std::vector<std::string>& words)
     case DriveCommand::kList: PrintDriveList(stdout, drives, command.json); return kSuccess;
     case DriveCommand::kConnect: return Connect(drives, command);
     case DriveCommand::kDisconnect:
-        return Report(drives.Disconnect(command.letter, true, command.force), "Successfully unmapped drive.");
+        return Report(drives.Disconnect(command.letter, true, command.force),
+                      CatalogText("Successfully unmapped drive."));
     case DriveCommand::kRestore: return Restore();
     }
     return kFailure;

@@ -28,12 +28,12 @@ int OpenWebInterfaceCommand(ProtocolSession& session, bool print)
     QuerySsl(session);
     const std::shared_ptr<WebProbe> probe = StartWebProbe(selectionContext.shareHost, SystemConnectionCheck());
     if (WaitForWebProbeResult(*probe, *session.protocolServices.clock) == 0) {
-        return Fail("Device is no longer available.", kNoAnswer);
+        return Fail(CatalogText("Device is no longer available."), kNoAnswer);
     }
 
     char url[kWebAddressSize];
     if (FormatWebAddress(selectionContext.ssl, selectionContext.shareHost, url, sizeof url) == 0) {
-        return Fail("The device's address does not fit a web address.");
+        return Fail(CatalogText("The device's address does not fit a web address."));
     }
     if (print) {
         std::printf("%s\n", url);
@@ -45,5 +45,5 @@ int OpenWebInterfaceCommand(ProtocolSession& session, bool print)
     if (launcher.StartDefaultBrowser(url) != 0 || launcher.OpenWithUrlOpener(url, kOpenerWaitMilliseconds) != 0) {
         return kSuccess;
     }
-    return Fail(std::string("Neither the default web browser nor the system's URL opener could open ") + url + ".");
+    return Fail(TranslateFilled("Neither the default web browser nor the system's URL opener could open {1}.", {url}));
 }

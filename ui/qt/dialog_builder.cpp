@@ -22,6 +22,7 @@
 
 #include "app/accessible_names.h"
 #include "app/dialog_units.h"
+#include "platform/translations.h"
 #include "ui/qt/accessible_controls.h"
 #include "ui/qt/ipv4_address_field.h"
 #include "ui/qt/report_table.h"
@@ -70,8 +71,9 @@ QComboBox* MakeChoice(QWidget* parent, const QString& items, bool sorted)
 {
     auto* choice = new QComboBox(parent);
     QStringList list = items.isEmpty() ? QStringList() : items.split('|');
+    // In the order of the program's own texts, whatever a translation does.
     if (sorted) list.sort();
-    choice->addItems(list);
+    for (const QString& item : list) AddItem(choice, item.toStdString());
     choice->setCurrentIndex(-1);
     return choice;
 }
@@ -232,6 +234,17 @@ QIcon ProgramIcon()
     return icon;
 }
 
+void AddItem(QComboBox* choice, const std::string& item)
+{
+    choice->addItem(QString::fromUtf8(Translate(item.c_str())), QString::fromStdString(item));
+}
+
+std::string ItemKey(const QComboBox* choice, int index)
+{
+    const QVariant key = choice->itemData(index);
+    return (key.isValid() ? key.toString() : choice->itemText(index)).toStdString();
+}
+
 DialogTemplate LoadDialogTemplate(const QString& name)
 {
     RegisterResources();
@@ -243,5 +256,6 @@ DialogTemplate LoadDialogTemplate(const QString& name)
         std::fprintf(stderr, "lumora: dialog template %s: %s\n", qPrintable(name), error.c_str());
         std::abort();
     }
+    TranslateTemplate(dialogTemplate);
     return dialogTemplate;
 }

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "platform/translations.h"
 #include "ui/qt/about_dialog.h"
 #include "ui/qt/drive_in_use_dialog.h"
 #include "ui/qt/login_dialog.h"
@@ -9,8 +10,8 @@
 void QtDialogServices::ShowMessage(const char* text, const char* caption, MessageIcon icon)
 {
     QMessageBox box(parent_);
-    box.setWindowTitle(QString::fromUtf8(caption));
-    box.setText(QString::fromUtf8(text));
+    box.setWindowTitle(QString::fromUtf8(Translate(caption)));
+    box.setText(QString::fromStdString(TranslateLines(text)));
     box.setTextFormat(Qt::PlainText);
     box.setIcon(icon == MessageIcon::Stop          ? QMessageBox::Critical
                 : icon == MessageIcon::Exclamation ? QMessageBox::Warning

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 
+#include "platform/translations.h"
 #include "ui/main_dialog.h"
 #include "ui/main_window_routes.h"
 #include "ui/qt/dialog_builder.h"
@@ -35,10 +36,12 @@ Control* Bound(const QMap<int, QWidget*>& controls, int id, const char* name)
     return control;
 }
 
-void SetColumns(QTableWidget* table, const QStringList& titles, const QList<int>& widths)
+void SetColumns(QTableWidget* table, const std::vector<const char*>& titles, const QList<int>& widths)
 {
-    table->setColumnCount(static_cast<int>(titles.size()));
-    table->setHorizontalHeaderLabels(titles);
+    QStringList shown;
+    for (const char* title : titles) shown << QString::fromUtf8(Translate(title));
+    table->setColumnCount(static_cast<int>(shown.size()));
+    table->setHorizontalHeaderLabels(shown);
     for (int i = 0; i < widths.size(); ++i) {
         table->setColumnWidth(i, widths[i]);
         table->horizontalHeaderItem(i)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -108,14 +111,15 @@ void QtMainWindow::BindControls()
 
 void QtMainWindow::SetUpTables()
 {
-    SetColumns(deviceTable, {"Name", "IP", "Netmask", "Gateway"}, {94, 81, 81, 81});
+    SetColumns(deviceTable, {CatalogText("Name"), CatalogText("IP"), CatalogText("Netmask"), CatalogText("Gateway")},
+               {94, 81, 81, 81});
     // The volume table has a font of its own; Qt falls back to a near one
     // where this face is missing.
     QFont volumeFont("ITC Officina Sans");
     volumeFont.setPixelSize(12);
     volumeFont.setWeight(QFont::Thin);
     volumeTable->setFont(volumeFont);
-    SetColumns(volumeTable, {"Volume Name", "Location"}, {120, 100});
+    SetColumns(volumeTable, {CatalogText("Volume Name"), CatalogText("Location")}, {120, 100});
 }
 
 void QtMainWindow::RouteEvents()
@@ -149,7 +153,7 @@ void QtMainWindow::RouteEvents()
 void QtMainWindow::ShowTableMenu(int table, const QPoint& where)
 {
     QMenu menu(this);
-    QAction* copy = menu.addAction("Copy");
+    QAction* copy = menu.addAction(QString::fromUtf8(Translate("Copy")));
     copy->setShortcut(QKeySequence::Copy);
     copy->setEnabled(SelectedRow(table) != kNoRow);
     connect(copy, &QAction::triggered, this, [this, table] { Route(table, ControlEvent::Copied); });
@@ -256,7 +260,7 @@ void QtMainWindow::SetItems(int list, const std::vector<std::string>& items)
 {
     QComboBox* choice = List(list);
     choice->clear();
-    for (const std::string& item : items) choice->addItem(QString::fromUtf8(item.c_str()));
+    for (const std::string& item : items) AddItem(choice, item);
     choice->setCurrentIndex(kNoItem);
 }
 
@@ -267,7 +271,7 @@ int QtMainWindow::ItemCount(int list) const
 
 std::string QtMainWindow::ItemText(int list, int index) const
 {
-    return Utf8(List(list)->itemText(index));
+    return ItemKey(List(list), index);
 }
 
 int QtMainWindow::ChosenItem(int list) const

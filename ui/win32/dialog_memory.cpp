@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "platform/translations.h"
 #include "platform/win32/wide_text.h"
 #include "ui/win32/dialog_texts.h"
 
@@ -59,7 +60,8 @@ const KindEntry kKinds[] = {
     {"default", {L"BUTTON", BS_DEFPUSHBUTTON | kTabStop}},
     {"ipfield", {WC_IPADDRESSW, kTabStop}},
     {"combo", {L"COMBOBOX", kListStyle}},
-    {"sorted", {L"COMBOBOX", kListStyle | CBS_SORT}},
+    // The window sorts its items by the program's texts, not their translations.
+    {"sorted", {L"COMBOBOX", kListStyle}},
     {"group", {L"BUTTON", BS_GROUPBOX}},
     // Labels are one line each, as in the Qt edition: a text a little wider
     // than its box loses its end, not the words after its first line.
@@ -154,5 +156,6 @@ DialogTemplate ProgramDialogTemplate(const char* name)
         std::fprintf(stderr, "dialog template %s: %s\n", name, text == nullptr ? "missing" : error.c_str());
         std::abort();
     }
+    TranslateTemplate(dialog);
     return dialog;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/secret_memory.h"
+#include "platform/translations.h"
 #include "platform/win32/wide_text.h"
 #include "ui/win32/dialog_look.h"
 #include "ui/win32/dialog_memory.h"
@@ -204,8 +205,8 @@ void Win32DialogServices::ShowMessage(const char* text, const char* caption, Mes
 {
     std::wstring wideText;
     std::wstring wideCaption;
-    Utf8ToWide(text, wideText);
-    Utf8ToWide(caption, wideCaption);
+    Utf8ToWide(TranslateLines(text).c_str(), wideText);
+    Utf8ToWide(Translate(caption), wideCaption);
     MessageBoxLook look;
     MessageBoxW(owner_, wideText.c_str(), wideCaption.c_str(), MB_OK | IconStyle(icon));
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/translations.h"
 #include "platform/win32/wide_text.h"
 #include "ui/main_dialog.h"
 #include "ui/main_window_routes.h"
@@ -58,13 +59,13 @@ std::string Utf8(const std::wstring& wide)
     return text.data();
 }
 
-std::vector<std::wstring> SplitItems(const std::string& text)
+std::vector<std::string> SplitItems(const std::string& text)
 {
-    std::vector<std::wstring> items;
+    std::vector<std::string> items;
     size_t start = 0;
     while (start <= text.size() && !text.empty()) {
         const size_t bar = std::min(text.find('|', start), text.size());
-        items.push_back(Wide(text.substr(start, bar - start)));
+        items.push_back(text.substr(start, bar - start));
         start = bar + 1;
     }
     return items;
@@ -72,11 +73,12 @@ std::vector<std::wstring> SplitItems(const std::string& text)
 
 // The tables' columns, their widths in pixels at 96 dpi.
 struct Column {
-    const wchar_t* title;
+    const char* title;
     int width;
 };
-const std::vector<Column> kDeviceColumns = {{L"Name", 94}, {L"IP", 81}, {L"Netmask", 81}, {L"Gateway", 81}};
-const std::vector<Column> kVolumeColumns = {{L"Volume Name", 120}, {L"Location", 100}};
+const std::vector<Column> kDeviceColumns = {
+    {CatalogText("Name"), 94}, {CatalogText("IP"), 81}, {CatalogText("Netmask"), 81}, {CatalogText("Gateway"), 81}};
+const std::vector<Column> kVolumeColumns = {{CatalogText("Volume Name"), 120}, {CatalogText("Location"), 100}};
 constexpr int kVolumeFontHeight = 12; // pixels at 96 dpi
 
 void InsertColumns(HWND table, const std::vector<Column>& columns, int dpi)
@@ -87,7 +89,8 @@ void InsertColumns(HWND table, const std::vector<Column>& columns, int dpi)
         info.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH;
         info.fmt = LVCFMT_LEFT;
         info.cx = ScaleForDpi(column.width, dpi);
-        info.pszText = const_cast<wchar_t*>(column.title);
+        std::wstring title = Wide(Translate(column.title));
+        info.pszText = title.data();
         SendMessageW(table, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&info));
     }
 }
@@ -241,9 +244,10 @@ void Win32MainWindow::FillListsFromTemplate()
 {
     for (const ControlTemplate& control : template_.controls) {
         if (control.kind != "combo" && control.kind != "sorted") continue;
-        for (const std::wstring& item : SplitItems(control.text)) {
-            SendDlgItemMessageW(window_, control.id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-        }
+        std::vector<std::string> items = SplitItems(control.text);
+        // In the order of the program's own texts, whatever a translation does.
+        if (control.kind == "sorted") std::sort(items.begin(), items.end());
+        AddItems(control.id, items);
     }
 }
 
@@ -253,7 +257,7 @@ void Win32MainWindow::AddSystemMenuEntry()
     wchar_t text[128] = {};
     if (menu == nullptr || LoadStringW(instance_, kAboutEntryString, text, 128) <= 0) return;
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kAboutCommand, text);
+    AppendMenuW(menu, MF_STRING, kAboutCommand, Wide(Translate(Utf8(text).c_str())).c_str());
 }
 
 void Win32MainWindow::SetUpTables()
@@ -453,7 +457,8 @@ void Win32MainWindow::ShowTableMenu(HWND table, POINT where)
     if (menu == nullptr) return;
     const int id = GetDlgCtrlID(table);
     const UINT state = SelectedRow(id) != kNoRow ? MF_ENABLED : MF_GRAYED;
-    AppendMenuW(menu, MF_STRING | state, kCopyCommand, L"Copy\tCtrl+C");
+    const std::wstring copy = Wide(Translate("Copy")) + L"\tCtrl+C";
+    AppendMenuW(menu, MF_STRING | state, kCopyCommand, copy.c_str());
     const BOOL chosen =
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, where.x, where.y, 0, window_, nullptr);
     DestroyMenu(menu);
@@ -632,14 +637,24 @@ void Win32MainWindow::FocusAddressPart(int field, int part)
     SendMessageW(Control(field), IPM_SETFOCUS, static_cast<WPARAM>(part), 0);
 }
 
+// Each item shown in the user's language; its own text kept for ItemText.
+void Win32MainWindow::AddItems(int list, const std::vector<std::string>& items)
+{
+    const HWND choice = Control(list);
+    for (const std::string& item : items) {
+        const std::wstring text = Wide(Translate(item.c_str()));
+        SendMessageW(choice, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    std::vector<std::string>& keys = itemKeys_[list];
+    keys.insert(keys.end(), items.begin(), items.end());
+}
+
 void Win32MainWindow::SetItems(int list, const std::vector<std::string>& items)
 {
     const HWND choice = Control(list);
     SendMessageW(choice, CB_RESETCONTENT, 0, 0);
-    for (const std::string& item : items) {
-        const std::wstring text = Wide(item);
-        SendMessageW(choice, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    }
+    itemKeys_[list].clear();
+    AddItems(list, items);
     SendMessageW(choice, CB_SETCURSEL, static_cast<WPARAM>(kNoItem), 0);
 }
 
@@ -650,6 +665,10 @@ int Win32MainWindow::ItemCount(int list) const
 
 std::string Win32MainWindow::ItemText(int list, int index) const
 {
+    const auto keys = itemKeys_.find(list);
+    if (keys != itemKeys_.end() && index >= 0 && static_cast<size_t>(index) < keys->second.size()) {
+        return keys->second[static_cast<size_t>(index)];
+    }
     const HWND choice = Control(list);
     const auto length = SendMessageW(choice, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length < 0) return {};

@@ -85,6 +85,7 @@ private:
     void FillListsFromTemplate();
     void AddSystemMenuEntry();
     void SetUpTables();
+    void AddItems(int list, const std::vector<std::string>& items);
     void SetVolumeFont(int dpi);
     void OnDpiChanged(int dpi);
     void OnCommand(int id, int code);
@@ -114,5 +115,6 @@ private:
     ULONGLONG progressStarted_ = 0;
     int64_t progressExpected_ = 1;
     std::map<std::tuple<int, int, int>, std::wstring> tips_;
+    std::map<int, std::vector<std::string>> itemKeys_; // each list's items as the program set them
     SpokenNames spokenNames_;
 };
