@@ -84,13 +84,15 @@ def asked_by_address(device, address=None):
 
 
 @contextmanager
-def wine_window(lab, display, dpi=96):
+def wine_window(lab, display, dpi=96, language=None):
     """Starts the window under wine in `lab`'s program namespace, with a
-    session of its own at `dpi`; checks that every process of it runs there,
-    and yields the process and the window's id."""
+    session of its own at `dpi`, in `language` when given (else the
+    test's); checks that every process of it runs there, and yields the
+    process and the window's id."""
     with wine_session.wine_session(lab, display.env(), dpi=dpi) as session, \
             open(lab.workdir / "lumora-exe.stderr", "w") as log:
-        program = subprocess.Popen(session.command(PROGRAM), env=session.env, stdin=subprocess.DEVNULL,
+        env = dict(session.env, LANG=f"{language}.UTF-8", LC_ALL=f"{language}.UTF-8") if language else session.env
+        program = subprocess.Popen(session.command(PROGRAM), env=env, stdin=subprocess.DEVNULL,
                                    stdout=log, stderr=log)
         try:
             window = display.find_window(TITLE, timeout=90)
@@ -205,6 +207,22 @@ class Win32WindowLabTest(unittest.TestCase):
                     self.assertTrue(dividers, f"no column divider found at {dpi} dpi")
                     self.assertLess(abs(dividers[0] - NAME_COLUMN * scale), 3, dividers)
                     self.assertEqual(ring, round(2 * scale))
+
+    def test_the_window_in_japanese_shows_and_asks_the_device_as_in_english(self):
+        """LANG=ja under wine: the window in Japanese (its texts in a font
+        that has their glyphs, checked in the ui ring) finds the device and
+        asks it when its row is clicked; screenshots for the eye."""
+        with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:
+            device = lab.add_device("NAS-OFFICE", 1, 20, "--kind", "8", "--volumes", "public:backup")
+            with wine_window(lab, display, language="ja") as (program, window):
+                display.screenshot(ARTIFACTS / "win32-window-ja.png", window)
+                display.click(window, *FIRST_ROW)
+                self.assertTrue(wait_for(lambda: sorted(asked_by_address(device)) == [3, 19], timeout=10),
+                                "a click on the row did not ask the device")
+                time.sleep(0.5)
+                display.screenshot(ARTIFACTS / "win32-window-ja-selected.png", window)
+                display.key(window, "Escape")
+                self.assertEqual(program.wait(timeout=20), 0)
 
     def test_apply_under_wine_gives_the_device_a_new_address_after_the_login(self):
         with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:

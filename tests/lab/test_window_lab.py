@@ -98,6 +98,22 @@ class WindowLabTest(unittest.TestCase):
         self.assertGreater((ARTIFACTS / "main-window-searching.png").stat().st_size, 1000)
 
 
+    def test_the_window_in_german_and_in_japanese_finds_and_asks_the_device(self):
+        """The real window in another language: found by its title (the
+        product's name in every language), the device listed and asked when
+        its row is clicked; screenshots for the eye."""
+        with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:
+            device = lab.add_device("NAS-OFFICE", 1, 20, "--volumes", "public:backup")
+            for language in ("de", "ja"):
+                with window_session.running_window(lab, display, PROGRAM, language=language) as (program, window):
+                    display.click(window, 60, DEVICE_ROW_Y[0])
+                    self.assertTrue(wait_for(lambda: 3 in asked_by_address(device, "10.77.1.20"), timeout=5),
+                                    f"a click did not ask the device ({language})")
+                    time.sleep(0.5)
+                    display.screenshot(ARTIFACTS / f"main-window-{language}.png", window)
+                    display.key(window, "Escape")
+                    self.assertEqual(program.wait(timeout=10), 0)
+
     def test_the_window_paints_its_progress_while_a_question_goes_unanswered_and_takes_no_input(self):
         with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:
             silent = lab.add_device("NAS-QUIET", 1, 20, "--ignore", "ssl", "--volumes", "public")

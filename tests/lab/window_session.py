@@ -55,14 +55,18 @@ def wait_until_searched(display, window, timeout=30):
 
 
 @contextmanager
-def running_window(lab, display, program_path, searched=True):
-    """Starts the window in `lab`, with a home of its own, and yields the
-    process and the window's id once it is shown and, with `searched`, once
-    its start-up discovery is over."""
+def running_window(lab, display, program_path, searched=True, language=None):
+    """Starts the window in `lab`, with a home of its own and in `language`
+    when given (else the test's), and yields the process and the window's id
+    once it is shown and, with `searched`, once its start-up discovery is
+    over."""
     home = lab.workdir / "home"
     home.mkdir(exist_ok=True)
+    env = window_environment(display, home)
+    if language:
+        env.update(LANGUAGE=language, LC_ALL=f"{language}.UTF-8")
     with open(lab.workdir / "lumora.stderr", "w") as log:
-        program = subprocess.Popen(lab.host_exec(str(program_path)), env=window_environment(display, home),
+        program = subprocess.Popen(lab.host_exec(str(program_path)), env=env,
                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
     try:
         window = display.find_window(TITLE)

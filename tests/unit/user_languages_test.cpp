@@ -32,7 +32,7 @@ TEST(TranslationsTest, TheUsersLanguagesComeFromTheLocaleAndLanguage)
     std::vector<const char*> saved;
     for (const char* name : names) saved.push_back(std::getenv(name));
     std::vector<std::string> kept;
-    for (const char* value : saved) kept.push_back(value != nullptr ? value : "");
+    for (const char* value : saved) kept.emplace_back(value != nullptr ? value : "");
     for (const Case& c : cases) {
         const char* values[] = {c.language, c.lcAll, c.lcMessages, c.lang};
         for (int i = 0; i < 4; ++i) setenv(names[i], values[i], 1);
