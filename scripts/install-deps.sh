@@ -40,8 +40,8 @@ test_packages=(
   gnome-keyring
   # the validators of the desktop entry, the metadata and the package
   desktop-file-utils appstream lintian
-  # a Japanese font, for the windows in Japanese
-  fonts-vlgothic
+  # a Japanese font, for the windows in Japanese, and Qt's own translations
+  fonts-vlgothic qt6-translations-l10n
   # the Windows edition: its cross-compiler, wine for its unit ring, nsis for its setup program
   g++-mingw-w64-x86-64-posix wine wine64 nsis
 )

@@ -139,7 +139,7 @@ class PackageLabTest(unittest.TestCase):
         for needed in ("libqt6widgets6", "libsmbclient", "libsecret-1-0", "libglib2.0-0", "fonts-liberation"):
             self.assertIn(needed, names("Depends"))
         # What only drive mapping, a kept password or a Wayland session needs.
-        recommended = {"gvfs", "gvfs-backends", "gvfs-fuse", "gnome-keyring", "qt6-wayland"}
+        recommended = {"gvfs", "gvfs-backends", "gvfs-fuse", "gnome-keyring", "qt6-wayland", "qt6-translations-l10n"}
         self.assertEqual(names("Recommends"), recommended)
         self.assertFalse(recommended & names("Depends"))
 

@@ -20,6 +20,7 @@
 #include "platform/translations.h"
 #include "ui/qt/app_look.h"
 #include "ui/qt/dialog_builder.h"
+#include "ui/qt/toolkit_translations.h"
 
 namespace {
 
@@ -154,6 +155,8 @@ private slots:
         QVERIFY(dhcp != nullptr);
         QCOMPARE(ItemKey(dhcp, 1), std::string("Enable"));
         QCOMPARE(dhcp->itemText(1), QString::fromUtf8(TranslateIn(UserCatalog(), "Enable")));
+        // Qt's own texts too, an entry field's context menu among them.
+        QVERIFY(QCoreApplication::translate("QLineEdit", "&Undo") != "&Undo");
     }
 };
 
@@ -161,6 +164,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     ApplyProgramLook(application);
+    LoadToolkitTranslations(application);
     TranslationFitTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -10,6 +10,7 @@
 #include "ui/qt/command_line.h"
 #include "ui/qt/qt_front_end.h"
 #include "ui/qt/single_instance.h"
+#include "ui/qt/toolkit_translations.h"
 
 int main(int argc, char** argv)
 {
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Varnel Lumora Utility");
     QApplication::setApplicationVersion(LUMORA_VERSION);
     QGuiApplication::setDesktopFileName(LUMORA_APP_ID);
+    LoadToolkitTranslations(application);
     // Before the endpoints open: a second copy must not take the port.
     QString whyNone;
     const QString socketPath = SingleInstance::SocketPathForUser(whyNone);
