@@ -11,8 +11,7 @@ void LoadToolkitTranslations(QCoreApplication& application)
     const Catalog* catalog = UserCatalog();
     if (catalog == nullptr) return;
     auto* translator = new QTranslator(&application);
-    if (translator->load(QString("qtbase_") + catalog->language,
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (translator->load(QString("qtbase_") + catalog->language, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(translator);
     } else {
         delete translator;
