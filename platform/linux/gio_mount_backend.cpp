@@ -17,6 +17,7 @@
 #include "platform/linux/glib_owners.h"
 #include "platform/linux/missing_packages.h"
 #include "platform/linux/mount_backend.h"
+#include "platform/translations.h"
 
 namespace {
 
@@ -129,10 +130,10 @@ DriveResult FailureFrom(const GError* error, const char* fallback)
 {
     if (error == nullptr) return DriveFailure(fallback);
     if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_FAILED_HANDLED)) {
-        return DriveFailure("The user name or password is incorrect.");
+        return DriveFailure(CatalogText("The user name or password is incorrect."));
     }
     if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
-        return DriveFailure("The share did not answer in time.");
+        return DriveFailure(CatalogText("The share did not answer in time."));
     }
     // GIO without GVfs does not support smb://; GVfs without its SMB backend
     // answers "Location is not mountable" as G_IO_ERROR_NOT_MOUNTED.
@@ -256,7 +257,7 @@ public:
         std::string localPath;
         const Lookup found = FindMountOf(path, mount, localPath);
         if (found == kNoAnswer) return DriveFailure(kNoAnswerReason);
-        if (found == kNotMounted) return DriveFailure("The share is not mounted.");
+        if (found == kNotMounted) return DriveFailure(CatalogText("The share is not mounted."));
         PrivateContext context;
         const GErrorOwner error = UnmountOn(context, std::move(mount), force);
         if (error != nullptr) return FailureFrom(error.get(), "The share could not be unmounted.");
@@ -318,9 +319,10 @@ private:
         // Mounted all the same; the path may still come good.
         if (found) return DriveSuccess();
         if (!MissingPackage({kGvfsFuseDaemon}).empty()) {
-            return DriveFailure("The share was mounted but has no local path: install the package gvfs-fuse.");
+            return DriveFailure(
+                CatalogText("The share was mounted but has no local path: install the package gvfs-fuse."));
         }
-        return DriveFailure("The share was mounted but has no local path (is gvfsd-fuse running?).");
+        return DriveFailure(CatalogText("The share was mounted but has no local path (is gvfsd-fuse running?)."));
     }
 
     static bool Listable(const std::string& folder)

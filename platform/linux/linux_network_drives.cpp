@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/linux/user_folders.h"
+#include "platform/translations.h"
 
 namespace {
 
@@ -79,12 +80,12 @@ int LinuxNetworkDrives::GetConnection(char letter, char* remotePath, size_t size
 DriveResult LinuxNetworkDrives::Connect(char letter, const char* remotePath, const ShareCredentials& credentials,
                                         int flags)
 {
-    if (!ValidLetter(letter)) return DriveFailure("There is no such drive letter.");
+    if (!ValidLetter(letter)) return DriveFailure(CatalogText("There is no such drive letter."));
     SharePath path;
     std::string reason;
     if (!ParseRemotePath(remotePath, path, reason)) return DriveFailure(reason.c_str());
     LetterEntry existing{};
-    if (table_.Find(letter, existing)) return DriveFailure("The drive letter is already in use.");
+    if (table_.Find(letter, existing)) return DriveFailure(CatalogText("The drive letter is already in use."));
 
     MountRequest request = RequestFor(path, credentials, flags);
     DriveResult result = MountAndLink(letter, request, true);
@@ -133,7 +134,7 @@ DriveResult LinuxNetworkDrives::Disconnect(char letter, bool forget, bool force)
 {
     LetterEntry entry{};
     if (!ValidLetter(letter) || !table_.Find(letter, entry)) {
-        return DriveFailure("This drive letter has no network connection.");
+        return DriveFailure(CatalogText("This drive letter has no network connection."));
     }
     std::string localPath;
     const MountBackend::Lookup mounted = mounts_.FindMount(entry.path, localPath);

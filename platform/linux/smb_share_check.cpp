@@ -10,21 +10,23 @@
 #include "platform/linux/module_loader.h"
 #include "platform/linux/module_path.h"
 #include "platform/linux/smb_check_module.h"
+#include "platform/translations.h"
 
 namespace {
 
 DriveResult FailureFor(int error)
 {
     switch (error) {
-    case 0: return DriveFailure("The SMB client could not be started.");
+    case 0: return DriveFailure(CatalogText("The SMB client could not be started."));
     case EACCES:
-    case EPERM: return DriveFailure("The user name or password is incorrect, or the user may not use this share.");
+    case EPERM:
+        return DriveFailure(CatalogText("The user name or password is incorrect, or the user may not use this share."));
     case ENOENT:
-    case ENODEV: return DriveFailure("The device has no share of that name.");
+    case ENODEV: return DriveFailure(CatalogText("The device has no share of that name."));
     case EHOSTUNREACH:
     case ENETUNREACH:
     case ECONNREFUSED:
-    case ETIMEDOUT: return DriveFailure("The device cannot be reached for file sharing.");
+    case ETIMEDOUT: return DriveFailure(CatalogText("The device cannot be reached for file sharing."));
     default: {
         char reason[kDriveReasonSize];
         std::snprintf(reason, sizeof reason, "The share cannot be used: %s.", std::strerror(error));

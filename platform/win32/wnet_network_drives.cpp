@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/translations.h"
 #include "platform/win32/wide_text.h"
 
 namespace {
@@ -81,7 +82,7 @@ int WNetNetworkDrives::GetConnection(char letter, char* remotePath, size_t size)
 DriveResult WNetNetworkDrives::Connect(char letter, const char* remotePath, const ShareCredentials& credentials,
                                        int flags)
 {
-    if (!IsLetter(letter)) return DriveFailure("Not a drive letter.");
+    if (!IsLetter(letter)) return DriveFailure(CatalogText("Not a drive letter."));
     std::wstring remote;
     std::wstring user;
     std::wstring password;
@@ -89,7 +90,7 @@ DriveResult WNetNetworkDrives::Connect(char letter, const char* remotePath, cons
     const bool hasPassword = credentials.password != nullptr;
     if (!Utf8ToWide(remotePath, remote) || (hasUser && !Utf8ToWide(credentials.userName, user)) ||
         (hasPassword && !Utf8ToWide(credentials.password, password))) {
-        return DriveFailure("The share path or the credentials are not UTF-8 text.");
+        return DriveFailure(CatalogText("The share path or the credentials are not UTF-8 text."));
     }
     std::wstring local = LocalName(letter);
     NETRESOURCEW resource{};
@@ -109,7 +110,7 @@ DriveResult WNetNetworkDrives::Connect(char letter, const char* remotePath, cons
 
 DriveResult WNetNetworkDrives::Disconnect(char letter, bool forget, bool force)
 {
-    if (!IsLetter(letter)) return DriveFailure("Not a drive letter.");
+    if (!IsLetter(letter)) return DriveFailure(CatalogText("Not a drive letter."));
     const DWORD error =
         calls_.cancelConnection2(LocalName(letter).c_str(), forget ? CONNECT_UPDATE_PROFILE : 0, force ? TRUE : FALSE);
     return error == NO_ERROR ? DriveSuccess() : Failure(error);
