@@ -2,8 +2,10 @@
 """The program's own texts, for the catalogs: what the sources mark with
 Translate, TranslateFilled or CatalogText, the dialog templates' texts, the
 Windows string table, and the desktop entry's and the AppStream metadata's
-texts (read by xgettext, as msgfmt translates those files). Writes the catalog template (.pot); with --check,
-compares it with the one in the tree instead.
+texts (read by xgettext, as msgfmt translates those files). Writes the
+catalog template (.pot); with --check, compares its texts with the one in
+the tree instead (where each text is written may move without the template
+being written again).
 Usage: extract_texts.py SOURCE_DIR POT [--check]"""
 
 import re
@@ -154,7 +156,9 @@ def main(arguments):
     top, pot = Path(arguments[0]), Path(arguments[1])
     made = catalog_template(top)
     if "--check" in arguments[2:]:
-        if not pot.exists() or pot.read_text(encoding="utf-8") != made:
+        def texts(template):
+            return [line for line in template.splitlines() if not line.startswith("#:")]
+        if not pot.exists() or texts(pot.read_text(encoding="utf-8")) != texts(made):
             print(f"{pot} is not what the sources mark: run tools/i18n/extract_texts.py . {pot}", file=sys.stderr)
             return 1
         return 0
