@@ -73,3 +73,18 @@ void SystemErrorText(unsigned long error, char* text, size_t size)
         std::snprintf(text, size, "Windows error %lu", error);
     }
 }
+
+std::wstring WideText(const std::string& text)
+{
+    std::wstring wide;
+    if (!Utf8ToWide(text.c_str(), wide)) wide.clear();
+    return wide;
+}
+
+std::string Utf8Text(const std::wstring& wide)
+{
+    std::string text(wide.size() * 3 + 1, '\0');
+    if (!WideToUtf8(wide.c_str(), &text[0], text.size())) return {};
+    text.resize(std::char_traits<char>::length(text.c_str()));
+    return text;
+}

@@ -17,13 +17,6 @@ DEFINE_GUID(kAccPropServicesInterface, 0x6e26e776, 0x04f0, 0x495d, 0x80, 0xe4, 0
 DEFINE_GUID(kNameProperty, 0x608d3df8, 0x8128, 0x4aa7, 0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91);
 DEFINE_GUID(kDescriptionProperty, 0x4d48dfe4, 0xbd3f, 0x491f, 0xa6, 0x48, 0x49, 0x2d, 0x6f, 0x20, 0xc5, 0x88);
 
-std::wstring Wide(const std::string& text)
-{
-    std::wstring wide;
-    Utf8ToWide(text.c_str(), wide);
-    return wide;
-}
-
 BOOL CALLBACK CollectEdit(HWND child, LPARAM data)
 {
     wchar_t name[16] = {};
@@ -53,7 +46,7 @@ std::vector<SpokenAnnotation> SpokenAnnotations(HWND dialog, const DialogTemplat
                                                 const std::string& dialogDescription)
 {
     std::vector<SpokenAnnotation> annotations;
-    if (!dialogDescription.empty()) annotations.push_back({dialog, true, Wide(dialogDescription)});
+    if (!dialogDescription.empty()) annotations.push_back({dialog, true, WideText(dialogDescription)});
     const std::vector<ControlNaming> namings = NameControls(dialogTemplate);
     for (size_t i = 0; i < namings.size(); ++i) {
         const ControlTemplate& control = dialogTemplate.controls[i];
@@ -62,13 +55,13 @@ std::vector<SpokenAnnotation> SpokenAnnotations(HWND dialog, const DialogTemplat
         const ControlNaming& naming = namings[i];
         // A button says its own text.
         if (!naming.name.empty() && naming.name != control.text) {
-            annotations.push_back({window, false, Wide(naming.name)});
+            annotations.push_back({window, false, WideText(naming.name)});
         }
-        if (!naming.description.empty()) annotations.push_back({window, true, Wide(naming.description)});
+        if (!naming.description.empty()) annotations.push_back({window, true, WideText(naming.description)});
         if (control.kind != "ipfield") continue;
         const std::vector<HWND> parts = AddressPartWindows(window);
         for (size_t part = 0; part < parts.size(); ++part) {
-            annotations.push_back({parts[part], false, Wide(AddressPartName(naming.name, static_cast<int>(part)))});
+            annotations.push_back({parts[part], false, WideText(AddressPartName(naming.name, static_cast<int>(part)))});
         }
     }
     return annotations;

@@ -45,20 +45,6 @@ const BoundControl kBound[] = {
     {kProgressBar, PROGRESS_CLASSW},
 };
 
-std::wstring Wide(const std::string& text)
-{
-    std::wstring wide;
-    if (!Utf8ToWide(text.c_str(), wide)) wide.clear();
-    return wide;
-}
-
-std::string Utf8(const std::wstring& wide)
-{
-    std::vector<char> text(wide.size() * 3 + 1);
-    if (!WideToUtf8(wide.c_str(), text.data(), text.size())) return {};
-    return text.data();
-}
-
 std::vector<std::string> SplitItems(const std::string& text)
 {
     std::vector<std::string> items;
@@ -89,7 +75,7 @@ void InsertColumns(HWND table, const std::vector<Column>& columns, int dpi)
         info.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH;
         info.fmt = LVCFMT_LEFT;
         info.cx = ScaleForDpi(column.width, dpi);
-        std::wstring title = Wide(Translate(column.title));
+        std::wstring title = WideText(Translate(column.title));
         info.pszText = title.data();
         SendMessageW(table, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&info));
     }
@@ -257,7 +243,7 @@ void Win32MainWindow::AddSystemMenuEntry()
     wchar_t text[128] = {};
     if (menu == nullptr || LoadStringW(instance_, kAboutEntryString, text, 128) <= 0) return;
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kAboutCommand, Wide(Translate(Utf8(text).c_str())).c_str());
+    AppendMenuW(menu, MF_STRING, kAboutCommand, WideText(Translate(Utf8Text(text).c_str())).c_str());
 }
 
 void Win32MainWindow::SetUpTables()
@@ -457,7 +443,7 @@ void Win32MainWindow::ShowTableMenu(HWND table, POINT where)
     if (menu == nullptr) return;
     const int id = GetDlgCtrlID(table);
     const UINT state = SelectedRow(id) != kNoRow ? MF_ENABLED : MF_GRAYED;
-    const std::wstring copy = Wide(Translate("Copy")) + L"\tCtrl+C";
+    const std::wstring copy = WideText(Translate("Copy")) + L"\tCtrl+C";
     AppendMenuW(menu, MF_STRING | state, kCopyCommand, copy.c_str());
     const BOOL chosen =
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, where.x, where.y, 0, window_, nullptr);
@@ -467,7 +453,7 @@ void Win32MainWindow::ShowTableMenu(HWND table, POINT where)
 
 void Win32MainWindow::CopyText(const std::string& text)
 {
-    const std::wstring wide = Wide(text);
+    const std::wstring wide = WideText(text);
     if (OpenClipboard(window_) == FALSE) return;
     EmptyClipboard();
     const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
@@ -551,12 +537,12 @@ void Win32MainWindow::AppendRow(int table, const std::vector<std::string>& cells
     LVITEMW item{};
     item.mask = LVIF_TEXT;
     item.iItem = RowCount(table);
-    std::wstring text = cells.empty() ? std::wstring() : Wide(cells[0]);
+    std::wstring text = cells.empty() ? std::wstring() : WideText(cells[0]);
     item.pszText = &text[0];
     const auto row = static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
     if (row < 0) return;
     for (int column = 1; column < columns; ++column) {
-        std::wstring cell = Wide(cells[static_cast<size_t>(column)]);
+        std::wstring cell = WideText(cells[static_cast<size_t>(column)]);
         LVITEMW sub{};
         sub.iSubItem = column;
         sub.pszText = &cell[0];
@@ -580,7 +566,7 @@ std::string Win32MainWindow::CellText(int table, int row, int column) const
         item.cchTextMax = static_cast<int>(size);
         const auto length = static_cast<size_t>(
             SendMessageW(Control(table), LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)));
-        if (length + 1 < size) return Utf8(std::wstring(text.c_str(), std::min(length, size)));
+        if (length + 1 < size) return Utf8Text(std::wstring(text.c_str(), std::min(length, size)));
     }
     return {};
 }
@@ -596,14 +582,14 @@ void Win32MainWindow::SetCellTip(int table, int row, int column, const std::stri
     if (tip.empty()) {
         tips_.erase({table, row, column});
     } else {
-        tips_[{table, row, column}] = Wide(tip);
+        tips_[{table, row, column}] = WideText(tip);
     }
 }
 
 std::string Win32MainWindow::CellTip(int table, int row, int column) const
 {
     const auto found = tips_.find({table, row, column});
-    return found != tips_.end() ? Utf8(found->second) : std::string();
+    return found != tips_.end() ? Utf8Text(found->second) : std::string();
 }
 
 void Win32MainWindow::SetAddress(int field, uint32_t address)
@@ -642,7 +628,7 @@ void Win32MainWindow::AddItems(int list, const std::vector<std::string>& items)
 {
     const HWND choice = Control(list);
     for (const std::string& item : items) {
-        const std::wstring text = Wide(Translate(item.c_str()));
+        const std::wstring text = WideText(Translate(item.c_str()));
         SendMessageW(choice, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
     std::vector<std::string>& keys = itemKeys_[list];
@@ -674,7 +660,7 @@ std::string Win32MainWindow::ItemText(int list, int index) const
     if (length < 0) return {};
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     SendMessageW(choice, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&text[0]));
-    return Utf8(text.c_str());
+    return Utf8Text(text.c_str());
 }
 
 int Win32MainWindow::ChosenItem(int list) const
@@ -715,7 +701,7 @@ void Win32MainWindow::SetBusy(bool busy)
 
 void Win32MainWindow::ShowProgress(const std::string& text, int64_t expectedMilliseconds)
 {
-    SetWindowTextW(Control(kProgressText), Wide(text).c_str());
+    SetWindowTextW(Control(kProgressText), WideText(text).c_str());
     SendMessageW(Control(kProgressBar), PBM_SETPOS, 0, 0);
     progressExpected_ = std::max<int64_t>(1, expectedMilliseconds);
     progressStarted_ = GetTickCount64();
@@ -742,6 +728,6 @@ void Win32MainWindow::ShowNotice(const std::string& text)
 {
     KillTimer(window_, kProgressTimer);
     ShowWindow(Control(kProgressBar), SW_HIDE);
-    SetWindowTextW(Control(kProgressText), Wide(text).c_str());
+    SetWindowTextW(Control(kProgressText), WideText(text).c_str());
     ShowWindow(Control(kProgressText), SW_SHOW);
 }
