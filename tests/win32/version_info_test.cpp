@@ -53,25 +53,35 @@ TEST(VersionInfoTest, BothProgramsNameTheirVersionMakerAndPurpose)
     }
 }
 
+// Resource `id` of `type` in a program file, its bytes as they are stored;
+// empty when the file or the resource is not there.
+std::string ResourceBytes(const std::wstring& file, int id, LPCWSTR type)
+{
+    std::string bytes;
+    const HMODULE module =
+        LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (module == nullptr) return bytes;
+    const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), type);
+    const HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+    const auto* data = loaded != nullptr ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+    if (data != nullptr) bytes.assign(data, SizeofResource(module, found));
+    FreeLibrary(module);
+    return bytes;
+}
+
 // The widths of the images in a program's icon 128, smallest first.
 std::vector<int> IconSizes(const std::wstring& file)
 {
     std::vector<int> sizes;
-    const HMODULE module =
-        LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    if (module == nullptr) return sizes;
-    const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(128), RT_GROUP_ICON);
-    const HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
-    const auto* group = loaded != nullptr ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
-    if (group != nullptr) {
-        // GRPICONDIR: reserved, type, count; then 14-byte entries, width first (0 for 256).
-        const int count = group[4] | group[5] << 8;
-        for (int i = 0; i < count; ++i) {
-            const int width = group[6 + 14 * i];
-            sizes.push_back(width == 0 ? 256 : width);
-        }
+    const std::string group = ResourceBytes(file, 128, RT_GROUP_ICON);
+    if (group.size() < 6) return sizes;
+    // GRPICONDIR: reserved, type, count; then 14-byte entries, width first (0 for 256).
+    const auto byte = [&group](size_t at) { return static_cast<int>(static_cast<unsigned char>(group[at])); };
+    const int count = byte(4) | byte(5) << 8;
+    for (int i = 0; i < count && group.size() >= 6 + 14 * static_cast<size_t>(i + 1); ++i) {
+        const int width = byte(6 + 14 * static_cast<size_t>(i));
+        sizes.push_back(width == 0 ? 256 : width);
     }
-    FreeLibrary(module);
     return sizes;
 }
 
@@ -84,25 +94,11 @@ TEST(VersionInfoTest, BothProgramsCarryTheIconInEverySizeExplorerAsksFor)
     }
 }
 
-// The manifest a program carries as resource 1, as Windows reads it at start.
-std::string Manifest(const std::wstring& file)
-{
-    std::string text;
-    const HMODULE module =
-        LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    if (module == nullptr) return text;
-    const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), RT_MANIFEST);
-    const HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
-    const auto* bytes = loaded != nullptr ? static_cast<const char*>(LockResource(loaded)) : nullptr;
-    if (bytes != nullptr) text.assign(bytes, SizeofResource(module, found));
-    FreeLibrary(module);
-    return text;
-}
-
 // Windows would otherwise stretch the window as a bitmap on a dense display.
 TEST(VersionInfoTest, TheWindowIsPerMonitorAwareWithTheSystemAwareFallback)
 {
-    const std::string manifest = Manifest(LUMORA_WINDOW_EXE);
+    // The manifest, resource 1, as Windows reads it at start.
+    const std::string manifest = ResourceBytes(LUMORA_WINDOW_EXE, 1, RT_MANIFEST);
     EXPECT_NE(manifest.find(">PerMonitorV2</dpiAwareness>"), std::string::npos) << manifest;
     EXPECT_NE(manifest.find(">true</dpiAware>"), std::string::npos) << manifest;
 }
