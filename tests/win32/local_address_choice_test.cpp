@@ -27,7 +27,7 @@ std::vector<std::string> Texts(const std::vector<uint32_t>& addresses)
         inet.s_addr = address;
         char text[16] = {};
         inet_ntop(AF_INET, &inet, text, sizeof text);
-        texts.push_back(text);
+        texts.emplace_back(text);
     }
     return texts;
 }

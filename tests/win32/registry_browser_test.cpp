@@ -185,7 +185,7 @@ TEST_F(RecordingLauncherTest, TheUsersChoiceForTheSchemeComesBeforeTheMachinesBr
     ASSERT_EQ(started.size(), 2u);
     EXPECT_EQ(started[1].application, L"C:\\Program Files\\Machine Browser\\machine.exe");
     EXPECT_EQ(started[1].commandLine, L"\"C:\\Program Files\\Machine Browser\\machine.exe\" http://10.77.1.20");
-    missing.push_back(L"C:\\Program Files\\Machine Browser\\machine.exe");
+    missing.emplace_back(L"C:\\Program Files\\Machine Browser\\machine.exe");
     EXPECT_EQ(StartBrowser("http://10.77.1.20"), 0);
     EXPECT_EQ(started.size(), 2u);
 
