@@ -104,7 +104,9 @@ std::wstring ArgumentsWith(std::wstring arguments, const std::wstring& address)
 }
 
 // Starts a recorded command with the address: its program by name, its
-// command line beginning with that name quoted. 0 when it names none.
+// command line beginning with that name quoted. 0 when it names none. The
+// address is the program's own ("http://" and a dotted IPv4 address): it
+// can change nothing of what the command does.
 int StartCommand(const ProgramStart& start, const std::wstring& command, const std::wstring& address)
 {
     size_t end = 0;
@@ -158,13 +160,15 @@ private:
 
 int StartProgram(const std::wstring& application, const std::wstring& commandLine)
 {
+    // Never a null program name: Windows would then guess it from the line.
+    if (application.empty()) return 0;
     std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
     line.push_back(L'\0');
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(application.empty() ? nullptr : application.c_str(), line.data(), nullptr, nullptr, FALSE, 0,
-                        nullptr, nullptr, &startup, &process)) {
+    if (!CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
         return 0;
     }
     CloseHandle(process.hThread);
