@@ -7,6 +7,9 @@
 // can answer with the error codes Windows documents.
 struct WNetCalls {
     DWORD (*addConnection2)(NETRESOURCEW* resource, const wchar_t* password, const wchar_t* userName, DWORD flags);
+    // The same with a window to own the dialogs the provider shows.
+    DWORD (*addConnection3)
+    (HWND owner, NETRESOURCEW* resource, const wchar_t* password, const wchar_t* userName, DWORD flags);
     DWORD (*cancelConnection2)(const wchar_t* localName, DWORD flags, BOOL force);
     DWORD (*getConnection)(const wchar_t* localName, wchar_t* remoteName, DWORD* length);
     DWORD (*getUser)(const wchar_t* name, wchar_t* userName, DWORD* length);
