@@ -22,9 +22,10 @@ std::wstring LocalName(char letter)
     return std::wstring{static_cast<wchar_t>(letter), L':'};
 }
 
-// Codes the mingw headers here do not name: the refusal of a guest logon
-// by the client's policy, and STATUS_INVALID_SIGNATURE as a Win32 caller
-// gets it (a server that does not sign, where the client requires signing).
+// Codes the mingw headers here do not name: ERROR_SMB_GUEST_LOGON_BLOCKED,
+// a guest logon refused by the client's policy, and ERROR_INVALID_SIGNATURE,
+// STATUS_INVALID_SIGNATURE as a Win32 caller gets it (a server that does not
+// sign, where the client requires signing).
 constexpr DWORD kGuestLogonBlocked = 1272;
 constexpr DWORD kInvalidSignature = 950;
 
