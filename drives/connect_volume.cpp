@@ -29,26 +29,56 @@ constexpr size_t kNetworkUserSize = 260;
 
 const char* const kFailedText = CatalogText("Failed to map drive.");
 
-// One connection attempt, with the busy indication while it runs.
-struct Attempt {
-    WindowContext& window;
-    char letter;
-    const std::string& remoteName;
+// The connection attempts of one Connect, each with the busy indication
+// while it runs, and the system's reason for the last refusal worth showing.
+class Attempts {
+public:
+    Attempts(WindowContext& window, char letter, const std::string& remoteName)
+        : window_(window), letter_(letter), remoteName_(remoteName)
+    {}
 
-    bool Run(const std::string& userName, const char* password, int flags) const
+    // userName and password nullptr: none given, the system's own.
+    bool Run(const char* userName, const char* password, int flags)
     {
-        if (userName.size() > kUserNameLimit) return false;
-        NetworkDrives& drives = window.Services().drives;
-        BusyIndication busy(window.View());
-        return drives.Connect(letter, remoteName.c_str(), {userName.c_str(), password}, flags).succeeded != 0;
+        if (userName != nullptr && std::strlen(userName) > kUserNameLimit) return false;
+        NetworkDrives& drives = window_.Services().drives;
+        BusyIndication busy(window_.View());
+        const DriveResult result = drives.Connect(letter_, remoteName_.c_str(), {userName, password}, flags);
+        if (result.succeeded != 0) return true;
+        // Cancelling the system's prompt tells nothing about the share: the
+        // refusal before it still stands.
+        if (result.declined == 0) reason_ = result.reason;
+        return false;
     }
+    bool Run(const std::string& userName, const char* password, int flags)
+    {
+        return Run(userName.c_str(), password, flags);
+    }
+
+    WindowContext& Window() const { return window_; }
+    const std::string& RemoteName() const { return remoteName_; }
+    // Empty when no attempt was refused for a reason.
+    const std::string& Reason() const { return reason_; }
+
+private:
+    WindowContext& window_;
+    char letter_;
+    const std::string& remoteName_;
+    std::string reason_;
 };
 
-void AskForShareLogin(const Attempt& attempt)
+void AskForShareLogin(const Attempts& attempts)
 {
-    WindowContext& window = attempt.window;
+    WindowContext& window = attempts.Window();
     ShowLoginDialog(window.Session(), window.Dialogs(), window.Services().facts, "",
-                    ShareLoginPurpose(attempt.remoteName));
+                    ShareLoginPurpose(attempts.RemoteName()));
+}
+
+// "Failed to map drive.", with the system's reason under it when there is one.
+void ShowFailed(WindowContext& window, const std::string& reason)
+{
+    const std::string text = reason.empty() ? std::string(kFailedText) : std::string(kFailedText) + "\n" + reason;
+    window.Dialogs().ShowMessage(text.c_str(), CatalogText("Error"), MessageIcon::Stop);
 }
 
 // "DOMAIN\user", or the user alone without a domain.
@@ -64,21 +94,21 @@ std::string NetworkUserName(NetworkDrives& drives)
 }
 
 // The old NT systems: the dialog first, then a few attempts with what was typed.
-bool ConnectOldNt(const Attempt& attempt)
+bool ConnectOldNt(Attempts& attempts)
 {
-    AskForShareLogin(attempt);
-    const SelectionContext& selectionContext = attempt.window.Session().selectionContext;
+    AskForShareLogin(attempts);
+    const SelectionContext& selectionContext = attempts.Window().Session().selectionContext;
     for (int i = 0; i < kOldNtAttempts; ++i) {
-        if (attempt.Run(selectionContext.userName, selectionContext.password, kConnectRemember)) return true;
+        if (attempts.Run(selectionContext.userName, selectionContext.password, kConnectRemember)) return true;
     }
     return false;
 }
 
 // Every other system: the domain's user with the user's own default password
 // (or a guest without a domain), then once more as the system or the user says.
-bool ConnectWithDomain(const Attempt& attempt, const char* versionName)
+bool ConnectWithDomain(Attempts& attempts, const char* versionName)
 {
-    WindowContext& window = attempt.window;
+    WindowContext& window = attempts.Window();
     SelectionContext& selectionContext = window.Session().selectionContext;
     CopyTextField(selectionContext.domain, "");
     {
@@ -88,14 +118,17 @@ bool ConnectWithDomain(const Attempt& attempt, const char* versionName)
     const char* domain = selectionContext.domain;
     NetworkDrives& drives = window.Services().drives;
     const bool first = domain[0] != '\0'
-                           ? attempt.Run(WithDomain(domain, NetworkUserName(drives)), nullptr, kConnectRemember)
-                           : attempt.Run("", "", kConnectRemember);
+                           ? attempts.Run(WithDomain(domain, NetworkUserName(drives)), nullptr, kConnectRemember)
+                           : attempts.Run("", "", kConnectRemember);
     if (first) return true;
     if (std::strstr(versionName, "Vista") != nullptr) {
-        return attempt.Run("", "", kConnectRemember | kConnectInteractive);
+        // No user name and no password: the system tries the user's own
+        // logon first and asks, in its own prompt, only when that is refused
+        // (empty texts would mean a guest, which newer systems refuse).
+        return attempts.Run(nullptr, nullptr, kConnectRemember | kConnectInteractive);
     }
-    AskForShareLogin(attempt);
-    return attempt.Run(WithDomain(domain, selectionContext.userName), selectionContext.password, kConnectRemember);
+    AskForShareLogin(attempts);
+    return attempts.Run(WithDomain(domain, selectionContext.userName), selectionContext.password, kConnectRemember);
 }
 
 void ShowMapped(WindowContext& window, int deviceRow)
@@ -157,7 +190,7 @@ void ConnectSelectedVolume(WindowContext& window)
     const std::string remoteName = "\\\\" + deviceName + "\\" + volumeName;
     if (item.empty() || deviceName.size() > kDeviceNameLimit || volumeName.size() > kVolumeNameLimit ||
         remoteName.size() > kRemoteNameLimit) {
-        window.Dialogs().ShowMessage(kFailedText, CatalogText("Error"), MessageIcon::Stop);
+        ShowFailed(window, "");
         return;
     }
     const char letter = item[0];
@@ -167,11 +200,11 @@ void ConnectSelectedVolume(WindowContext& window)
         BusyIndication busy(view);
         window.Services().drives.Disconnect(letter, true, true);
     }
-    const Attempt attempt{window, letter, remoteName};
+    Attempts attempts(window, letter, remoteName);
     const bool connected =
-        std::strstr(versionName, "NT") != nullptr ? ConnectOldNt(attempt) : ConnectWithDomain(attempt, versionName);
+        std::strstr(versionName, "NT") != nullptr ? ConnectOldNt(attempts) : ConnectWithDomain(attempts, versionName);
     if (!connected) {
-        window.Dialogs().ShowMessage(kFailedText, CatalogText("Error"), MessageIcon::Stop);
+        ShowFailed(window, attempts.Reason());
         return;
     }
     ShowMapped(window, deviceRow);

@@ -21,13 +21,19 @@ constexpr size_t kDriveReasonSize = 256;
 struct DriveResult {
     int succeeded;
     char reason[kDriveReasonSize]; // empty on success
+    // 1 when the user cancelled the system's own prompt for credentials: the
+    // reason then says so, and says nothing about the share.
+    int declined;
 };
 
-// Fills a result: succeeded 1 with no reason, or 0 with `reason`.
+// Fills a result: succeeded 1 with no reason, or 0 with `reason`; a
+// declined one as well marks that the user cancelled the system's prompt.
 DriveResult DriveSuccess();
 DriveResult DriveFailure(const char* reason);
+DriveResult DriveDeclined(const char* reason);
 
-// Who connects: userName is empty, a plain name or "DOMAIN\user"; password
+// Who connects: userName is empty, a plain name, "DOMAIN\user", or nullptr
+// for none given (the system's own: the user the program runs as); password
 // is typed text, empty, or nullptr for none given (the user's default).
 struct ShareCredentials {
     const char* userName;

@@ -16,3 +16,10 @@ DriveResult DriveFailure(const char* reason)
     std::snprintf(result.reason, sizeof result.reason, "%s", reason);
     return result;
 }
+
+DriveResult DriveDeclined(const char* reason)
+{
+    DriveResult result = DriveFailure(reason);
+    result.declined = 1;
+    return result;
+}

@@ -9,6 +9,11 @@ DWORD AddConnection2(NETRESOURCEW* resource, const wchar_t* password, const wcha
     return WNetAddConnection2W(resource, password, userName, flags);
 }
 
+DWORD AddConnection3(HWND owner, NETRESOURCEW* resource, const wchar_t* password, const wchar_t* userName, DWORD flags)
+{
+    return WNetAddConnection3W(owner, resource, password, userName, flags);
+}
+
 DWORD CancelConnection2(const wchar_t* localName, DWORD flags, BOOL force)
 {
     return WNetCancelConnection2W(localName, flags, force);
@@ -43,13 +48,18 @@ DWORD LogicalDrives()
 
 const WNetCalls& SystemWNetCalls()
 {
-    static const WNetCalls calls = {AddConnection2,  CancelConnection2, GetConnection, GetUser,
-                                    GetLastNetError, DriveTypeOf,       LogicalDrives};
+    static const WNetCalls calls = {AddConnection2, AddConnection3,  CancelConnection2, GetConnection,
+                                    GetUser,        GetLastNetError, DriveTypeOf,       LogicalDrives};
     return calls;
+}
+
+WNetNetworkDrives& SystemWNetNetworkDrives()
+{
+    static WNetNetworkDrives drives(SystemWNetCalls());
+    return drives;
 }
 
 NetworkDrives& SystemNetworkDrives()
 {
-    static WNetNetworkDrives drives(SystemWNetCalls());
-    return drives;
+    return SystemWNetNetworkDrives();
 }

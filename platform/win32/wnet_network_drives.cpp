@@ -22,27 +22,47 @@ std::wstring LocalName(char letter)
     return std::wstring{static_cast<wchar_t>(letter), L':'};
 }
 
-// Our own words for the refusals a user meets; the system's text otherwise.
+// Codes the mingw headers here do not name: ERROR_SMB_GUEST_LOGON_BLOCKED,
+// a guest logon refused by the client's policy, and ERROR_INVALID_SIGNATURE,
+// STATUS_INVALID_SIGNATURE as a Win32 caller gets it (a server that does not
+// sign, where the client requires signing).
+constexpr DWORD kGuestLogonBlocked = 1272;
+constexpr DWORD kInvalidSignature = 950;
+
+// Our own words for the refusals a user meets, each saying what to look at
+// where there is something to do; the system's text otherwise.
 const char* KnownReason(DWORD error)
 {
     switch (error) {
-    case ERROR_ACCESS_DENIED: return "Access to the share was denied.";
-    case ERROR_ALREADY_ASSIGNED: return "The drive letter is already in use.";
-    case ERROR_BAD_DEV_TYPE: return "The share is not a disk share.";
-    case ERROR_BAD_NET_NAME: return "The share was not found on that computer.";
-    case ERROR_BAD_NETPATH: return "The computer was not found on the network.";
-    case ERROR_INVALID_PASSWORD: return "The password is wrong.";
-    case ERROR_LOGON_FAILURE: return "The user name or password is wrong.";
-    case ERROR_NO_NET_OR_BAD_PATH: return "The share cannot be reached: no network, or no such path.";
-    case ERROR_NO_NETWORK: return "The network is not present or not started.";
+    case ERROR_ACCESS_DENIED: return CatalogText("Access to the share was denied.");
+    case ERROR_ALREADY_ASSIGNED: return CatalogText("The drive letter is already in use.");
+    case ERROR_BAD_DEV_TYPE: return CatalogText("The share is not a disk share.");
+    case ERROR_BAD_NET_NAME:
+        return CatalogText("The share was not found, or that computer's name may not be known to this network.");
+    case ERROR_BAD_NETPATH:
+        return CatalogText("The computer was not found on the network: its name may not be known to this network.");
+    case ERROR_INVALID_PASSWORD:
+        return CatalogText("The password is wrong: use that account's password on the device.");
+    case ERROR_LOGON_FAILURE:
+        return CatalogText("The user name or password is wrong: use an account that the device knows.");
+    case ERROR_NO_NET_OR_BAD_PATH:
+        return CatalogText("The share cannot be reached: this computer may not be on the device's network.");
+    case ERROR_NO_NETWORK:
+        return CatalogText("The network is not present or not started: connect this computer to the device's network.");
     case ERROR_SESSION_CREDENTIAL_CONFLICT:
-        return "This computer is already connected to that server under another user name.";
-    case ERROR_CANCELLED: return "The connection was cancelled.";
-    case ERROR_NOT_CONNECTED: return "The drive letter has no network connection.";
-    case ERROR_OPEN_FILES: return "Files are open on the drive.";
-    case ERROR_DEVICE_IN_USE: return "The drive is in use.";
-    case ERROR_BAD_DEVICE: return "That is not a drive letter Windows knows.";
-    case ERROR_DEVICE_ALREADY_REMEMBERED: return "Another share is remembered for that drive letter.";
+        return CatalogText(
+            "This computer is already connected to that server under another user name: "
+            "disconnect that connection first.");
+    case kGuestLogonBlocked:
+        return CatalogText("Windows' security policy refuses guest logons: a user name and password are needed.");
+    case kInvalidSignature:
+        return CatalogText("The device does not sign its SMB traffic, which Windows 11 24H2 requires by default.");
+    case ERROR_CANCELLED: return CatalogText("The connection was cancelled.");
+    case ERROR_NOT_CONNECTED: return CatalogText("The drive letter has no network connection.");
+    case ERROR_OPEN_FILES: return CatalogText("Files are open on the drive.");
+    case ERROR_DEVICE_IN_USE: return CatalogText("The drive is in use.");
+    case ERROR_BAD_DEVICE: return CatalogText("That is not a drive letter Windows knows.");
+    case ERROR_DEVICE_ALREADY_REMEMBERED: return CatalogText("Another share is remembered for that drive letter.");
     default: return nullptr;
     }
 }
@@ -51,7 +71,10 @@ const char* KnownReason(DWORD error)
 
 DriveResult WNetNetworkDrives::Failure(DWORD error) const
 {
-    if (const char* known = KnownReason(error)) return DriveFailure(known);
+    const char* known = KnownReason(error);
+    // The user closed Windows' own prompt: that is no reason about the share.
+    if (error == ERROR_CANCELLED) return DriveDeclined(known);
+    if (known != nullptr) return DriveFailure(known);
     char reason[kDriveReasonSize];
     if (error == ERROR_EXTENDED_ERROR) {
         DWORD providerError = 0;
@@ -102,8 +125,12 @@ DriveResult WNetNetworkDrives::Connect(char letter, const char* remotePath, cons
     if ((flags & kConnectRemember) != 0) wnetFlags |= CONNECT_UPDATE_PROFILE;
     if ((flags & kConnectInteractive) != 0) wnetFlags |= CONNECT_INTERACTIVE;
     // A null password means the user's default; an empty one means none.
-    const DWORD error = calls_.addConnection2(&resource, hasPassword ? password.c_str() : nullptr,
-                                              hasUser ? user.c_str() : nullptr, wnetFlags);
+    const wchar_t* const passwordGiven = hasPassword ? password.c_str() : nullptr;
+    const wchar_t* const userGiven = hasUser ? user.c_str() : nullptr;
+    // Windows' prompt opens owned by the window, in front of it.
+    const DWORD error = (flags & kConnectInteractive) != 0
+                            ? calls_.addConnection3(promptOwner_, &resource, passwordGiven, userGiven, wnetFlags)
+                            : calls_.addConnection2(&resource, passwordGiven, userGiven, wnetFlags);
     if (!password.empty()) SecureZeroMemory(&password[0], password.size() * sizeof(wchar_t));
     return error == NO_ERROR ? DriveSuccess() : Failure(error);
 }

@@ -15,9 +15,16 @@ public:
     int CurrentUserName(char* name, size_t size) override;
     // Windows asks the user itself when a connection may be interactive.
     void SetCredentialPrompt(CredentialPrompt) override {}
+    // The window that owns Windows' own prompt, so that it opens in front of
+    // it and holds its input; nullptr for none (and before the window goes).
+    void SetPromptOwner(HWND owner) { promptOwner_ = owner; }
 
 private:
     DriveResult Failure(DWORD error) const;
 
     const WNetCalls& calls_;
+    HWND promptOwner_ = nullptr;
 };
+
+// The service over the system's own calls, the one SystemNetworkDrives gives.
+WNetNetworkDrives& SystemWNetNetworkDrives();

@@ -26,14 +26,16 @@ DriveResult FakeNetworkDrives::Connect(char letter, const char* remotePath, cons
                                        int flags)
 {
     calls.push_back(std::string("connect ") + letter + " " + remotePath);
-    attempts.push_back({letter, remotePath, credentials.userName != nullptr ? credentials.userName : "",
-                        credentials.password != nullptr, credentials.password != nullptr ? credentials.password : "",
-                        flags});
+    attempts.push_back({letter, remotePath, credentials.userName != nullptr,
+                        credentials.userName != nullptr ? credentials.userName : "", credentials.password != nullptr,
+                        credentials.password != nullptr ? credentials.password : "", flags});
     // A letter remembered but not connected now is still taken.
     if (letters.count(letter) != 0 && !letters[letter].remotePath.empty()) {
         return DriveFailure("The drive letter is already in use.");
     }
-    if (accepts && !accepts(attempts.back())) return DriveFailure("The server refused the credentials.");
+    if (accepts && !accepts(attempts.back())) {
+        return refusal ? refusal(attempts.back()) : DriveFailure("The server refused the credentials.");
+    }
     Map(letter, remotePath);
     return DriveSuccess();
 }

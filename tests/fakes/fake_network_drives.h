@@ -22,6 +22,7 @@ public:
     struct Attempt {
         char letter;
         std::string remotePath;
+        bool userGiven; // false: none given, the system's own
         std::string userName;
         bool passwordGiven; // false: none given, the user's default
         std::string password;
@@ -34,6 +35,8 @@ public:
     std::string userName = "tester";
     // Whether a server takes an attempt; every one by default.
     std::function<bool(const Attempt&)> accepts;
+    // How a refused attempt fails; one fixed refusal by default.
+    std::function<DriveResult(const Attempt&)> refusal;
 
     void Map(char letter, const std::string& remotePath) { letters[letter] = {kDriveRemote, remotePath, true}; }
 

@@ -21,6 +21,9 @@
 namespace {
 
 constexpr uint8_t kDomainQuestion = 18;
+// An attempt's user name when none was given: the system's own.
+const char* const kNoUserGiven = "(none given)";
+const char* const kRefusedBox = "Failed to map drive.\nThe server refused the credentials.";
 
 WindowsVersionNumbers Version(uint32_t platform, uint32_t major, uint32_t minor, uint32_t build = 0)
 {
@@ -180,7 +183,27 @@ TEST_F(DriveMappingTest, EachVersionTriesItsCredentialsInItsOrder)
          1,
          false,
          true},
-        {"Vista: the system asks", true, Version(2, 6, 1), nullptr, 0, {"", ""}, {true, true}, 0, true, true},
+        {"Vista: the system asks",
+         true,
+         Version(2, 6, 1),
+         nullptr,
+         0,
+         {"", kNoUserGiven},
+         {true, false},
+         0,
+         true,
+         true},
+        // The manifest names no newer system, so Windows 10 and 11 say 6.2.
+        {"Windows 10/11: the system asks, with its own credentials first",
+         true,
+         Version(2, 6, 2, 19045),
+         "OFFICE",
+         2,
+         {"OFFICE\\tester", kNoUserGiven},
+         {false, false},
+         0,
+         true,
+         true},
         {"NT 4: the dialog first, six tries",
          true,
          Version(2, 4, 0),
@@ -218,7 +241,7 @@ TEST_F(DriveMappingTest, EachVersionTriesItsCredentialsInItsOrder)
         std::vector<std::string> users;
         std::vector<bool> given;
         for (const auto& attempt : drives.attempts) {
-            users.push_back(attempt.userName);
+            users.push_back(attempt.userGiven ? attempt.userName : kNoUserGiven);
             given.push_back(attempt.passwordGiven);
             EXPECT_EQ(attempt.remotePath, "\\\\NAS-OFFICE\\public");
             EXPECT_NE(attempt.flags & kConnectRemember, 0);
@@ -228,7 +251,7 @@ TEST_F(DriveMappingTest, EachVersionTriesItsCredentialsInItsOrder)
         EXPECT_EQ(static_cast<int>(dialogs.logins.size()), c.logins);
         EXPECT_EQ((drives.attempts.back().flags & kConnectInteractive) != 0, c.interactiveLast);
         EXPECT_EQ(AskedForDomain(), c.domainAsked);
-        EXPECT_EQ(LastBox(), accepted != 0 ? "Successfully mapped drive." : "Failed to map drive.");
+        EXPECT_EQ(LastBox(), accepted != 0 ? "Successfully mapped drive." : kRefusedBox);
         const char* const password = selectionContext.password;
         EXPECT_TRUE(std::all_of(password, password + sizeof selectionContext.password, [](char byte) {
             return byte == 0;
@@ -240,6 +263,85 @@ TEST_F(DriveMappingTest, EachVersionTriesItsCredentialsInItsOrder)
             EXPECT_TRUE(dialogs.logins[0].userNameEnabled);
             EXPECT_EQ(dialogs.loginPurposes.back(), "Login for the share \\\\NAS-OFFICE\\public");
         }
+    }
+}
+
+TEST_F(DriveMappingTest, AFailureShowsTheLastRefusalsReasonUnderItsOwnText)
+{
+    struct Refusal {
+        const char* reason;
+        bool declined; // the user cancelled the system's own prompt
+    };
+    struct ReasonCase {
+        const char* title;
+        bool hasVersion;
+        WindowsVersionNumbers version;
+        bool longDomainUser; // the first attempt's user name is too long to try
+        std::vector<Refusal> refusals;
+        const char* box;
+    };
+    const ReasonCase cases[] = {
+        {"XP: the attempt after the dialog",
+         true,
+         Version(2, 5, 1),
+         false,
+         {{"Guest refused.", false}, {"Wrong password.", false}},
+         "Failed to map drive.\nWrong password."},
+        {"10/11: the system's own attempt",
+         true,
+         Version(2, 6, 2),
+         false,
+         {{"Guest refused.", false}, {"No such share.", false}},
+         "Failed to map drive.\nNo such share."},
+        {"10/11: its prompt cancelled, the refusal before it stands",
+         true,
+         Version(2, 6, 2),
+         false,
+         {{"Guest refused.", false}, {"Cancelled.", true}},
+         "Failed to map drive.\nGuest refused."},
+        {"10/11: its prompt cancelled with nothing refused before",
+         true,
+         Version(2, 6, 2),
+         true,
+         {{"Cancelled.", true}},
+         "Failed to map drive."},
+        {"no Windows: the service's reason after the dialog",
+         false,
+         {},
+         false,
+         {{"The share does not exist.", false}, {"Login refused.", false}},
+         "Failed to map drive.\nLogin refused."},
+    };
+    for (const ReasonCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        facts.hasWindowsVersion = c.hasVersion;
+        facts.version = c.version;
+        devices[0].answers.erase(kDomainQuestion);
+        drives.userName = "tester";
+        if (c.longDomainUser) {
+            devices[0].answers[kDomainQuestion] = std::string(120, 'D');
+            drives.userName = std::string(200, 'u');
+        }
+        drives.attempts.clear();
+        dialogs.loginAnswers.clear();
+        Typed("alice", "pw");
+        drives.accepts = [](const FakeNetworkDrives::Attempt&) { return false; };
+        const std::vector<Refusal> refusals = c.refusals;
+        drives.refusal = [this, refusals](const FakeNetworkDrives::Attempt&) {
+            const Refusal& refusal = refusals.at(drives.attempts.size() - 1);
+            DriveResult result = DriveFailure(refusal.reason);
+            result.declined = refusal.declined ? 1 : 0;
+            return result;
+        };
+        view.selectedRow[kVolumeTable] = 0;
+        ChooseLetter('Z');
+        ConnectSelectedVolume(window);
+
+        EXPECT_EQ(drives.attempts.size(), c.refusals.size());
+        ASSERT_FALSE(dialogs.boxes.empty());
+        EXPECT_EQ(LastBox(), c.box);
+        EXPECT_EQ(dialogs.boxes.back().caption, "Error");
+        EXPECT_EQ(dialogs.boxes.back().icon, MessageIcon::Stop);
     }
 }
 
@@ -278,7 +380,7 @@ TEST_F(DriveMappingTest, AfterSuccessTheListsShowTheNewLetterAndAfterFailureNoth
     const auto listBefore = view.lists[kDriveLetterChoice].items;
     const auto rowsBefore = view.rows[kVolumeTable];
     ConnectSelectedVolume(window);
-    EXPECT_EQ(LastBox(), "Failed to map drive.");
+    EXPECT_EQ(LastBox(), kRefusedBox);
     EXPECT_EQ(view.lists[kDriveLetterChoice].items, listBefore);
     EXPECT_EQ(view.rows[kVolumeTable], rowsBefore);
 

@@ -27,6 +27,8 @@ struct ScriptedWNet {
     bool userGiven = false;
     std::wstring user;
     DWORD flags = 0;
+    bool withOwnerCall = false; // through WNetAddConnection3W
+    HWND owner = nullptr;
     BOOL force = FALSE;
     std::wstring rootPath;
 };
@@ -50,7 +52,16 @@ DWORD Add(NETRESOURCEW* resource, const wchar_t* password, const wchar_t* userNa
     script->userGiven = userName != nullptr;
     script->user = TextOr(userName);
     script->flags = flags;
+    script->withOwnerCall = false;
     return script->answer;
+}
+
+DWORD AddWithOwner(HWND owner, NETRESOURCEW* resource, const wchar_t* password, const wchar_t* userName, DWORD flags)
+{
+    const DWORD answer = Add(resource, password, userName, flags);
+    script->withOwnerCall = true;
+    script->owner = owner;
+    return answer;
 }
 
 DWORD Cancel(const wchar_t* localName, DWORD flags, BOOL force)
@@ -103,7 +114,8 @@ DWORD LogicalDrives()
     return script->logicalDrives;
 }
 
-const WNetCalls kScriptedCalls = {Add, Cancel, GetConnection, GetUser, LastError, DriveTypeOf, LogicalDrives};
+const WNetCalls kScriptedCalls = {Add,     AddWithOwner, Cancel,      GetConnection,
+                                  GetUser, LastError,    DriveTypeOf, LogicalDrives};
 
 class WNetNetworkDrivesTest : public ::testing::Test {
 protected:
@@ -190,24 +202,69 @@ TEST_F(WNetNetworkDrivesTest, FlagsMapToTheWNetFlags)
     }
 }
 
+TEST_F(WNetNetworkDrivesTest, OnlyAnInteractiveAttemptGoesWithTheWindowAsOwnerOfWindowsPrompt)
+{
+    // Any window handle does: the scripted call never uses it.
+    const HWND window = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x1234));
+    drives.SetPromptOwner(window);
+
+    // No user name and no password: Windows' own credentials, then its prompt.
+    ASSERT_TRUE(
+        drives.Connect('Q', "\\\\nas\\v", {nullptr, nullptr}, kConnectRemember | kConnectInteractive).succeeded);
+    EXPECT_TRUE(wnet.withOwnerCall);
+    EXPECT_EQ(wnet.owner, window);
+    EXPECT_FALSE(wnet.userGiven);
+    EXPECT_FALSE(wnet.passwordGiven);
+    EXPECT_EQ(wnet.flags, static_cast<DWORD>(CONNECT_UPDATE_PROFILE | CONNECT_INTERACTIVE));
+    EXPECT_EQ(wnet.localName, L"Q:");
+    EXPECT_EQ(wnet.askedRemote, L"\\\\nas\\v");
+
+    const struct {
+        ShareCredentials credentials;
+        int flags;
+    } others[] = {{{"", ""}, kConnectRemember}, {{"OFFICE\\bob", nullptr}, kConnectRemember}, {{"bob", "pw"}, 0}};
+    for (const auto& c : others) {
+        drives.Connect('Q', "\\\\nas\\v", c.credentials, c.flags);
+        EXPECT_FALSE(wnet.withOwnerCall) << c.credentials.userName;
+    }
+
+    // Once the window is gone, the prompt has no owner rather than a stale one.
+    drives.SetPromptOwner(nullptr);
+    drives.Connect('Q', "\\\\nas\\v", {nullptr, nullptr}, kConnectInteractive);
+    EXPECT_TRUE(wnet.withOwnerCall);
+    EXPECT_EQ(wnet.owner, nullptr);
+}
+
 TEST_F(WNetNetworkDrivesTest, RefusalsKeepAReasonForTheUser)
 {
+    // 1272: a guest logon refused by the client's policy; 950: a server
+    // that does not sign where signing is required.
     const struct {
         DWORD answer;
         const char* reasonPart;
-    } cases[] = {{ERROR_NO_NETWORK, "network is not present"},
-                 {ERROR_INVALID_PASSWORD, "password is wrong"},
-                 {ERROR_LOGON_FAILURE, "user name or password is wrong"},
-                 {ERROR_ACCESS_DENIED, "denied"},
-                 {ERROR_ALREADY_ASSIGNED, "already in use"},
-                 {ERROR_BAD_NET_NAME, "share was not found"},
-                 {ERROR_SESSION_CREDENTIAL_CONFLICT, "another user name"},
-                 {ERROR_CANCELLED, "cancelled"}};
+        int declined;
+    } cases[] = {{ERROR_NO_NETWORK, "network is not present", 0},
+                 {ERROR_NO_NETWORK, "connect this computer to the device's network", 0},
+                 {ERROR_NO_NET_OR_BAD_PATH, "may not be on the device's network", 0},
+                 {ERROR_INVALID_PASSWORD, "password is wrong", 0},
+                 {ERROR_LOGON_FAILURE, "user name or password is wrong", 0},
+                 {ERROR_ACCESS_DENIED, "denied", 0},
+                 {ERROR_ALREADY_ASSIGNED, "already in use", 0},
+                 {ERROR_BAD_NET_NAME, "share was not found", 0},
+                 {ERROR_BAD_NET_NAME, "name may not be known to this network", 0},
+                 {ERROR_BAD_NETPATH, "name may not be known to this network", 0},
+                 {ERROR_SESSION_CREDENTIAL_CONFLICT, "another user name", 0},
+                 {ERROR_SESSION_CREDENTIAL_CONFLICT, "disconnect that connection first", 0},
+                 {1272, "refuses guest logons: a user name and password are needed", 0},
+                 {950, "does not sign its SMB traffic", 0},
+                 {ERROR_CANCELLED, "cancelled", 1}};
     for (const auto& c : cases) {
         wnet.answer = c.answer;
         const DriveResult result = drives.Connect('Q', "\\\\nas\\v", {"", ""}, kConnectRemember);
         EXPECT_EQ(result.succeeded, 0) << c.answer;
         EXPECT_NE(std::strstr(result.reason, c.reasonPart), nullptr) << c.answer << ": " << result.reason;
+        EXPECT_EQ(result.declined, c.declined) << c.answer;
+        EXPECT_EQ(std::strchr(result.reason, '\n'), nullptr) << "one line under the program's own: " << c.answer;
     }
 }
 

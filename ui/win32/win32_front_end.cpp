@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "platform/win32/wnet_network_drives.h"
 #include "ui/win32/win32_main_window.h"
 
 bool StartCommonControls()
@@ -18,6 +19,7 @@ Win32FrontEnd::Win32FrontEnd(HINSTANCE instance) : instance_(instance)
 
 Win32FrontEnd::~Win32FrontEnd()
 {
+    SystemWNetNetworkDrives().SetPromptOwner(nullptr);
     window_.reset();
 }
 
@@ -30,5 +32,7 @@ ProtocolServices Win32FrontEnd::WindowProtocolServices(const ProtocolServices& s
 MainWindowHost& Win32FrontEnd::CreateMainWindow()
 {
     window_ = std::make_unique<Win32MainWindow>(instance_);
+    // Windows' own prompt for a share's login belongs to the main window.
+    SystemWNetNetworkDrives().SetPromptOwner(window_->Window());
     return *window_;
 }

@@ -13,7 +13,7 @@ class Win32MainWindow;
 
 // The Win32 front-end of the application: the common controls, the
 // protocol's waits through the window's, held keys acting once, and the main
-// window.
+// window, which owns the system's prompts for share logins while it exists.
 class Win32FrontEnd final : public FrontEnd {
 public:
     explicit Win32FrontEnd(HINSTANCE instance);
