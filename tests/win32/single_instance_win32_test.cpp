@@ -122,4 +122,35 @@ TEST(SingleInstanceTest, AFirstCopyThatEndedWithoutLettingGoLeavesTheNextStartFi
     delete crashed;
 }
 
+// What the first copy does when asked: its minimised window back, the box
+// over it in front, what it has hidden left hidden.
+TEST(SingleInstanceTest, BringingForwardRestoresTheMinimisedWindowWithItsBoxInFrontAndLeavesHiddenOnesHidden)
+{
+    const HINSTANCE module = GetModuleHandleW(nullptr);
+    const HWND window = CreateWindowExW(0, L"Static", L"window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
+                                        nullptr, nullptr, module, nullptr);
+    const HWND box = CreateWindowExW(0, L"Static", L"box", WS_POPUP | WS_CAPTION | WS_VISIBLE, 20, 20, 100, 80, window,
+                                     nullptr, module, nullptr);
+    const HWND hidden = CreateWindowExW(0, L"Static", L"hidden", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
+                                        module, nullptr);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    // The user was at the box, then minimised the window and went elsewhere.
+    SetForegroundWindow(box);
+    ShowWindow(window, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(window));
+    SetForegroundWindow(hidden);
+
+    BringThreadWindowsForward();
+
+    EXPECT_FALSE(IsIconic(window));
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_TRUE(IsWindowVisible(box));
+    EXPECT_EQ(GetForegroundWindow(), box);
+    EXPECT_FALSE(IsWindowVisible(hidden));
+    DestroyWindow(hidden);
+    DestroyWindow(window);
+}
+
 } // namespace

@@ -64,8 +64,10 @@ BOOL CALLBACK BringForward(HWND window, LPARAM)
 {
     // Owned windows (the boxes) come with their owner.
     if (IsWindowVisible(window) == FALSE || GetWindow(window, GW_OWNER) != nullptr) return TRUE;
+    // Asked first: restored, the window itself would be the last active.
+    const HWND front = GetLastActivePopup(window);
     if (IsIconic(window) != FALSE) ShowWindow(window, SW_RESTORE);
-    SetForegroundWindow(GetLastActivePopup(window));
+    SetForegroundWindow(front);
     return TRUE;
 }
 
