@@ -95,6 +95,29 @@ TEST(SingleInstanceTest, ALaterStartBringsTheFirstForwardAndEndsAndAfterTheFirst
     EXPECT_EQ(next.Start(), SingleInstance::Start::First);
 }
 
+// Another process: the request and its answer cross between the two.
+TEST(SingleInstanceTest, ALaterStartInAProcessOfItsOwnBringsTheFirstForward)
+{
+    const std::wstring name = TestGuardName(L"process");
+    RunningCopy first(name, false);
+    ASSERT_EQ(first.Start(), SingleInstance::Start::First);
+    std::wstring command = L"\"" LUMORA_LATER_START_EXE L"\" \"" + name + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION later{};
+    ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &later))
+        << GetLastError();
+    const DWORD waited = WaitForSingleObject(later.hProcess, 30000);
+    DWORD status = 0;
+    GetExitCodeProcess(later.hProcess, &status);
+    if (waited != WAIT_OBJECT_0) TerminateProcess(later.hProcess, 101);
+    CloseHandle(later.hThread);
+    CloseHandle(later.hProcess);
+    ASSERT_EQ(waited, WAIT_OBJECT_0);
+    EXPECT_EQ(status, static_cast<DWORD>(SingleInstance::Start::Raised));
+    EXPECT_EQ(first.BroughtForward(), 1);
+}
+
 TEST(SingleInstanceTest, ABusyFirstCopyIsBroughtForwardOnceItIsDone)
 {
     const std::wstring name = TestGuardName(L"busy");
