@@ -95,11 +95,13 @@ TEST(VersionInfoTest, BothProgramsCarryTheIconInEverySizeExplorerAsksFor)
 }
 
 // Windows would otherwise stretch the window as a bitmap on a dense display.
-TEST(VersionInfoTest, TheWindowIsPerMonitorAwareWithTheSystemAwareFallback)
+// The list is ordered: v2 first, then v1 for the Windows 10 versions that
+// know no v2 and ignore dpiAware once dpiAwareness is there.
+TEST(VersionInfoTest, TheWindowIsPerMonitorAwareWithTheOlderAwarenessesAsFallbacks)
 {
     // The manifest, resource 1, as Windows reads it at start.
     const std::string manifest = ResourceBytes(LUMORA_WINDOW_EXE, 1, RT_MANIFEST);
-    EXPECT_NE(manifest.find(">PerMonitorV2</dpiAwareness>"), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos) << manifest;
     EXPECT_NE(manifest.find(">true</dpiAware>"), std::string::npos) << manifest;
 }
 

@@ -8,11 +8,16 @@
 #include "platform/settings_store.h"
 #include "platform/system_facts.h"
 #include "ui/lumora_app.h"
+#include "ui/win32/single_instance.h"
 #include "ui/win32/win32_front_end.h"
 
 // The program takes no command line; the window is all there is.
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
+    // Before the endpoints open: a second copy must not share the port.
+    SingleInstance guard(SingleInstance::NameForUser(), BringThreadWindowsForward);
+    const SingleInstance::Start start = guard.HandOver();
+    if (start == SingleInstance::Start::Raised || start == SingleInstance::Start::Busy) return 0;
     // The window's thread is an apartment: the annotations that tell screen
     // readers the controls' names are objects of the system's there.
     const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));

@@ -28,6 +28,8 @@ constexpr int kProgressRange = 1000;
 constexpr UINT_PTR kTableSubclass = 1;
 constexpr WPARAM kControlC = 0x03;
 constexpr UINT kCopyCommand = 1;
+// Posted on a density change: comes after the dialog manager's own update.
+constexpr UINT kVolumeFontAgain = WM_APP + 1;
 // Caption, system menu, minimise box, fixed frame; made hidden.
 constexpr DWORD kMainStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME | DS_CENTER;
 
@@ -161,9 +163,10 @@ bool AnswersDirectly(UINT message)
 
 } // namespace
 
-Win32MainWindow::Win32MainWindow(HINSTANCE instance)
+Win32MainWindow::Win32MainWindow(HINSTANCE instance, DialogDpiChangeFunction dpiChange)
     : instance_(instance),
       template_(ProgramDialogTemplate("main_dialog")),
+      dpiChange_(dpiChange),
       nativeDialogs_(instance),
       dialogs_(&nativeDialogs_)
 {
@@ -258,6 +261,7 @@ void Win32MainWindow::SetUpTables()
     const DWORD volumeStyle = LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP;
     SendMessageW(volumes, LVM_SETEXTENDEDLISTVIEWSTYLE, volumeStyle, volumeStyle);
     SetVolumeFont(dpi);
+    volumeFontKept_ = KeepOwnFontOnDpiChange(volumes, dpiChange_);
     InsertColumns(volumes, kVolumeColumns, dpi);
 }
 
@@ -283,7 +287,16 @@ void Win32MainWindow::OnDpiChanged(int dpi)
     ScaleColumns(Control(kDeviceTable), kDeviceColumns, dpi);
     ScaleColumns(Control(kVolumeTable), kVolumeColumns, dpi);
     SetVolumeFont(dpi);
+    if (!volumeFontKept_) PostMessageW(window_, kVolumeFontAgain, 0, 0);
     InvalidateRect(window_, nullptr, TRUE);
+}
+
+// After the dialog manager has given every control the dialog font.
+void Win32MainWindow::SetVolumeFontAgain()
+{
+    if (volumeFont_ != nullptr) {
+        SendMessageW(Control(kVolumeTable), WM_SETFONT, reinterpret_cast<WPARAM>(volumeFont_), TRUE);
+    }
 }
 
 // --- the modal run ----------------------------------------------------------
@@ -357,6 +370,7 @@ INT_PTR Win32MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
     case WM_PAINT: handled = PaintMinimised() || PaintWithFocusRing(); break;
     case WM_QUERYDRAGICON: return reinterpret_cast<INT_PTR>(icon_);
     case WM_DPICHANGED: OnDpiChanged(HIWORD(wParam)); return FALSE; // the dialog manager's own scaling follows
+    case kVolumeFontAgain: SetVolumeFontAgain(); break;
     default: return FALSE;
     }
     if (!handled) return FALSE;

@@ -11,6 +11,7 @@
 #include "app/dialog_template.h"
 #include "ui/lumora_app.h"
 #include "ui/main_window_routes.h"
+#include "ui/win32/dialog_dpi_change.h"
 #include "ui/win32/spoken_names.h"
 #include "ui/win32/win32_dialogs.h"
 
@@ -19,7 +20,9 @@
 // them as the Qt window routes its own.
 class Win32MainWindow final : public MainWindowHost {
 public:
-    explicit Win32MainWindow(HINSTANCE instance);
+    // `dpiChange` asks the dialog manager to leave the volume table's font
+    // alone on a density change; tests stand in for the system's.
+    explicit Win32MainWindow(HINSTANCE instance, DialogDpiChangeFunction dpiChange = SystemDialogDpiChangeFunction());
     ~Win32MainWindow() override;
     Win32MainWindow(const Win32MainWindow&) = delete;
     Win32MainWindow& operator=(const Win32MainWindow&) = delete;
@@ -88,6 +91,7 @@ private:
     void AddItems(int list, const std::vector<std::string>& items);
     void SetVolumeFont(int dpi);
     void OnDpiChanged(int dpi);
+    void SetVolumeFontAgain();
     void OnCommand(int id, int code);
     void Route(int control, ControlEvent event);
     bool OnNotify(const NMHDR& header, LRESULT& result);
@@ -102,6 +106,10 @@ private:
     HWND window_ = nullptr;
     HICON icon_ = nullptr;
     HFONT volumeFont_ = nullptr;
+    DialogDpiChangeFunction dpiChange_;
+    // Whether the dialog manager leaves the volume table's font alone when the
+    // density changes; where it does not, the font is set again after it.
+    bool volumeFontKept_ = false;
     Win32DialogServices nativeDialogs_;
     DialogServices* dialogs_;
     MainDialog* dialog_ = nullptr;
