@@ -8,8 +8,9 @@ namespace {
 HKEY OpenEnvironment(PathScope scope, REGSAM access, bool create, LONG& error)
 {
     const HKEY root = scope == PathScope::AllUsers ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
-    const wchar_t* name = scope == PathScope::AllUsers ? L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment"
-                                                       : L"Environment";
+    const wchar_t* name = scope == PathScope::AllUsers
+                              ? L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment"
+                              : L"Environment";
     HKEY key = nullptr;
     error = create ? RegCreateKeyExW(root, name, 0, nullptr, 0, access, nullptr, &key, nullptr)
                    : RegOpenKeyExW(root, name, 0, access, &key);
@@ -80,6 +81,6 @@ bool DeletePathValue(PathScope scope, LONG& error)
 void AnnounceEnvironmentChange()
 {
     DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"Environment"),
-                        SMTO_ABORTIFHUNG, 5000, &ignored);
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"Environment"), SMTO_ABORTIFHUNG,
+                        5000, &ignored);
 }

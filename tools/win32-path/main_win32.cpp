@@ -50,8 +50,8 @@ int Remove(PathScope scope, const std::wstring& folder, bool created)
     bool removed = false;
     value.text = PathWithoutFolder(value.text, folder, removed);
     if (!removed) return kUnchanged;
-    const bool written = created && value.text.empty() ? DeletePathValue(scope, error)
-                                                       : WritePathValue(scope, value, error);
+    const bool written =
+        created && value.text.empty() ? DeletePathValue(scope, error) : WritePathValue(scope, value, error);
     if (!written) return Failed("cannot write", error);
     AnnounceEnvironmentChange();
     return kChanged;
