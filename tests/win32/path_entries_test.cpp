@@ -13,7 +13,7 @@ const std::wstring kFolder = L"C:\\Program Files\\Varnel Lumora Utility\\bin";
 
 std::string Narrow(const std::wstring& text)
 {
-    return std::string(text.begin(), text.end());
+    return {text.begin(), text.end()};
 }
 
 // Whatever PATH was, adding and then taking off the folder gives it back

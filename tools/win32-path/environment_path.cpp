@@ -59,7 +59,7 @@ bool WritePathValue(PathScope scope, const PathValue& value, LONG& error)
 {
     const HKEY key = OpenEnvironment(scope, KEY_SET_VALUE, true, error);
     if (key == nullptr) return false;
-    const DWORD bytes = static_cast<DWORD>((value.text.size() + 1) * sizeof(wchar_t));
+    const auto bytes = static_cast<DWORD>((value.text.size() + 1) * sizeof(wchar_t));
     error = RegSetValueExW(key, L"PATH", 0, value.type, reinterpret_cast<const BYTE*>(value.text.c_str()), bytes);
     RegCloseKey(key);
     return error == ERROR_SUCCESS;
