@@ -1,9 +1,10 @@
 # The Windows packages, cpack in the build folder: a setup program (NSIS) with
 # a Start-menu entry and an uninstaller, and a zip of the two static programs.
-# Both programs are static, so nothing but them is installed, with the setup
-# program's PATH step (setup\, its own component) and the zip's note on the
-# firewall (its own component); windows_cpack_options.cmake.in picks each
-# package's components, and signs the programs when given a certificate.
+# Both programs are static, so nothing but them is installed, besides the
+# setup program's PATH helper (setup\, in the setup program only) and a note
+# on the firewall (in the zip only): each is a component of its own, and
+# windows_cpack_options.cmake.in picks them for each package and signs the
+# programs when given a certificate.
 
 # lumora-cli's rule sits with its target, in the same bin/.
 install(TARGETS lumora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
