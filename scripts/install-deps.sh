@@ -42,8 +42,9 @@ test_packages=(
   desktop-file-utils appstream lintian
   # a Japanese font, for the windows in Japanese, and Qt's own translations
   fonts-vlgothic qt6-translations-l10n
-  # the Windows edition: its cross-compiler, wine for its unit ring, nsis for its setup program
-  g++-mingw-w64-x86-64-posix wine wine64 nsis
+  # the Windows edition: its cross-compiler, wine for its unit ring, nsis for its setup program,
+  # osslsigncode and openssl to sign the packages with a throw-away certificate, unzip to read the zip
+  g++-mingw-w64-x86-64-posix wine wine64 nsis osslsigncode openssl unzip
 )
 
 use=${1:-test}

@@ -114,6 +114,11 @@ TEST(VersionInfoTest, TheSetupProgramNamesItsVersionMakerAndPurpose)
     EXPECT_EQ(VersionText(setup, L"ProductName"), L"Varnel Lumora Utility");
     EXPECT_EQ(VersionText(setup, L"CompanyName"), L"The Varnel Lumora Utility developers");
     EXPECT_EQ(VersionText(setup, L"FileDescription"), L"Varnel Lumora Utility Setup");
+    // Inventories tell a renamed download by this.
+    const wchar_t* slash = std::wcsrchr(setup, L'/');
+    const wchar_t* backslash = std::wcsrchr(setup, L'\\');
+    const wchar_t* base = slash > backslash ? slash + 1 : backslash != nullptr ? backslash + 1 : setup;
+    EXPECT_EQ(VersionText(setup, L"OriginalFilename"), base);
 }
 
 } // namespace
