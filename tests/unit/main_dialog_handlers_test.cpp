@@ -398,6 +398,7 @@ TEST_F(MainDialogHandlersTest, AnElevatedRunIsToldOnceAtStart)
         devices = answering;
         Attach(*lan, devices);
         RefreshDeviceTable(window);
+        EXPECT_FALSE(view.notice);
         Click(0);
         devices.clear();
         Attach(*lan, devices);
