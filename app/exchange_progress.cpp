@@ -38,7 +38,18 @@ std::string ChangingAddressText(const DeviceList& deviceList, const char* ipText
     return TranslateFilled("Changing the address of {1}\u2026", {name});
 }
 
-std::string NoAnswerNoticeText()
+std::string NoAnswerNoticeText(SystemFacts& facts)
 {
-    return TranslateFilled("No answer: a firewall may block UDP port {1}.", {std::to_string(DEVICE_PORT)});
+    // A copied program or the zip's has no rule of the setup's, and the
+    // firewall's own prompt drops the answers while it waits for the user.
+    WindowsVersionNumbers version{};
+    const char* text = facts.WindowsVersion(version) != 0
+                           ? CatalogText("No answer: allow this app in the firewall, UDP {1}.")
+                           : CatalogText("No answer: a firewall may block UDP port {1}.");
+    return TranslateFilled(text, {std::to_string(DEVICE_PORT)});
+}
+
+std::string ElevatedNoticeText()
+{
+    return Translate("Run as administrator: drives hidden from Explorer.");
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/main_view.h"
+#include "platform/system_facts.h"
 #include "protocol/device_list.h"
 #include "protocol/endpoints.h"
 
@@ -26,5 +27,10 @@ std::string AnswerText();                                      // "Waiting for t
 // "Changing the address of NAS-OFFICE…"
 std::string ChangingAddressText(const DeviceList& deviceList, const char* ipText);
 // After a discovery that heard nothing while it could listen:
-// "No answer: a firewall may block UDP port 13579."
-std::string NoAnswerNoticeText();
+// "No answer: a firewall may block UDP port 13579."; on Windows, whose
+// firewall lets each program through by itself, how to let this one:
+// "No answer: allow this app in the firewall, UDP 13579."
+std::string NoAnswerNoticeText(SystemFacts& facts);
+// At start, when the program runs elevated:
+// "Run as administrator: drives hidden from Explorer."
+std::string ElevatedNoticeText();

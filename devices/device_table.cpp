@@ -83,7 +83,7 @@ void RefreshDeviceTable(WindowContext& window, bool keepSelection)
     // Silence where the program could listen is most often a firewall that
     // drops the answers; an empty table alone would not say so.
     if (session.deviceList.head == nullptr && ListeningEndpointCount(session) > 0) {
-        view.ShowNotice(NoAnswerNoticeText());
+        view.ShowNotice(NoAnswerNoticeText(window.Services().facts));
     }
 
     for (const DeviceRecord* record = session.deviceList.head; record != nullptr; record = record->next) {

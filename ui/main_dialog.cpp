@@ -1,5 +1,6 @@
 #include "ui/main_dialog.h"
 
+#include "app/exchange_progress.h"
 #include "devices/device_table.h"
 #include "drives/drive_inventory.h"
 #include "drives/drive_mapping_box.h"
@@ -18,6 +19,7 @@ void MainDialog::Initialise()
     RefreshDriveBox();
     RefreshDeviceTable(*this);
     deviceSelected = 0;
+    TellElevation();
     TellEndpointFaults();
     View().Focus(kDeviceTable);
 }
@@ -29,6 +31,16 @@ void MainDialog::TellEndpointFaults()
     char text[1024];
     if (DescribeEndpointFaults(Session(), text, sizeof text) == 0) return;
     Dialogs().ShowMessage(text, CatalogText("Warning"), MessageIcon::Exclamation);
+}
+
+// Elevated, a mapping lands in a session of its own that Explorer does not
+// see, and the user's own mappings are missing from the letters offered.
+// Said once, so it takes the line from a first no-answer notice: that one
+// comes back with every Refresh that hears nothing.
+void MainDialog::TellElevation()
+{
+    if (Services().facts.IsElevated() == 0) return;
+    View().ShowNotice(ElevatedNoticeText());
 }
 
 void MainDialog::Exit()

@@ -11,8 +11,9 @@ public:
     MainDialog(MainView& view, DialogServices& dialogs, const DesktopServices& services, LumoraSession& session);
 
     // Fills the drive-mapping box, then the device table (the first
-    // discovery), says what cannot listen, and puts the focus on the table:
-    // run once, in the window just shown, before its modal run.
+    // discovery), says whether it runs elevated and what cannot listen, and
+    // puts the focus on the table: run once, in the window just shown,
+    // before its modal run.
     void Initialise();
     // "Exit": frees the device list, closes the endpoints, ends the window.
     void Exit();
@@ -26,5 +27,6 @@ private:
     void RefreshDevices(bool keepSelection) override;
     void RefreshDriveBox() override;
     void ShowVolumes(const char* deviceName, const char* deviceIp) override;
+    void TellElevation();
     void TellEndpointFaults();
 };

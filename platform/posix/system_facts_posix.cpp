@@ -22,6 +22,10 @@ public:
         const int n = std::snprintf(name, size, "%s", found->pw_name);
         return n > 0 && static_cast<size_t>(n) < size ? 1 : 0;
     }
+
+    // Root here maps into its own mounts like any user; there is no second
+    // session of the same user to miss them.
+    int IsElevated() override { return 0; }
 };
 
 } // namespace

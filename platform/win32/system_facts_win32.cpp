@@ -33,6 +33,20 @@ public:
         if (!GetUserNameW(wide, &length)) return 0;
         return WideToUtf8(wide, name, size);
     }
+
+    // Only the full half of a split token: a limited one is the user's own
+    // session, and a default one (no split, as for the built-in
+    // administrator) shares its drives with Explorer.
+    int IsElevated() override
+    {
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return 0;
+        TOKEN_ELEVATION_TYPE type = TokenElevationTypeDefault;
+        DWORD length = 0;
+        const BOOL read = GetTokenInformation(token, TokenElevationType, &type, sizeof type, &length);
+        CloseHandle(token);
+        return read && type == TokenElevationTypeFull ? 1 : 0;
+    }
 };
 
 } // namespace

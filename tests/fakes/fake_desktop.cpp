@@ -16,6 +16,11 @@ int FakeSystemFacts::LogonName(char* name, size_t size)
     return 1;
 }
 
+int FakeSystemFacts::IsElevated()
+{
+    return elevated ? 1 : 0;
+}
+
 int MemorySettings::ReadText(const char* key, char* value, size_t size)
 {
     const auto found = values.find(key);

@@ -7,15 +7,18 @@
 #include "platform/settings_store.h"
 #include "platform/system_facts.h"
 
-// The system facts as a test sets them: no Windows version unless given.
+// The system facts as a test sets them: no Windows version and no
+// elevation unless given.
 class FakeSystemFacts final : public SystemFacts {
 public:
     bool hasWindowsVersion = false;
     WindowsVersionNumbers version{};
     std::string logonName = "tester";
+    bool elevated = false;
 
     int WindowsVersion(WindowsVersionNumbers& numbers) override;
     int LogonName(char* name, size_t size) override;
+    int IsElevated() override;
 };
 
 // Settings and secrets held in memory.

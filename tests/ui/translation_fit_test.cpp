@@ -20,6 +20,7 @@
 #include "platform/translations.h"
 #include "ui/qt/app_look.h"
 #include "ui/qt/dialog_builder.h"
+#include "tests/fakes/fake_desktop.h"
 #include "ui/qt/toolkit_translations.h"
 
 namespace {
@@ -105,8 +106,13 @@ private slots:
             std::snprintf(two.localAddress[0], sizeof two.localAddress[0], "%s", "192.168.0.10");
             std::snprintf(two.localAddress[1], sizeof two.localAddress[1], "%s", "10.0.0.5");
             DeviceList none{};
-            for (const std::string& text : {SearchingText(two), AnswerText(), NoAnswerNoticeText(),
-                                            ChangingAddressText(none, "192.168.100.200")}) {
+            // Both systems' notices, for the line is the same box in both windows.
+            FakeSystemFacts posix;
+            FakeSystemFacts windows;
+            windows.hasWindowsVersion = true;
+            for (const std::string& text :
+                 {SearchingText(two), AnswerText(), NoAnswerNoticeText(posix), NoAnswerNoticeText(windows),
+                  ElevatedNoticeText(), ChangingAddressText(none, "192.168.100.200")}) {
                 const QString shown = QString::fromStdString(text);
                 if (TextWidth(*line, shown) > line->contentsRect().width()) {
                     overflows << QString("progress line: \"%1\" needs %2 px, it has %3")

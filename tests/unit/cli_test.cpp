@@ -15,6 +15,7 @@
 #include "protocol/bounded_text.h"
 #include "protocol/device_list.h"
 #include "protocol/endpoints.h"
+#include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_network_drives.h"
 #include "tests/fakes/no_network.h"
 #include "tools/cli/cli_commands.h"
@@ -206,6 +207,21 @@ TEST(CliDrives, ListAsJsonAndAsText)
     CapturedFile empty;
     PrintDriveList(empty.file(), none, true);
     EXPECT_EQ(empty.Text(), "{\n  \"version\": 1,\n  \"drives\": []\n}\n");
+}
+
+// Elevated, the mapping is made where Explorer does not look: one line on
+// standard error says so, and nothing is said otherwise.
+TEST(CliDrives, AnElevatedConnectWarnsInOneLine)
+{
+    for (const bool elevated : {false, true}) {
+        SCOPED_TRACE(elevated);
+        FakeSystemFacts facts;
+        facts.elevated = elevated;
+        CapturedFile err;
+        WarnWhenElevated(err.file(), facts);
+        EXPECT_EQ(err.Text(),
+                  elevated ? "lumora-cli: run as administrator, the drive will be hidden from Explorer\n" : "");
+    }
 }
 
 TEST(CliPassword, LinesAreKeptWholeOrReportedTooLong)

@@ -339,6 +339,76 @@ TEST_F(MainDialogHandlersTest, ADiscoveryThatHearsNothingSaysAFirewallMayBlockTh
     EXPECT_FALSE(view.notice);
 }
 
+// On Windows the firewall lets each program through by itself, and a copied
+// program has no rule: the notice says what to allow, still with the port.
+TEST_F(MainDialogHandlersTest, TheNoAnswerNoticeOnWindowsSaysToAllowThisProgram)
+{
+    devices.clear();
+    Attach(*lan, devices);
+    const struct {
+        bool windows;
+        const char* notice;
+    } cases[] = {
+        {false, "No answer: a firewall may block UDP port 13579."},
+        {true, "No answer: allow this app in the firewall, UDP 13579."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.windows);
+        facts.hasWindowsVersion = c.windows;
+        facts.version = {2, 6, 1, 7601};
+        RefreshDeviceTable(window);
+        EXPECT_TRUE(view.notice);
+        EXPECT_EQ(view.progress, c.notice);
+    }
+}
+
+// Run elevated, drives mapped from the window are not the user's: said once
+// at start, until the next exchange, whatever the first discovery heard. It
+// takes the line from a first no-answer notice, which every silent Refresh
+// brings back.
+TEST_F(MainDialogHandlersTest, AnElevatedRunIsToldOnceAtStart)
+{
+    const std::string elevatedNotice = "notice Run as administrator: drives hidden from Explorer.";
+    const struct {
+        bool elevated;
+        bool answers;
+        std::vector<std::string> noticesAtStart;
+    } cases[] = {
+        {false, true, {}},
+        {false, false, {"notice No answer: a firewall may block UDP port 13579."}},
+        {true, true, {elevatedNotice}},
+        {true, false, {"notice No answer: a firewall may block UDP port 13579.", elevatedNotice}},
+    };
+    const std::vector<ScriptedDevice> answering = devices;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "elevated " << c.elevated << ", answers " << c.answers);
+        view.calls.clear();
+        facts.elevated = c.elevated;
+        devices = c.answers ? answering : std::vector<ScriptedDevice>{};
+        Attach(*lan, devices);
+        window.Initialise();
+        EXPECT_EQ(view.CallsStartingWith("notice "), c.noticesAtStart);
+        EXPECT_EQ(view.notice, !c.noticesAtStart.empty());
+        if (!c.noticesAtStart.empty()) {
+            EXPECT_EQ("notice " + view.progress, c.noticesAtStart.back());
+        }
+        EXPECT_EQ(view.calls.back(), "focus 1000");
+
+        // The next exchanges replace it and never say it again.
+        devices = answering;
+        Attach(*lan, devices);
+        RefreshDeviceTable(window);
+        EXPECT_FALSE(view.notice);
+        Click(0);
+        devices.clear();
+        Attach(*lan, devices);
+        RefreshDeviceTable(window);
+        EXPECT_EQ(view.progress, "No answer: a firewall may block UDP port 13579.");
+        const std::vector<std::string> notices = view.CallsStartingWith("notice ");
+        EXPECT_EQ(std::count(notices.begin(), notices.end(), elevatedNotice), c.elevated ? 1 : 0);
+    }
+}
+
 // Both front-ends route through one table: each act reaches its handler,
 // seen by the first thing the handler reads or changes and the boxes it
 // asks for; an act the table does not name runs nothing.

@@ -10,8 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "app/exchange_progress.h"
+#include "app/main_view.h"
 #include "platform/translations.h"
 #include "platform/win32/wide_text.h"
+#include "protocol/bounded_text.h"
+#include "tests/fakes/fake_desktop.h"
 #include "ui/win32/dialog_memory.h"
 
 namespace {
@@ -100,6 +104,46 @@ TEST(TranslationFitWin32Test, EveryTemplateTextFitsItsBox)
         }
         DestroyWindow(window);
     }
+    std::string report;
+    for (const std::string& overflow : overflows) report += overflow + "\n";
+    EXPECT_TRUE(overflows.empty()) << report;
+}
+
+// What the window writes into its progress line, in the line's own font:
+// the texts are the program's, not the template's.
+TEST(TranslationFitWin32Test, EveryProgressLineTextFitsTheLine)
+{
+    const DialogTemplate dialog = ProgramDialogTemplate("main_dialog");
+    std::vector<DWORD> memory;
+    ASSERT_TRUE(BuildDialogMemory(dialog, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, memory));
+    const HWND window = CreateDialogIndirectParamW(
+        GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(memory.data()), nullptr, KeepOpen, 0);
+    ASSERT_NE(window, nullptr);
+    const HWND line = GetDlgItem(window, kProgressText);
+    ASSERT_NE(line, nullptr);
+    EndpointTable two{};
+    two.endpointCount = 2;
+    CopyTextField(two.localAddress[0], "192.168.0.10");
+    CopyTextField(two.localAddress[1], "10.0.0.5");
+    DeviceList none{};
+    FakeSystemFacts posix;
+    FakeSystemFacts windows;
+    windows.hasWindowsVersion = true;
+    std::vector<std::string> overflows;
+    for (const std::string& text :
+         {SearchingText(two), AnswerText(), NoAnswerNoticeText(posix), NoAnswerNoticeText(windows),
+          ElevatedNoticeText(), ChangingAddressText(none, "192.168.100.200")}) {
+        const Measure measure = MeasureControl(line, WideText(text));
+        if (measure.needed > measure.room) {
+            overflows.push_back("\"" + text + "\" needs " + std::to_string(measure.needed) + " px, the line has " +
+                                std::to_string(measure.room));
+        }
+        if (measure.missingGlyphs > 0) {
+            overflows.push_back("\"" + text + "\" has " + std::to_string(measure.missingGlyphs) +
+                                " characters its font cannot draw");
+        }
+    }
+    DestroyWindow(window);
     std::string report;
     for (const std::string& overflow : overflows) report += overflow + "\n";
     EXPECT_TRUE(overflows.empty()) << report;

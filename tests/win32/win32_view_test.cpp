@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "app/accessible_names.h"
+#include "app/exchange_progress.h"
+#include "platform/win32/wide_text.h"
 #include "protocol/device_list.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_network_drives.h"
@@ -411,25 +413,32 @@ TEST_F(Win32ViewTest, TheWindowHasItsFontIconAboutEntryColumnsAndHiddenProgressL
 }
 
 // A notice is the line alone, its text within the line's box in the
-// window's own font.
-TEST_F(Win32ViewTest, TheNoAnswerNoticeFitsTheProgressLine)
+// window's own font: each notice this window says.
+TEST_F(Win32ViewTest, EachNoticeFitsTheProgressLine)
 {
-    window.ShowNotice("No answer: a firewall may block UDP port 13579.");
-    const HWND line = Item(kProgressText);
-    EXPECT_TRUE(GetWindowLongPtrW(line, GWL_STYLE) & WS_VISIBLE);
-    EXPECT_FALSE(GetWindowLongPtrW(Item(kProgressBar), GWL_STYLE) & WS_VISIBLE);
-    wchar_t text[128] = {};
-    const int length = GetWindowTextW(line, text, 128);
-    const HDC dc = GetDC(line);
-    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(line, WM_GETFONT, 0, 0)));
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text, length, &extent);
-    SelectObject(dc, old);
-    ReleaseDC(line, dc);
-    RECT box{};
-    GetClientRect(line, &box);
-    EXPECT_LE(extent.cx, box.right) << extent.cx;
-    EXPECT_LE(extent.cy, box.bottom) << extent.cy;
+    FakeSystemFacts windows;
+    windows.hasWindowsVersion = true;
+    for (const std::string& notice : {std::string("No answer: a firewall may block UDP port 13579."),
+                                      NoAnswerNoticeText(windows), ElevatedNoticeText()}) {
+        SCOPED_TRACE(notice);
+        window.ShowNotice(notice);
+        const HWND line = Item(kProgressText);
+        EXPECT_TRUE(GetWindowLongPtrW(line, GWL_STYLE) & WS_VISIBLE);
+        EXPECT_FALSE(GetWindowLongPtrW(Item(kProgressBar), GWL_STYLE) & WS_VISIBLE);
+        wchar_t text[128] = {};
+        const int length = GetWindowTextW(line, text, 128);
+        EXPECT_EQ(Utf8Text(std::wstring(text, static_cast<size_t>(length))), notice);
+        const HDC dc = GetDC(line);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(line, WM_GETFONT, 0, 0)));
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text, length, &extent);
+        SelectObject(dc, old);
+        ReleaseDC(line, dc);
+        RECT box{};
+        GetClientRect(line, &box);
+        EXPECT_LE(extent.cx, box.right) << extent.cx;
+        EXPECT_LE(extent.cy, box.bottom) << extent.cy;
+    }
 }
 
 TEST_F(Win32ViewTest, AddressFieldsHoldTheFirstPartMostSignificantOrBlank)

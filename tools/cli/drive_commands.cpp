@@ -94,8 +94,9 @@ int Report(const DriveResult& result, const char* success)
     return kSuccess;
 }
 
-int Connect(NetworkDrives& drives, const DriveCommand& command)
+int Connect(NetworkDrives& drives, SystemFacts& facts, const DriveCommand& command)
 {
+    WarnWhenElevated(stderr, facts); // before any password, so that the user can stop here
     // Room for one character past the limit, to tell a long password from a cut one.
     char password[kSharePasswordLimit + 1] = {};
     if (!command.user.empty()) {
@@ -143,6 +144,12 @@ std::string DriveJson(char letter, const char* remotePath)
 }
 
 } // namespace
+
+void WarnWhenElevated(FILE* err, SystemFacts& facts)
+{
+    if (facts.IsElevated() == 0) return;
+    std::fprintf(err, "lumora-cli: %s\n", Translate("run as administrator, the drive will be hidden from Explorer"));
+}
 
 int ReadDriveCommand(const std::vector<std::string>& words, DriveCommand& command)
 {
@@ -206,7 +213,7 @@ int RunDriveCommand(const std::vector<std::string>& words)
     NetworkDrives& drives = SystemNetworkDrives();
     switch (command.verb) {
     case DriveCommand::kList: PrintDriveList(stdout, drives, command.json); return kSuccess;
-    case DriveCommand::kConnect: return Connect(drives, command);
+    case DriveCommand::kConnect: return Connect(drives, SystemFactsOfThisSystem(), command);
     case DriveCommand::kDisconnect:
         return Report(drives.Disconnect(command.letter, true, command.force),
                       CatalogText("Successfully unmapped drive."));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/network_drives.h"
+#include "platform/system_facts.h"
 
 // `lumora-cli drives ...`: the network drive letters.
 
@@ -31,6 +32,10 @@ int ReadDriveCommand(const std::vector<std::string>& words, DriveCommand& comman
 
 // The letters that carry network shares, Z first: a line each, or as JSON.
 void PrintDriveList(FILE* out, NetworkDrives& drives, bool json);
+
+// Run elevated, a drive is mapped in the administrator's own session, which
+// Explorer does not see: one line that says so, before `drives connect`.
+void WarnWhenElevated(FILE* err, SystemFacts& facts);
 
 // Reads the command line, then acts on the user's drive letters. Exit status
 // as for the other commands.
