@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/win32/token_elevation.h"
 #include "platform/win32/wide_text.h"
 
 namespace {
@@ -34,18 +35,16 @@ public:
         return WideToUtf8(wide, name, size);
     }
 
-    // Only the full half of a split token: a limited one is the user's own
-    // session, and a default one (no split, as for the built-in
-    // administrator) shares its drives with Explorer.
+    // Only where the elevated run has a logon session of its own, apart from
+    // the user's Explorer.
     int IsElevated() override
     {
+        if (RunsUnderWine()) return 0;
         HANDLE token = nullptr;
         if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return 0;
-        TOKEN_ELEVATION_TYPE type = TokenElevationTypeDefault;
-        DWORD length = 0;
-        const BOOL read = GetTokenInformation(token, TokenElevationType, &type, sizeof type, &length);
+        const int elevated = IsFullHalfOfSplitToken(token);
         CloseHandle(token);
-        return read && type == TokenElevationTypeFull ? 1 : 0;
+        return elevated;
     }
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/windows_version_name.h"
+#include "platform/win32/token_elevation.h"
 #include "platform/win32/wide_text.h"
 
 namespace {
@@ -85,13 +86,15 @@ TOKEN_ELEVATION_TYPE ElevationTypeOf(HANDLE token)
 // wine gives every process an administrator's full token, as "Run as
 // administrator" does on Windows, with the user's limited half linked to
 // it: a process started with the full half is elevated, one started with
-// the limited half is not.
+// the limited half is not. wine itself keeps one logon session, so the fact
+// tells the window nothing to warn of there.
 TEST(Win32SystemFactsTest, OnlyTheFullHalfOfASplitTokenIsElevated)
 {
     HANDLE own = nullptr;
     ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &own));
     ASSERT_EQ(ElevationTypeOf(own), TokenElevationTypeFull) << "wine's token has changed its kind";
-    EXPECT_EQ(SystemFactsOfThisSystem().IsElevated(), 1);
+    ASSERT_TRUE(RunsUnderWine());
+    EXPECT_EQ(SystemFactsOfThisSystem().IsElevated(), 0);
 
     TOKEN_LINKED_TOKEN linked{};
     DWORD length = 0;
