@@ -9,9 +9,9 @@ namespace {
 TEST(PasswordSourceTest, OnlyAConsoleIsPromptedAndOnlyATerminalsPipeIsRefused)
 {
     const struct {
-        const char* what;
+        const char* what = nullptr;
         InputKind input;
-        PasswordSource source;
+        PasswordSource source = PasswordSource::kStream;
     } cases[] = {
         {"console", {true, FILE_TYPE_CHAR, L""}, PasswordSource::kConsole},
         {"MSYS2 pty",
