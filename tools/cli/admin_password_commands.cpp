@@ -17,6 +17,7 @@ int Set()
     char password[kCredentialSize] = {};
     const PasswordRead read = ReadPassword(Translate("Default administrator password: "), password, sizeof password);
     if (read == PasswordRead::kMissing) return Fail(CatalogText("No password was given."));
+    if (read == PasswordRead::kNoPrompt) return kFailure;
     if (read == PasswordRead::kTooLong) {
         WipeSecret(password);
         return Fail(CatalogText("An administrator password has at most 16 characters."));

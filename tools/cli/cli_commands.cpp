@@ -67,14 +67,14 @@ bool DiscoverAndSelect(ProtocolSession& session, const char* ip)
 constexpr const char* kPasswordTooLongText =
     CatalogText("An administrator password has at most 16 bytes; it was not sent.");
 
-// A password from standard input or a prompt; false when it is longer than
-// the device takes (the field is then empty).
-bool AskPassword(const std::string& prompt, char (&password)[kCredentialSize])
+// A password from standard input or a prompt: kSuccess, or the failure, said
+// (the field is then empty). Nothing read is an empty password.
+int AskPassword(const std::string& prompt, char (&password)[kCredentialSize])
 {
     const PasswordRead read = ReadPassword(prompt.c_str(), password, sizeof password);
-    if (read == PasswordRead::kRead) return true;
+    if (read == PasswordRead::kRead || read == PasswordRead::kMissing) return kSuccess;
     WipeSecret(password);
-    return read == PasswordRead::kMissing;
+    return read == PasswordRead::kTooLong ? Fail(kPasswordTooLongText) : kFailure;
 }
 
 // A login's end as the command's status; a failure is said.
@@ -98,17 +98,17 @@ int LogInAsDefaultAdministrator(ProtocolSession& session)
     if (DefaultAdminCredentials(SystemSettingsStore(), SystemSecretStore(), defaults, &refusal) == 0) {
         return Fail(refusal);
     }
-    bool tooLong = false;
-    const LoginOutcome outcome = LogInAsAdministrator(session, defaults, [&session, &defaults, &tooLong] {
+    int asked = kSuccess;
+    const LoginOutcome outcome = LogInAsAdministrator(session, defaults, [&session, &defaults, &asked] {
         char password[kCredentialSize] = {};
         // A password too long is not cut and tried: the defaults go once more.
-        tooLong = !AskPassword(TranslateFilled("Administrator password for {1}: ", {PrintableText(defaults.userName)}),
-                               password);
-        if (!tooLong) CopyTextField(session.selectionContext.password, password);
+        asked = AskPassword(TranslateFilled("Administrator password for {1}: ", {PrintableText(defaults.userName)}),
+                            password);
+        if (asked == kSuccess) CopyTextField(session.selectionContext.password, password);
         WipeSecret(password);
     });
     WipeSecret(defaults.password);
-    if (tooLong) return Fail(kPasswordTooLongText);
+    if (asked != kSuccess) return asked;
     return LoginStatus(outcome);
 }
 
@@ -205,9 +205,8 @@ int Login(ProtocolSession& session, const Invocation& invocation)
     SelectionContext& selectionContext = session.selectionContext;
     const std::string& user = invocation.loginUser;
     char password[kCredentialSize] = {};
-    if (!AskPassword(TranslateFilled("Password for {1}: ", {PrintableText(user.c_str())}), password)) {
-        return Fail(kPasswordTooLongText);
-    }
+    const int asked = AskPassword(TranslateFilled("Password for {1}: ", {PrintableText(user.c_str())}), password);
+    if (asked != kSuccess) return asked;
     CopyTextField(selectionContext.userName, user.c_str());
     CopyTextField(selectionContext.password, password);
     WipeSecret(password);
@@ -404,12 +403,7 @@ int CheckedOutput(int status)
     errno = 0;
     const bool flushed = std::fflush(stdout) == 0;
     if (flushed && std::ferror(stdout) == 0) return status;
-    if (!flushed && errno != 0) {
-        std::fprintf(stderr, "lumora-cli: %s\n", TranslateFilled("write error: {1}", {std::strerror(errno)}).c_str());
-    } else {
-        std::fprintf(stderr, "lumora-cli: %s\n", Translate("write error"));
-    }
-    return status == kSuccess ? kFailure : status;
+    return WriteFailed(status, !flushed && errno != 0 ? std::strerror(errno) : nullptr);
 }
 
 } // namespace

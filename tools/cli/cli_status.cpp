@@ -17,3 +17,13 @@ int Fail(const std::string& message, int status)
     std::fprintf(stderr, "%s\n", TranslateLines(message).c_str());
     return status;
 }
+
+int WriteFailed(int status, const char* reason)
+{
+    if (reason != nullptr && reason[0] != '\0') {
+        std::fprintf(stderr, "lumora-cli: %s\n", TranslateFilled("write error: {1}", {reason}).c_str());
+    } else {
+        std::fprintf(stderr, "lumora-cli: %s\n", Translate("write error"));
+    }
+    return status == kSuccess ? kFailure : status;
+}

@@ -17,5 +17,9 @@ constexpr int kRefused = 4;  // the device answered the login and refused it
 int Usage(const std::string& reason);
 // MESSAGE on standard error, in the user's language; `status`.
 int Fail(const std::string& message, int status = kFailure);
+// "lumora-cli: write error", with the system's reason when there is one, on
+// standard error: what the command wrote did not reach its output. `status`,
+// or kFailure for a command that had succeeded.
+int WriteFailed(int status, const char* reason);
 
 constexpr const char* kNoAnswerText = CatalogText("The device did not answer.");

@@ -6,6 +6,8 @@
 #include "platform/secret_memory.h"
 #include "protocol/protocol_session.h"
 #include "tools/cli/cli_commands.h"
+#include "tools/cli/cli_status.h"
+#include "tools/cli/console_output_win32.h"
 
 namespace {
 
@@ -22,17 +24,20 @@ std::string Utf8Of(const wchar_t* wide)
 } // namespace
 
 // The command line arrives in UTF-16, whatever the ANSI code page; the
-// commands take UTF-8, and the console shows what they print as UTF-8.
+// commands take and write UTF-8, which a console is given as UTF-16.
 int wmain(int argc, wchar_t** argv)
 {
     KeepMemoryOutOfDumps();
-    SetConsoleOutputCP(CP_UTF8);
     std::vector<std::string> words;
     for (int i = 0; i < argc; ++i) words.push_back(Utf8Of(argv[i]));
     std::vector<char*> pointers;
     for (std::string& word : words) pointers.push_back(&word[0]);
     pointers.push_back(nullptr);
+    ConsoleOutput output(SystemConsoleWriter(), {stdout, stderr});
     ProtocolSession session;
     session.protocolServices = SystemProtocolServices();
-    return RunCli(session, argc, pointers.data());
+    const int status = RunCli(session, argc, pointers.data());
+    std::string reason;
+    if (!output.Finish(&reason)) return WriteFailed(status, reason.c_str());
+    return status;
 }

@@ -4,13 +4,15 @@
 #include <cstdio>
 
 enum class PasswordRead {
-    kRead,    // the whole line is in the buffer
-    kMissing, // nothing could be read
-    kTooLong, // the line has more than size - 1 characters; its start is in the buffer
+    kRead,     // the whole line is in the buffer
+    kMissing,  // nothing could be read
+    kTooLong,  // the line has more than size - 1 characters; its start is in the buffer
+    kNoPrompt, // standard input is a terminal that would show the typing: nothing was read, and why was said
 };
 
 // Reads a password: from standard input when it is not a terminal (one line),
-// else at a prompt on the terminal with echo off. Never from the command line.
+// else at a prompt on the terminal with echo off, or not at all where echo
+// cannot be turned off. Never from the command line.
 // At most size - 1 characters are kept, and the caller learns of the rest.
 PasswordRead ReadPassword(const char* prompt, char* password, size_t size);
 
