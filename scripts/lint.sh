@@ -62,7 +62,10 @@ while read -r folder; do
   mingw_includes+=("--extra-arg=-isystem$folder")
 done < <(x86_64-w64-mingw32-g++-posix -xc++ -E -v - </dev/null 2>&1 |
   sed -n '/#include <...> search starts here:/,/End of search list./p' | sed -n 's/^ \(\/.*\)$/\1/p')
-mapfile -t units < <(own_units "$windows/compile_commands.json" /win32/)
+# Every C++ unit the Linux build does not compile: the win32/ folders, and
+# the programs' and tools' Windows files beside their Linux ones.
+mapfile -t units < <(comm -23 <(own_units "$windows/compile_commands.json" .cpp | sort -u) \
+  <(own_units "$build/compile_commands.json" "" | sort -u))
 printf '%s\n' "${units[@]}" | tidy Windows "$windows" --extra-arg=--target=x86_64-w64-mingw32 \
   --extra-arg=-nostdinc++ "${mingw_includes[@]}"
 echo "clang-tidy: ${#units[@]} units only the Windows edition compiles, no warning"

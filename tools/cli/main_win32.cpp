@@ -29,8 +29,10 @@ int wmain(int argc, wchar_t** argv)
 {
     KeepMemoryOutOfDumps();
     std::vector<std::string> words;
+    words.reserve(static_cast<size_t>(argc));
     for (int i = 0; i < argc; ++i) words.push_back(Utf8Of(argv[i]));
     std::vector<char*> pointers;
+    pointers.reserve(words.size() + 1);
     for (std::string& word : words) pointers.push_back(&word[0]);
     pointers.push_back(nullptr);
     ConsoleOutput output(SystemConsoleWriter(), {stdout, stderr});

@@ -79,7 +79,7 @@ std::wstring PipeNameOf(HANDLE pipe)
     std::vector<unsigned char> buffer(sizeof(FILE_NAME_INFO) + MAX_PATH * sizeof(wchar_t));
     auto* info = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
     if (!GetFileInformationByHandleEx(pipe, FileNameInfo, info, static_cast<DWORD>(buffer.size()))) return {};
-    return std::wstring(info->FileName, info->FileNameLength / sizeof(wchar_t));
+    return {info->FileName, info->FileNameLength / sizeof(wchar_t)};
 }
 
 } // namespace
