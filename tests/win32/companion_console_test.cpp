@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 // The companion itself, its standard streams pipes of this test's: what a
@@ -119,22 +120,32 @@ TEST(CliConsoleTest, OutputThatCannotBeWrittenIsAWriteError)
 }
 
 // In a terminal emulator's pipe the typing would show: the companion asks
-// for nothing and says how to give the password; a pipe that carries the
-// password on purpose is read.
+// for nothing, says how to give the password, and goes no further (a share
+// is not tried without its password); a pipe that carries the password on
+// purpose is read.
 TEST(CliConsoleTest, APasswordIsNotAskedForInATerminalsPipe)
 {
-    const wchar_t* name = L"\\\\.\\pipe\\msys-0123456789abcdef-pty3-from-master";
-    const HANDLE terminal =
-        CreateNamedPipeW(name, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
-    ASSERT_NE(terminal, INVALID_HANDLE_VALUE);
-    const HANDLE input = CreateFileW(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(input, INVALID_HANDLE_VALUE);
-    const Finished run = RunCompanion(L"admin-password set", input);
-    EXPECT_EQ(run.status, 1u);
-    EXPECT_NE(run.err.find("pipe the password to standard input"), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("Default administrator password:"), std::string::npos) << "no prompt: " << run.err;
-    CloseHandle(input);
-    CloseHandle(terminal);
+    const struct {
+        const wchar_t* arguments;
+        const char* prompt;
+    } commands[] = {{L"admin-password set", "Default administrator password:"},
+                    {L"drives connect Z \\\\nas\\public --user guest", "Password for guest:"}};
+    for (const auto& command : commands) {
+        SCOPED_TRACE(testing::Message() << command.prompt);
+        const wchar_t* name = L"\\\\.\\pipe\\msys-0123456789abcdef-pty3-from-master";
+        const HANDLE terminal =
+            CreateNamedPipeW(name, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+        ASSERT_NE(terminal, INVALID_HANDLE_VALUE);
+        const HANDLE input = CreateFileW(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(input, INVALID_HANDLE_VALUE);
+        const Finished run = RunCompanion(command.arguments, input);
+        EXPECT_EQ(run.status, 1u);
+        EXPECT_NE(run.err.find("pipe the password to standard input"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(command.prompt), std::string::npos) << "no prompt: " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << "nothing after the refusal: " << run.err;
+        CloseHandle(input);
+        CloseHandle(terminal);
+    }
 }
 
 } // namespace

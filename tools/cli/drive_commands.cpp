@@ -107,6 +107,7 @@ int Connect(NetworkDrives& drives, SystemFacts& facts, const DriveCommand& comma
             return Fail(TranslateFilled("The password is too long: a share's password has at most {1} characters.",
                                         {std::to_string(kSharePasswordLimit)}));
         }
+        if (read == PasswordRead::kNoPrompt) return kFailure; // the reason is given where it was refused
         if (read == PasswordRead::kMissing) password[0] = '\0';
     }
     const DriveResult result = drives.Connect(command.letter, command.remotePath.c_str(),
