@@ -31,10 +31,9 @@ LUMORA_BUILD_DIR="$build" bash "$top/scripts/fuzz.sh" 10s
 # The Windows edition: cross-built, and its unit ring run through wine in an
 # empty network namespace of its own.
 LUMORA_BUILD_DIR="$build-windows" bash "$top/scripts/build.sh" --windows
-# Under load wine now and then fails to start a test's process at all (no
-# output, a hundredth of a second): such a test gets one more try.
+# No test is run twice here: a process wine failed to start at all gets its
+# one more start from the tests' launcher (tests/win32/wine_test_launcher.sh).
 LUMORA_BUILD_DIR="$build-windows" bash "$top/scripts/test-windows.sh" --timeout 300 -j "$(nproc)" \
-  --repeat until-pass:2 \
   >"$build-windows/ctest.log" 2>&1 ||
   { cat "$build-windows/ctest.log"; echo "unit ring failed under wine" >&2; exit 1; }
 echo "Windows unit ring under wine: $(grep 'tests passed' "$build-windows/ctest.log")"

@@ -1,8 +1,6 @@
 #include "webui/web_probe.h"
 
-#include <system_error>
-#include <thread>
-
+#include "platform/worker_thread.h"
 #include "protocol/bounded_text.h"
 
 namespace {
@@ -27,14 +25,11 @@ std::shared_ptr<WebProbe> StartWebProbe(const char* host, std::shared_ptr<Connec
         probe->webProbeResult.store(-1);
         return probe;
     }
-    try {
-        std::thread([probe, connections]() mutable {
-            ProbeWebInterface(*probe, *connections);
-            connections.reset();
-        }).detach();
-    } catch (const std::system_error&) {
-        probe->webProbeResult.store(-1);
-    }
+    const bool started = StartDetachedWorker([probe, connections]() mutable {
+        ProbeWebInterface(*probe, *connections);
+        connections.reset();
+    });
+    if (!started) probe->webProbeResult.store(-1);
     return probe;
 }
 
