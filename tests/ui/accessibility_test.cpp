@@ -1,6 +1,9 @@
 // What a screen reader finds in the Qt windows, read through Qt's own
 // accessibility interfaces (no bus): every control that takes the focus
-// named, with the right role, tied to its label; the progress spoken.
+// named, with the right role, tied to its label; the progress spoken; the
+// lists and the address fields saying their values. (That a change is
+// told is seen only with a screen reader: offscreen, Qt drops the events
+// before any update handler.)
 
 #include <QAccessible>
 #include <QComboBox>
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "ui/qt/app_look.h"
 #include "ui/qt/drive_in_use_dialog.h"
@@ -56,6 +60,14 @@ QStringList UnnamedFocusable(QWidget* window)
             unnamed << widget->metaObject()->className() + (":" + widget->objectName());
     }
     return unnamed;
+}
+
+// The text a screen reader reads through the text interface, whole.
+QString TextOf(QObject* object)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+    QAccessibleTextInterface* text = face != nullptr ? face->textInterface() : nullptr;
+    return text != nullptr ? text->text(0, text->characterCount()) : QString("(no text)");
 }
 
 // WCAG 2.1's contrast ratio of two colours.
@@ -157,6 +169,90 @@ private slots:
         window.progressBar->setValue(400);
         QCOMPARE(Said(window.progressBar, QAccessible::Value), QString("40%"));
         window.EndProgress();
+    }
+
+    // A list says the item shown, as its value and as its text (which Orca
+    // reads), when it gets the focus and after the arrows choose another;
+    // the label stays tied to it.
+    void theListsSayTheirCurrentItemOnFocusAndAfterAChange()
+    {
+        QtMainWindow window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.driveLetterChoice->clear();
+        window.driveLetterChoice->addItems({"E:", "F:", "G:"});
+        struct Case {
+            QComboBox* choice;
+            QString label;
+            int start;
+            QString first;
+            QString second; // after Down
+        };
+        const Case cases[] = {
+            {window.driveLetterChoice, "Available Drive Letters :", 0, "E:", "F:"},
+            {window.dhcpChoice, "Receive DHCP :", 0, "Disable", "Enable"},
+        };
+        for (const Case& c : cases) {
+            c.choice->setCurrentIndex(c.start);
+            c.choice->setFocus();
+            QApplication::processEvents();
+            QVERIFY(c.choice->hasFocus());
+            QCOMPARE(Said(c.choice, QAccessible::Value), c.first);
+            QCOMPARE(TextOf(c.choice), c.first);
+            QTest::keyClick(c.choice, Qt::Key_Down);
+            QCOMPARE(Said(c.choice, QAccessible::Value), c.second);
+            QCOMPARE(TextOf(c.choice), c.second);
+            // The whole item counts as selected, as the closed list draws it.
+            QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(c.choice)->textInterface();
+            int start = -1;
+            int end = -1;
+            QCOMPARE(text->selectionCount(), 1);
+            text->selection(0, &start, &end);
+            QCOMPARE(std::make_pair(start, end), std::make_pair(0, static_cast<int>(c.second.size())));
+            QCOMPARE(Said(c.choice), c.label.chopped(2));
+            QCOMPARE(LabelsOf(c.choice), QStringList{c.label});
+            QCOMPARE(RoleOf(c.choice), QAccessible::ComboBox);
+        }
+        // An empty list says nothing and has nothing selected.
+        window.driveLetterChoice->clear();
+        QCOMPARE(Said(window.driveLetterChoice, QAccessible::Value), QString());
+        QCOMPARE(QAccessible::queryAccessibleInterface(window.driveLetterChoice)->textInterface()->selectionCount(), 0);
+    }
+
+    // An address field says the whole address as its value, kept up to date
+    // as the parts are typed or set; the parts keep their own names.
+    void anAddressFieldSaysItsWholeAddress()
+    {
+        QtMainWindow window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Ipv4AddressField* field = window.addressField;
+        field->Clear();
+        QCOMPARE(Said(field, QAccessible::Value), QString());
+        field->SetAddress(0x0A4D0114);
+        QCOMPARE(Said(field, QAccessible::Value), QString("10.77.1.20"));
+
+        field->Clear();
+        field->FocusPart(0);
+        struct Step {
+            const char* keys;
+            QString value;
+        };
+        // A full part moves on by itself, a "." on an empty part stays.
+        const Step steps[] = {{"192", "192..."},   {"168", "192.168.."}, {".", "192.168.."},  {"1", "192.168.1."},
+                              {".", "192.168.1."}, {"7", "192.168.1.7"}, {"\b", "192.168.1."}};
+        for (const Step& step : steps) {
+            if (QString(step.keys) == "\b") {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+            } else {
+                QTest::keyClicks(QApplication::focusWidget(), step.keys);
+            }
+            QVERIFY2(Said(field, QAccessible::Value) == step.value, qPrintable(Said(field, QAccessible::Value)));
+        }
+        QCOMPARE(Said(field->Part(2)), QString("IP address, part 3 of 4"));
+        QCOMPARE(RoleOf(field), QAccessible::Grouping);
     }
 
     // The keyboard's place is plain to see on the window's blue: a frame

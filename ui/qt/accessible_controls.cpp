@@ -1,8 +1,11 @@
 #include "ui/qt/accessible_controls.h"
 
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QProgressBar>
 
+#include "ui/qt/accessible_address.h"
+#include "ui/qt/accessible_choice.h"
 #include "ui/qt/ipv4_address_field.h"
 
 namespace {
@@ -35,8 +38,9 @@ private:
 QAccessibleInterface* MakeInterface(const QString& className, QObject* object)
 {
     if (className == QLatin1String(Ipv4AddressField::staticMetaObject.className())) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
+        return MakeAddressFieldInterface(static_cast<Ipv4AddressField*>(object));
     }
+    if (className == QLatin1String("QComboBox")) return MakeChoiceInterface(static_cast<QComboBox*>(object));
     if (className == QLatin1String("QProgressBar")) return new ProgressBarInterface(static_cast<QProgressBar*>(object));
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "ui/qt/ipv4_address_field.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,6 +46,7 @@ Ipv4AddressField::Ipv4AddressField(QWidget* parent) : QFrame(parent)
         part->setFocusPolicy(i == 0 ? Qt::StrongFocus : Qt::ClickFocus);
         connect(part, &QLineEdit::textEdited, this, [this, i] { PartEdited(i); });
         connect(part, &QLineEdit::editingFinished, this, [this, i] { ClampPart(i); });
+        connect(part, &QLineEdit::textChanged, this, &Ipv4AddressField::TellAddressChanged);
         layout->addWidget(part, 1);
         parts_[i] = part;
     }
@@ -97,6 +99,21 @@ void Ipv4AddressField::Parts(int (&parts)[4]) const
         const int value = parts_[i]->text().toInt();
         parts[i] = value > kPartMaximum ? kPartMaximum : value;
     }
+}
+
+QString Ipv4AddressField::ShownAddress() const
+{
+    if (IsBlank()) return {};
+    QStringList texts;
+    for (const QLineEdit* part : parts_) texts << part->text();
+    return texts.join('.');
+}
+
+// A screen reader hears the field as one address, typed or set.
+void Ipv4AddressField::TellAddressChanged()
+{
+    QAccessibleValueChangeEvent event(this, ShownAddress());
+    QAccessible::updateAccessibility(&event);
 }
 
 uint32_t Ipv4AddressField::Address() const

@@ -22,6 +22,9 @@ public:
     // The parts, an empty one read as 0, the first part most significant.
     uint32_t Address() const;
     void Parts(int (&parts)[4]) const;
+    // The address as the parts show it, "10.77.1.20" ("10.77.." while the
+    // last two are empty); empty when the field is blank.
+    QString ShownAddress() const;
     void SetAddress(uint32_t address);
     void Clear();
     // Puts the keyboard focus into part `index` (0 to 3), its text selected.
@@ -41,6 +44,7 @@ private:
     int IndexOf(QObject* part) const;
     void PartEdited(int index);
     void ClampPart(int index);
+    void TellAddressChanged();
 
     QLineEdit* parts_[4] = {};
 };

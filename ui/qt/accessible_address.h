@@ -1,0 +1,9 @@
+#pragma once
+
+class Ipv4AddressField;
+class QAccessibleInterface;
+
+// An address field as a screen reader should hear it: a group of its four
+// parts whose value is the whole address, "10.77.1.20", as the parts show
+// it; the field tells of each change.
+QAccessibleInterface* MakeAddressFieldInterface(Ipv4AddressField* field);
