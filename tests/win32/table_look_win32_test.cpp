@@ -63,17 +63,31 @@ ResolvedFace Resolved(HWND control)
     return {asked.lfFaceName, asked.lfWeight, face, metrics.tmWeight};
 }
 
+RECT ClientOf(HWND window)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    return client;
+}
+
+// A bitmap of the screen's format, as the list paints on the screen.
+HBITMAP ScreenBitmap(const RECT& size)
+{
+    const HDC screen = GetDC(nullptr);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, size.right, size.bottom);
+    ReleaseDC(nullptr, screen);
+    return bitmap;
+}
+
 // A table's client area as it paints itself, kept for reading pixels.
 class Drawing {
 public:
     explicit Drawing(HWND table)
+        : client_(ClientOf(table)),
+          dc_(CreateCompatibleDC(nullptr)),
+          bitmap_(ScreenBitmap(client_)),
+          before_(SelectObject(dc_, bitmap_))
     {
-        GetClientRect(table, &client_);
-        const HDC screen = GetDC(nullptr);
-        dc_ = CreateCompatibleDC(screen);
-        bitmap_ = CreateCompatibleBitmap(screen, client_.right, client_.bottom);
-        ReleaseDC(nullptr, screen);
-        before_ = SelectObject(dc_, bitmap_);
         SendMessageW(table, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_), PRF_CLIENT | PRF_ERASEBKGND);
     }
     ~Drawing()
@@ -105,10 +119,10 @@ public:
     }
 
 private:
-    RECT client_{};
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ before_ = nullptr;
+    RECT client_;
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ before_;
 };
 
 void Fill(HWND table, const std::vector<std::vector<std::wstring>>& rows)

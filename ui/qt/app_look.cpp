@@ -31,8 +31,8 @@ void GiveTableSelectionLook(QWidget& table)
 QFont VolumeTableFont()
 {
     // A face Debian has (fonts-liberation, which the package depends on): a
-    // missing one falls back to whatever is near, at 12 pixels a thin face
-    // whose strokes come out grey.
+    // missing face falls back to whatever is near, and a thin one's strokes
+    // come out grey at 12 pixels.
     QFont font("Liberation Sans");
     font.setPixelSize(12);
     font.setWeight(QFont::Normal);

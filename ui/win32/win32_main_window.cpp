@@ -266,8 +266,8 @@ void Win32MainWindow::SetUpTables()
 }
 
 // The volume table has a font of its own, in a face every Windows has (the
-// dialog font's): a missing face falls back to a near one, at this size and
-// thin weight one whose strokes come out grey.
+// dialog font's) and of normal weight: a missing face falls back to a near
+// one, and a thin one's strokes come out grey at 12 pixels.
 void Win32MainWindow::SetVolumeFont(int dpi)
 {
     const HDC dc = GetDC(window_);
