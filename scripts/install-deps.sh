@@ -11,7 +11,8 @@ set -euo pipefail
 run_packages=(
   # the window and its X platform plugin, GLib/GIO, SMB, the keyring client
   libqt6widgets6 qt6-qpa-plugins libglib2.0-0 libsmbclient libsecret-1-0
-  # network drives are GVfs mounts; the dialog font has Arial's metrics;
+  # network drives are GVfs mounts; the dialog font and the volume table's
+  # are Liberation Sans, the face of Arial's metrics;
   # the web interface opens in the default browser
   gvfs gvfs-backends gvfs-fuse fonts-liberation xdg-utils
 )

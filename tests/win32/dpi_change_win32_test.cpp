@@ -78,7 +78,7 @@ TEST(Win32DpiChangeTest, TheVolumeTableKeepsItsOwnFontOnAMoveToADenserDisplay)
         } else {
             EXPECT_TRUE(optOutRequests.empty());
         }
-        EXPECT_STREQ(FontOf(volumes).lfFaceName, L"ITC Officina Sans");
+        EXPECT_STREQ(FontOf(volumes).lfFaceName, L"Arial");
         EXPECT_EQ(FontOf(volumes).lfHeight, 12);
 
         // To 150 %: the window, then (where the table is not opted out) the
@@ -90,7 +90,7 @@ TEST(Win32DpiChangeTest, TheVolumeTableKeepsItsOwnFontOnAMoveToADenserDisplay)
         if (!c.granted) SendMessageW(volumes, WM_SETFONT, static_cast<WPARAM>(dialogFont), TRUE);
         RunPostedMessages();
 
-        EXPECT_STREQ(FontOf(volumes).lfFaceName, L"ITC Officina Sans");
+        EXPECT_STREQ(FontOf(volumes).lfFaceName, L"Arial");
         EXPECT_EQ(FontOf(volumes).lfHeight, 18) << "12 pixels at 96 dpi";
         EXPECT_NE(SendMessageW(volumes, WM_GETFONT, 0, 0), dialogFont);
     }

@@ -24,6 +24,7 @@
 #include "app/dialog_units.h"
 #include "platform/translations.h"
 #include "ui/qt/accessible_controls.h"
+#include "ui/qt/app_look.h"
 #include "ui/qt/ipv4_address_field.h"
 #include "ui/qt/report_table.h"
 
@@ -59,11 +60,7 @@ QTableWidget* MakeTable(QWidget* parent)
     table->horizontalHeader()->setHighlightSections(false);
     table->setWordWrap(false);
     table->setShowGrid(false);
-    QPalette palette = table->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     palette.color(QPalette::Active, QPalette::HighlightedText));
-    table->setPalette(palette);
+    GiveTableSelectionLook(*table);
     return table;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/translations.h"
 #include "ui/main_dialog.h"
 #include "ui/main_window_routes.h"
+#include "ui/qt/app_look.h"
 #include "ui/qt/dialog_builder.h"
 #include "ui/qt/ipv4_address_field.h"
 #include "ui/qt/report_table.h"
@@ -113,12 +114,8 @@ void QtMainWindow::SetUpTables()
 {
     SetColumns(deviceTable, {CatalogText("Name"), CatalogText("IP"), CatalogText("Netmask"), CatalogText("Gateway")},
                {94, 81, 81, 81});
-    // The volume table has a font of its own; Qt falls back to a near one
-    // where this face is missing.
-    QFont volumeFont("ITC Officina Sans");
-    volumeFont.setPixelSize(12);
-    volumeFont.setWeight(QFont::Thin);
-    volumeTable->setFont(volumeFont);
+    // The volume table has a font of its own.
+    volumeTable->setFont(VolumeTableFont());
     SetColumns(volumeTable, {CatalogText("Volume Name"), CatalogText("Location")}, {120, 100});
 }
 

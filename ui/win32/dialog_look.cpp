@@ -50,7 +50,30 @@ LRESULT CALLBACK MessageBoxHook(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// As the list itself decides: a selected row shows while the list has the
+// focus, or always where it is to show the selection without it.
+bool ShowsAsSelected(HWND table, int row)
+{
+    const auto state =
+        static_cast<UINT>(SendMessageW(table, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED));
+    if ((state & LVIS_SELECTED) == 0) return false;
+    return GetFocus() == table || (GetWindowLongPtrW(table, GWL_STYLE) & LVS_SHOWSELALWAYS) != 0;
+}
+
 } // namespace
+
+LRESULT DrawTableSelection(NMLVCUSTOMDRAW& draw)
+{
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+    if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
+    if (!ShowsAsSelected(draw.nmcd.hdr.hwndFrom, static_cast<int>(draw.nmcd.dwItemSpec))) return CDRF_DODEFAULT;
+    // Drawn as a row of its own colours: the list's selected state would
+    // draw over them in the system's.
+    draw.nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED);
+    draw.clrText = kSelectedTextColour;
+    draw.clrTextBk = kSelectionColour;
+    return CDRF_DODEFAULT;
+}
 
 bool AnswerColourMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result)
 {

@@ -2,10 +2,23 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 // The look every dialog and message box of the program shares: the
 // background RGB(0, 98, 147) and white text.
 constexpr COLORREF kDialogBackground = RGB(0, 98, 147);
 constexpr COLORREF kDialogText = RGB(255, 255, 255);
+
+// The selected row of either table, with or without the focus: white on a
+// blue a shade darker than the usual highlight, 6.0:1 (WCAG 2.1 asks 4.5:1
+// of text; the system's highlight gives white as little as 3:1 on Windows 7
+// and 4.49:1 on Windows 10).
+constexpr COLORREF kSelectionColour = RGB(36, 104, 148);
+constexpr COLORREF kSelectedTextColour = RGB(255, 255, 255);
+
+// Answers a table's custom-draw notice (NM_CUSTOMDRAW): the rows the list
+// shows as selected, in those colours instead of the system's.
+LRESULT DrawTableSelection(NMLVCUSTOMDRAW& draw);
 
 // Answers the colour messages of a dialog (WM_CTLCOLORDLG, ...STATIC,
 // ...BTN): true with the brush in `result`. Edits, lists and address fields

@@ -265,15 +265,16 @@ void Win32MainWindow::SetUpTables()
     InsertColumns(volumes, kVolumeColumns, dpi);
 }
 
-// The volume table has a font of its own; the system falls back to a near
-// one where this face is missing.
+// The volume table has a font of its own, in a face every Windows has (the
+// dialog font's) and of normal weight: a missing face falls back to a near
+// one, and a thin one's strokes come out grey at 12 pixels.
 void Win32MainWindow::SetVolumeFont(int dpi)
 {
     const HDC dc = GetDC(window_);
     const int charset = dc != nullptr ? GetTextCharset(dc) : DEFAULT_CHARSET;
     if (dc != nullptr) ReleaseDC(window_, dc);
-    const HFONT font = CreateFontW(ScaleForDpi(kVolumeFontHeight, dpi), 0, 0, 0, FW_THIN, FALSE, FALSE, FALSE,
-                                   static_cast<DWORD>(charset), 0, 0, 0, 0, L"ITC Officina Sans");
+    const HFONT font = CreateFontW(ScaleForDpi(kVolumeFontHeight, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                   static_cast<DWORD>(charset), 0, 0, 0, 0, L"Arial");
     if (font == nullptr) return;
     SendMessageW(Control(kVolumeTable), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     if (volumeFont_ != nullptr) DeleteObject(volumeFont_);
@@ -411,6 +412,12 @@ bool Win32MainWindow::OnNotify(const NMHDR& header, LRESULT& result)
     }
     if (header.idFrom == static_cast<UINT_PTR>(kDeviceTable) && header.code == LVN_ITEMCHANGED) {
         OnDeviceTableChange(reinterpret_cast<const NMLISTVIEW&>(header));
+        return true;
+    }
+    if ((header.idFrom == static_cast<UINT_PTR>(kDeviceTable) ||
+         header.idFrom == static_cast<UINT_PTR>(kVolumeTable)) &&
+        header.code == NM_CUSTOMDRAW) {
+        result = DrawTableSelection(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
         return true;
     }
     if (header.idFrom == static_cast<UINT_PTR>(kVolumeTable) && header.code == LVN_GETINFOTIPW) {
