@@ -508,6 +508,73 @@ private slots:
         QCOMPARE(FocusedControl(), QString("gatewayField"));
     }
 
+    // Refresh is disabled while its search runs; pressed by keyboard, it has
+    // the focus again when the search ends, so a second Space searches again
+    // rather than pressing the button after it.
+    void aRefreshByKeyboardKeepsTheFocusOnRefresh()
+    {
+        Start();
+        ShowActive();
+        ClickRow(0); // Configuration enabled, next in the tab order
+        window->refreshButton->setFocus(Qt::TabFocusReason);
+        QString focusDuringSearch;
+        auto devicesSend = lan->onSend;
+        lan->onSend = [this, devicesSend, &focusDuringSearch](const FakeLan::SentDatagram& datagram) {
+            if (focusDuringSearch.isEmpty()) focusDuringSearch = FocusedControl();
+            devicesSend(datagram);
+        };
+        for (int press = 0; press < 2; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QCOMPARE(FocusedControl(), QString("refreshButton"));
+            QVERIFY(window->refreshButton->isEnabled());
+        }
+        QVERIFY(focusDuringSearch != "refreshButton");
+        QCOMPARE(int(messages.boxes.size()), 0);
+        QCOMPARE(window->deviceTable->rowCount(), 2);
+    }
+
+    // Tabbed into, a table has a current row that is not selected yet, the
+    // one a screen reader reads: the first Down or Space selects that row,
+    // the next Down the row after it.
+    void theFirstDownOrSpaceSelectsTheCurrentRow_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("key");
+        QTest::newRow("devices, Down") << "deviceTable" << int(Qt::Key_Down);
+        QTest::newRow("devices, Space") << "deviceTable" << int(Qt::Key_Space);
+        QTest::newRow("volumes, Down") << "volumeTable" << int(Qt::Key_Down);
+        QTest::newRow("volumes, Space") << "volumeTable" << int(Qt::Key_Space);
+    }
+    void theFirstDownOrSpaceSelectsTheCurrentRow()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, key);
+        Start();
+        ShowActive();
+        const bool devicesTable = table == "deviceTable";
+        QTableWidget* target = devicesTable ? window->deviceTable : window->volumeTable;
+        if (!devicesTable) ClickRow(0);
+        target->clearSelection();
+        // From the control before it, as the user comes.
+        QWidget* before = devicesTable ? static_cast<QWidget*>(window->aboutButton) : window->applyButton;
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(FocusedControl(), table);
+        QCOMPARE(target->currentRow(), 0);
+        QVERIFY(target->selectedItems().isEmpty());
+
+        QTest::keyClick(target, Qt::Key(key));
+        QVERIFY(!target->selectedItems().isEmpty());
+        QCOMPARE(target->selectedItems().first()->row(), 0);
+        if (devicesTable) {
+            QCOMPARE(QString(session->selectionContext.deviceAddress), QString("192.168.0.32"));
+            QCOMPARE(window->volumeTable->item(0, 0)->text(), QString("public"));
+        }
+        QTest::keyClick(target, Qt::Key_Down);
+        QCOMPARE(target->selectedItems().first()->row(), 1);
+        if (devicesTable) QCOMPARE(QString(session->selectionContext.deviceAddress), QString("192.168.0.40"));
+    }
+
     void theDriveLetterListOpensToItsTemplateHeightAndScrolls()
     {
         Start();

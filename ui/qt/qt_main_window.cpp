@@ -253,6 +253,7 @@ void QtMainWindow::AddressParts(int field, int (&parts)[4]) const
 
 void QtMainWindow::FocusAddressPart(int field, int part)
 {
+    parkedFocus_ = {};
     Field(field)->FocusPart(part);
 }
 
@@ -284,9 +285,21 @@ void QtMainWindow::ChooseItem(int list, int index)
     List(list)->setCurrentIndex(index);
 }
 
+// A control disabled while it has the focus, as Refresh is while its own
+// search runs, sends the focus on to the next control; it gets it back when
+// enabled again, unless the program has put the focus elsewhere meanwhile.
+// Without that, a second Space would press whatever came next.
 void QtMainWindow::SetEnabled(int control, bool enabled)
 {
-    Control(control)->setEnabled(enabled);
+    QWidget* widget = Control(control);
+    const bool hadFocus = focusWidget() == widget;
+    widget->setEnabled(enabled);
+    if (!enabled && hadFocus) {
+        parkedFocus_ = {control, focusWidget()};
+    } else if (enabled && parkedFocus_.control == control) {
+        if (focusWidget() == parkedFocus_.heldBy) widget->setFocus(Qt::OtherFocusReason);
+        parkedFocus_ = {};
+    }
 }
 
 bool QtMainWindow::IsEnabled(int control) const
@@ -296,6 +309,7 @@ bool QtMainWindow::IsEnabled(int control) const
 
 void QtMainWindow::Focus(int control)
 {
+    parkedFocus_ = {};
     Control(control)->setFocus(Qt::OtherFocusReason);
 }
 

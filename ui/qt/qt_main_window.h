@@ -103,6 +103,12 @@ private:
     bool tablePressed_ = false;
     int pressedRow_ = -1;
     int busyDepth_ = 0;
+    // The control disabled with the focus, and the widget the focus went on to.
+    struct ParkedFocus {
+        int control = 0;
+        QWidget* heldBy = nullptr;
+    };
+    ParkedFocus parkedFocus_;
     QTimer* progressTimer_ = nullptr;
     QElapsedTimer progressStarted_;
     int64_t progressExpected_ = 1;

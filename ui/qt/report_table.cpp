@@ -10,11 +10,28 @@ void ReportTable::keyPressEvent(QKeyEvent* event)
         emit copyRequested();
         return;
     }
+    // Tabbed into, the table has a current row that is not yet selected: the
+    // first Down or Space selects that row, the one a screen reader has read,
+    // rather than the next.
+    if (SelectsCurrentRow(*event)) {
+        event->accept();
+        selectRow(currentRow());
+        emit movedByKey();
+        return;
+    }
     // Left and Right move the current cell within its row: no move of a row.
     const int currentBefore = currentRow();
     const QModelIndexList selectedBefore = selectionModel()->selectedRows();
     QTableWidget::keyPressEvent(event);
     if (currentRow() != currentBefore || selectionModel()->selectedRows() != selectedBefore) emit movedByKey();
+}
+
+bool ReportTable::SelectsCurrentRow(const QKeyEvent& event) const
+{
+    const bool key = event.key() == Qt::Key_Down || event.key() == Qt::Key_Space;
+    const QModelIndex current = currentIndex();
+    return key && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && current.isValid() &&
+           !selectionModel()->isRowSelected(current.row(), current.parent());
 }
 
 // As in the classic list, Home and End go to the first and the last row; a

@@ -5,7 +5,8 @@
 // The report-view table of the templates. It tells when a key press has
 // moved its current row or its selection, once per press and after the
 // table has moved them: the arrows, Home and End, the page keys, Space and
-// type-ahead. What the program changes itself (rows filled or cleared, a
+// type-ahead; the first Down or Space on a current row that is not
+// selected selects that row. What the program changes itself (rows filled or cleared, a
 // row selected from code) and what the mouse changes tell nothing. Ctrl+C
 // asks for a copy, which the window makes: the table copies nothing itself.
 class ReportTable final : public QTableWidget {
@@ -20,4 +21,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
+private:
+    bool SelectsCurrentRow(const QKeyEvent& event) const;
 };

@@ -687,9 +687,22 @@ void Win32MainWindow::ChooseItem(int list, int index)
     SendMessageW(Control(list), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
+// A disabled control keeps the focus it had, and the keyboard is then dead
+// until a click: a control disabled with the focus, as Refresh is while its
+// own search runs, sends it on to the next control first, and gets it back
+// when enabled again unless the program has put it elsewhere meanwhile.
 void Win32MainWindow::SetEnabled(int control, bool enabled)
 {
-    EnableWindow(Control(control), enabled ? TRUE : FALSE);
+    const HWND window = Control(control);
+    if (!enabled && GetFocus() == window) {
+        SendMessageW(window_, WM_NEXTDLGCTL, 0, FALSE);
+        parkedFocus_ = {control, GetFocus()};
+    }
+    EnableWindow(window, enabled ? TRUE : FALSE);
+    if (enabled && parkedFocus_.control == control) {
+        if (GetFocus() == parkedFocus_.heldBy) Focus(control);
+        parkedFocus_ = {};
+    }
 }
 
 bool Win32MainWindow::IsEnabled(int control) const
@@ -699,6 +712,7 @@ bool Win32MainWindow::IsEnabled(int control) const
 
 void Win32MainWindow::Focus(int control)
 {
+    parkedFocus_ = {};
     // Through the dialog, so that it knows which button is the default.
     SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Control(control)), TRUE);
 }

@@ -120,6 +120,12 @@ private:
     bool inDeviceTableKey_ = false;
     bool movedByKey_ = false;
     int busyDepth_ = 0;
+    // The control disabled with the focus, and the one the focus went on to.
+    struct ParkedFocus {
+        int control = 0;
+        HWND heldBy = nullptr;
+    };
+    ParkedFocus parkedFocus_;
     ULONGLONG progressStarted_ = 0;
     int64_t progressExpected_ = 1;
     std::map<std::tuple<int, int, int>, std::wstring> tips_;
