@@ -575,6 +575,74 @@ private slots:
         if (devicesTable) QCOMPARE(QString(session->selectionContext.deviceAddress), QString("192.168.0.40"));
     }
 
+    // Tabbed into, with no row selected: the menu the keyboard opens, and
+    // Ctrl+C, act on the current row, and select nothing. The menu opens
+    // under that row with Copy highlighted, an item a screen reader says.
+    void theKeyboardsMenuAndCopyActOnTheCurrentRow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("Menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier) << true;
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+        QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier) << false;
+    }
+    void theKeyboardsMenuAndCopyActOnTheCurrentRow()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, menu);
+        devices[1].latencyMicroseconds = 9000; // NAS-FAR second
+        Start();
+        ShowActive();
+        QTableWidget* table = window->deviceTable;
+        window->refreshButton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window->refreshButton, Qt::Key_Backtab, Qt::ShiftModifier);
+        table->setCurrentCell(1, 0, QItemSelectionModel::NoUpdate); // as a table keeps it when its selection goes
+        QCOMPARE(FocusedControl(), QString("deviceTable"));
+        QCOMPARE(table->currentRow(), 1);
+        QVERIFY(table->selectedItems().isEmpty());
+        const int asked = int(Device("NAS-FAR").received.size());
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+
+        bool offered = false;
+        QRect menuBox;
+        if (menu) {
+            QTimer::singleShot(0, [&offered, &menuBox] {
+                auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (shown == nullptr) return;
+                menuBox = shown->geometry();
+                QAction* copy = shown->actions().value(0);
+                offered = copy != nullptr && copy->isEnabled() && shown->activeAction() == copy;
+                if (copy != nullptr) copy->trigger();
+                shown->close();
+            });
+        }
+        if (key == Qt::Key_Menu) {
+            // The window system makes the Menu key a menu request of the
+            // focused widget, at wherever the pointer is.
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(-50, -50), QPoint(-50, -50));
+            QApplication::sendEvent(table, &request);
+        } else {
+            QTest::keyClick(table, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        }
+        if (menu) {
+            QVERIFY(offered);
+            const QRect row = table->visualItemRect(table->item(1, 0));
+            const QPoint under = table->viewport()->mapToGlobal(row.bottomLeft());
+            QVERIFY2((menuBox.topLeft() - under).manhattanLength() <= 2,
+                     qPrintable(QString("menu at %1,%2, row ends at %3,%4")
+                                    .arg(menuBox.x())
+                                    .arg(menuBox.y())
+                                    .arg(under.x())
+                                    .arg(under.y())));
+        }
+        QCOMPARE(clipboard->text(), QString("NAS-FAR\t192.168.0.40\t255.255.0.0\t0.0.0.0\tEnable\t00:11:22:33:44:40"));
+        QVERIFY(table->selectedItems().isEmpty());
+        QCOMPARE(int(Device("NAS-FAR").received.size()), asked);
+    }
+
     void theDriveLetterListOpensToItsTemplateHeightAndScrolls()
     {
         Start();

@@ -142,21 +142,23 @@ void QtMainWindow::RouteEvents()
     for (const int id : {kDeviceTable, kVolumeTable}) {
         auto* table = static_cast<ReportTable*>(Table(id));
         connect(table, &ReportTable::copyRequested, this, [this, id] { Route(id, ControlEvent::Copied); });
-        table->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(table, &QWidget::customContextMenuRequested, this,
-                [this, id, table](const QPoint& where) { ShowTableMenu(id, table->mapToGlobal(where)); });
+        connect(table, &ReportTable::menuRequested, this,
+                [this, id](const QPoint& where, bool byKeyboard) { ShowTableMenu(id, where, byKeyboard); });
     }
     volumeTable->viewport()->installEventFilter(this);
 }
 
-// The context menu of a table: Copy, for its selected row.
-void QtMainWindow::ShowTableMenu(int table, const QPoint& where)
+// The context menu of a table: Copy, for its selected row or else its
+// current one. Opened by the keyboard, Copy is highlighted at once, so that
+// a screen reader has an item to say with the menu.
+void QtMainWindow::ShowTableMenu(int table, const QPoint& where, bool byKeyboard)
 {
     QMenu menu(this);
     QAction* copy = menu.addAction(QString::fromUtf8(Translate("Copy")));
     copy->setShortcut(QKeySequence::Copy);
-    copy->setEnabled(SelectedRow(table) != kNoRow);
+    copy->setEnabled(RowToCopy(*this, table) != kNoRow);
     connect(copy, &QAction::triggered, this, [this, table] { Route(table, ControlEvent::Copied); });
+    if (byKeyboard && copy->isEnabled()) menu.setActiveAction(copy);
     menu.exec(where);
 }
 
@@ -219,6 +221,12 @@ int QtMainWindow::SelectedRow(int table) const
 {
     const QList<QTableWidgetItem*> selected = Table(table)->selectedItems();
     return selected.isEmpty() ? kNoRow : selected.first()->row();
+}
+
+int QtMainWindow::CurrentRow(int table) const
+{
+    const int row = Table(table)->currentRow();
+    return row >= 0 ? row : kNoRow;
 }
 
 void QtMainWindow::SetCellTip(int table, int row, int column, const std::string& tip)

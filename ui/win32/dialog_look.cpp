@@ -52,6 +52,16 @@ LRESULT CALLBACK MessageBoxHook(int code, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
+COLORREF SelectedRowBackground()
+{
+    return GetSysColor(COLOR_HIGHLIGHT);
+}
+
+COLORREF SelectedRowText()
+{
+    return GetSysColor(COLOR_HIGHLIGHTTEXT);
+}
+
 bool AnswerColourMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result)
 {
     // A disabled or read-only edit asks as a static text does.

@@ -7,6 +7,12 @@
 constexpr COLORREF kDialogBackground = RGB(0, 98, 147);
 constexpr COLORREF kDialogText = RGB(255, 255, 255);
 
+// The colours of a table's selected row, with the focus in the table or
+// elsewhere: a row that stays selected while the user works in the boxes it
+// fills must stay as plain to see. The one place both tables take them from.
+COLORREF SelectedRowBackground();
+COLORREF SelectedRowText();
+
 // Answers the colour messages of a dialog (WM_CTLCOLORDLG, ...STATIC,
 // ...BTN): true with the brush in `result`. Edits, lists and address fields
 // keep the system's colours, for their text is typed or chosen there.

@@ -43,6 +43,7 @@ public:
     int RowCount(int table) const override;
     std::string CellText(int table, int row, int column) const override;
     int SelectedRow(int table) const override;
+    int CurrentRow(int table) const override;
     void SetCellTip(int table, int row, int column, const std::string& tip) override;
     void CopyText(const std::string& text) override;
     void SetAddress(int field, uint32_t address) override;
