@@ -6,10 +6,11 @@
 // moved its current row or its selection, once per press and after the
 // table has moved them: the arrows, Home and End, the page keys, Space and
 // type-ahead; the first Down or Space on a current row that is not
-// selected selects that row. What the program changes itself (rows filled or cleared, a
-// row selected from code) and what the mouse changes tell nothing. Ctrl+C
-// asks for a copy, which the window makes: the table copies nothing itself;
-// the context menu too is the window's, asked for by the mouse or the keys.
+// selected selects that row. What the program changes itself (rows filled
+// or cleared, a row selected from code) and what the mouse changes tell
+// nothing. Ctrl+C asks for a copy, which the window makes: the table copies
+// nothing itself; the context menu too is the window's, asked for by the
+// mouse or the keys.
 class ReportTable final : public QTableWidget {
     Q_OBJECT
 public:
