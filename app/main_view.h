@@ -45,6 +45,9 @@ public:
     virtual std::string CellText(int table, int row, int column) const = 0;
     // The selected row, whether it is scrolled into sight or not; kNoRow.
     virtual int SelectedRow(int table) const = 0;
+    // The row the keyboard is on, selected or not (a table tabbed into has
+    // one before any is selected); kNoRow.
+    virtual int CurrentRow(int table) const = 0;
     // A tip shown over one cell (empty: none).
     virtual void SetCellTip(int table, int row, int column, const std::string& tip) = 0;
     // Puts `text` (UTF-8, columns parted by tabs) on the system's clipboard.
@@ -84,6 +87,14 @@ public:
     // Ends the window's modal run, as OK (accepted) or as Cancel.
     virtual void EndWindow(bool accepted) = 0;
 };
+
+// The row a copy of `table` is for: the selected one, or else the row the
+// keyboard is on.
+inline int RowToCopy(const MainView& view, int table)
+{
+    const int selected = view.SelectedRow(table);
+    return selected != kNoRow ? selected : view.CurrentRow(table);
+}
 
 // The busy indication for the life of this object.
 class BusyIndication {

@@ -95,7 +95,7 @@ void RefreshDeviceTable(WindowContext& window, bool keepSelection)
 void CopySelectedDevice(WindowContext& window)
 {
     MainView& view = window.View();
-    const int row = view.SelectedRow(kDeviceTable);
+    const int row = RowToCopy(view, kDeviceTable);
     if (row == kNoRow) return;
     const std::string ip = view.CellText(kDeviceTable, row, kIpColumn);
     const DeviceRecord* record = FindDeviceByAddress(window.Session().deviceList, ip.c_str());

@@ -9,7 +9,8 @@ class WindowContext;
 // static address change); otherwise it is cleared.
 void RefreshDeviceTable(WindowContext& window, bool keepSelection = false);
 
-// Copies the device of the selected row, whatever the boxes show: its
+// Copies the device of the selected row (or, with none selected, of the
+// row the keyboard is on), whatever the boxes show: its
 // name, IP, netmask, gateway, DHCP ("Enable" or "Disable", as the DHCP list
 // says it) and hardware address, parted by tabs. Nothing without a row.
 void CopySelectedDevice(WindowContext& window);

@@ -31,7 +31,8 @@ void ShowDeviceVolumes(MainView& view, const LumoraSession& session, NetworkDriv
 void CopySelectedVolume(MainView& view)
 {
     const int deviceRow = view.SelectedRow(kDeviceTable);
-    const int volumeRow = view.SelectedRow(kVolumeTable);
+    // The volumes shown are the selected device's.
+    const int volumeRow = RowToCopy(view, kVolumeTable);
     if (deviceRow == kNoRow || volumeRow == kNoRow) return;
     const std::string location = view.CellText(kVolumeTable, volumeRow, kLocationColumn);
     view.CopyText("\\\\" + view.CellText(kDeviceTable, deviceRow, kNameColumn) + "\\" +

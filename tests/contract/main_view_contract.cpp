@@ -153,6 +153,31 @@ TEST_P(MainViewContract, TheFocusGoesToTheControlOrTheAddressPartAskedFor)
     EXPECT_EQ(made().FocusedPart(kGatewayField), -1);
 }
 
+// A button disabled while its own work runs has the focus back when the
+// work ends; the focus the program moved meanwhile stays where it was put.
+TEST_P(MainViewContract, AControlDisabledWithTheFocusHasItBackWhenEnabledAgain)
+{
+    for (int control : {kRefreshButton, kApplyButton, kConnectButton, kDisconnectButton}) {
+        SCOPED_TRACE(control);
+        view().Focus(control);
+        view().SetEnabled(control, false);
+        EXPECT_FALSE(view().IsEnabled(control));
+        view().SetEnabled(control, true);
+        EXPECT_EQ(made().FocusedControl(), control);
+    }
+
+    view().Focus(kRefreshButton);
+    view().SetEnabled(kRefreshButton, false);
+    view().Focus(kDeviceTable);
+    view().SetEnabled(kRefreshButton, true);
+    EXPECT_EQ(made().FocusedControl(), kDeviceTable) << "the program's own move stands";
+
+    view().Focus(kExitButton);
+    view().SetEnabled(kRefreshButton, false);
+    view().SetEnabled(kRefreshButton, true);
+    EXPECT_EQ(made().FocusedControl(), kExitButton) << "a control without the focus takes none";
+}
+
 TEST_P(MainViewContract, ListsKeepTheirItemsInOrderTheDhcpOneFromTheTemplateNoneChosen)
 {
     ASSERT_EQ(view().ItemCount(kDhcpChoice), 2);

@@ -59,6 +59,15 @@ std::string RecordingView::CellText(int table, int row, int column) const
     return column >= 0 && column < static_cast<int>(cells.size()) ? cells[column] : std::string();
 }
 
+int RecordingView::CurrentRow(int table) const
+{
+    Record("read-current-row " + std::to_string(table));
+    const auto found = currentRow.find(table);
+    if (found != currentRow.end()) return found->second;
+    const auto selected = selectedRow.find(table);
+    return selected == selectedRow.end() ? kNoRow : selected->second;
+}
+
 int RecordingView::SelectedRow(int table) const
 {
     Record("read-selected-row " + std::to_string(table));

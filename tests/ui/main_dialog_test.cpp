@@ -508,6 +508,141 @@ private slots:
         QCOMPARE(FocusedControl(), QString("gatewayField"));
     }
 
+    // Refresh is disabled while its search runs; pressed by keyboard, it has
+    // the focus again when the search ends, so a second Space searches again
+    // rather than pressing the button after it.
+    void aRefreshByKeyboardKeepsTheFocusOnRefresh()
+    {
+        Start();
+        ShowActive();
+        ClickRow(0); // Configuration enabled, next in the tab order
+        window->refreshButton->setFocus(Qt::TabFocusReason);
+        QString focusDuringSearch;
+        auto devicesSend = lan->onSend;
+        lan->onSend = [this, devicesSend, &focusDuringSearch](const FakeLan::SentDatagram& datagram) {
+            if (focusDuringSearch.isEmpty()) focusDuringSearch = FocusedControl();
+            devicesSend(datagram);
+        };
+        for (int press = 0; press < 2; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QCOMPARE(FocusedControl(), QString("refreshButton"));
+            QVERIFY(window->refreshButton->isEnabled());
+        }
+        QVERIFY(focusDuringSearch != "refreshButton");
+        QCOMPARE(int(messages.boxes.size()), 0);
+        QCOMPARE(window->deviceTable->rowCount(), 2);
+    }
+
+    // Tabbed into, a table has a current row that is not selected yet, the
+    // one a screen reader reads: the first Down or Space selects that row,
+    // the next Down the row after it.
+    void theFirstDownOrSpaceSelectsTheCurrentRow_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("key");
+        QTest::newRow("devices, Down") << "deviceTable" << int(Qt::Key_Down);
+        QTest::newRow("devices, Space") << "deviceTable" << int(Qt::Key_Space);
+        QTest::newRow("volumes, Down") << "volumeTable" << int(Qt::Key_Down);
+        QTest::newRow("volumes, Space") << "volumeTable" << int(Qt::Key_Space);
+    }
+    void theFirstDownOrSpaceSelectsTheCurrentRow()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, key);
+        Start();
+        ShowActive();
+        const bool devicesTable = table == "deviceTable";
+        QTableWidget* target = devicesTable ? window->deviceTable : window->volumeTable;
+        if (!devicesTable) ClickRow(0);
+        target->clearSelection();
+        // From the control before it, as the user comes.
+        QWidget* before = devicesTable ? static_cast<QWidget*>(window->aboutButton) : window->applyButton;
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(FocusedControl(), table);
+        QCOMPARE(target->currentRow(), 0);
+        QVERIFY(target->selectedItems().isEmpty());
+
+        QTest::keyClick(target, Qt::Key(key));
+        QVERIFY(!target->selectedItems().isEmpty());
+        QCOMPARE(target->selectedItems().first()->row(), 0);
+        if (devicesTable) {
+            QCOMPARE(QString(session->selectionContext.deviceAddress), QString("192.168.0.32"));
+            QCOMPARE(window->volumeTable->item(0, 0)->text(), QString("public"));
+        }
+        QTest::keyClick(target, Qt::Key_Down);
+        QCOMPARE(target->selectedItems().first()->row(), 1);
+        if (devicesTable) QCOMPARE(QString(session->selectionContext.deviceAddress), QString("192.168.0.40"));
+    }
+
+    // Tabbed into, with no row selected: the menu the keyboard opens, and
+    // Ctrl+C, act on the current row, and select nothing. The menu opens
+    // under that row with Copy highlighted, an item a screen reader says.
+    void theKeyboardsMenuAndCopyActOnTheCurrentRow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("Menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier) << true;
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+        QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier) << false;
+    }
+    void theKeyboardsMenuAndCopyActOnTheCurrentRow()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, menu);
+        devices[1].latencyMicroseconds = 9000; // NAS-FAR second
+        Start();
+        ShowActive();
+        QTableWidget* table = window->deviceTable;
+        window->refreshButton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window->refreshButton, Qt::Key_Backtab, Qt::ShiftModifier);
+        table->setCurrentCell(1, 0, QItemSelectionModel::NoUpdate); // as a table keeps it when its selection goes
+        QCOMPARE(FocusedControl(), QString("deviceTable"));
+        QCOMPARE(table->currentRow(), 1);
+        QVERIFY(table->selectedItems().isEmpty());
+        const int asked = int(Device("NAS-FAR").received.size());
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+
+        bool offered = false;
+        QRect menuBox;
+        if (menu) {
+            QTimer::singleShot(0, [&offered, &menuBox] {
+                auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (shown == nullptr) return;
+                menuBox = shown->geometry();
+                QAction* copy = shown->actions().value(0);
+                offered = copy != nullptr && copy->isEnabled() && shown->activeAction() == copy;
+                if (copy != nullptr) copy->trigger();
+                shown->close();
+            });
+        }
+        if (key == Qt::Key_Menu) {
+            // The window system makes the Menu key a menu request of the
+            // focused widget, at wherever the pointer is.
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(-50, -50), QPoint(-50, -50));
+            QApplication::sendEvent(table, &request);
+        } else {
+            QTest::keyClick(table, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        }
+        if (menu) {
+            QVERIFY(offered);
+            const QRect row = table->visualItemRect(table->item(1, 0));
+            const QPoint under = table->viewport()->mapToGlobal(row.bottomLeft());
+            QVERIFY2((menuBox.topLeft() - under).manhattanLength() <= 2,
+                     qPrintable(QString("menu at %1,%2, row ends at %3,%4")
+                                    .arg(menuBox.x())
+                                    .arg(menuBox.y())
+                                    .arg(under.x())
+                                    .arg(under.y())));
+        }
+        QCOMPARE(clipboard->text(), QString("NAS-FAR\t192.168.0.40\t255.255.0.0\t0.0.0.0\tEnable\t00:11:22:33:44:40"));
+        QVERIFY(table->selectedItems().isEmpty());
+        QCOMPARE(int(Device("NAS-FAR").received.size()), asked);
+    }
+
     void theDriveLetterListOpensToItsTemplateHeightAndScrolls()
     {
         Start();

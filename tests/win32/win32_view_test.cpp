@@ -9,7 +9,9 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -601,6 +603,182 @@ TEST_F(Win32ViewTest, ARowReachedByKeyIsSelectedAsAClickSelectsItOncePerKey)
     Press(kRefreshButton);
     EXPECT_EQ(dialog.deviceSelected, 0);
     EXPECT_TRUE(QuestionsAsked().empty());
+}
+
+// Refresh is disabled while its search runs: the focus waits on an enabled
+// control meanwhile (a disabled one would leave the keyboard dead), and is
+// back on Refresh when the search ends.
+TEST_F(Win32ViewTest, ARefreshLeavesTheFocusOnRefreshAndTheKeyboardAliveMeanwhile)
+{
+    ShowWindow(window.Window(), SW_SHOW);
+    window.Focus(kRefreshButton);
+    HWND focusDuringSearch = nullptr;
+    auto devicesSend = lan->onSend;
+    lan->onSend = [&](const FakeLan::SentDatagram& datagram) {
+        if (focusDuringSearch == nullptr) focusDuringSearch = GetFocus();
+        devicesSend(datagram);
+    };
+    for (int press = 0; press < 2; ++press) {
+        Press(kRefreshButton);
+        ASSERT_NE(focusDuringSearch, nullptr);
+        EXPECT_NE(focusDuringSearch, Item(kRefreshButton));
+        EXPECT_TRUE(IsWindowEnabled(focusDuringSearch));
+        EXPECT_EQ(GetFocus(), Item(kRefreshButton));
+        focusDuringSearch = nullptr;
+    }
+    EXPECT_EQ(window.RowCount(kDeviceTable), 1);
+    ShowWindow(window.Window(), SW_HIDE);
+}
+
+// A table tabbed into may have a focused row that is not selected: the
+// first Down or Space selects that row (the device's with its click
+// steps), the next Down the row after it.
+TEST_F(Win32ViewTest, TheFirstDownOrSpaceSelectsTheFocusedRow)
+{
+    devices.push_back(ScriptedDevice{});
+    devices[1].profile.name = "ARCHIVE";
+    devices[1].profile.ipv4 = {192, 168, 0, 33};
+    devices[1].profile.hwAddress[5] = 0x33;
+    devices[1].answers = {{kVolumeQuestion, "archive"}};
+    devices[1].latencyMicroseconds = 9000; // the second row
+    const struct {
+        int table;
+        WPARAM key;
+    } cases[] = {{kDeviceTable, VK_DOWN}, {kDeviceTable, VK_SPACE}, {kVolumeTable, VK_DOWN}, {kVolumeTable, VK_SPACE}};
+    for (const auto& step : cases) {
+        SCOPED_TRACE(std::to_string(step.table) + " key " + std::to_string(step.key));
+        Press(kRefreshButton);
+        ASSERT_EQ(window.RowCount(kDeviceTable), 2);
+        if (step.table == kVolumeTable) ClickDeviceRow(0);
+        ASSERT_EQ(window.RowCount(step.table), 2);
+        LVITEMW none{};
+        none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(Item(step.table), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+        LVITEMW focused{};
+        focused.stateMask = LVIS_FOCUSED;
+        focused.state = LVIS_FOCUSED;
+        SendMessageW(Item(step.table), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&focused));
+        window.Focus(step.table);
+        ASSERT_EQ(window.SelectedRow(step.table), kNoRow);
+        ASSERT_EQ(window.CurrentRow(step.table), 0);
+        ForgetRecorded();
+
+        SendMessageW(Item(step.table), WM_KEYDOWN, step.key, 1);
+        if (step.key == VK_SPACE) SendMessageW(Item(step.table), WM_CHAR, L' ', 1);
+        EXPECT_EQ(window.SelectedRow(step.table), 0);
+        if (step.table == kDeviceTable) {
+            EXPECT_EQ(QuestionsAsked(), (std::vector<int>{kVolumeQuestion, kSslQuestion})) << "the click steps, once";
+            EXPECT_STREQ(selectionContext.deviceAddress, "192.168.0.32");
+        }
+        SendMessageW(Item(step.table), WM_KEYDOWN, VK_DOWN, 1);
+        EXPECT_EQ(window.SelectedRow(step.table), 1);
+    }
+}
+
+// Tabbed into, with no row selected: the menu the keyboard opens (the
+// place -1, -1) opens under the focused row and copies it, as Ctrl+C does,
+// and neither selects the row nor asks the device anything.
+TEST_F(Win32ViewTest, TheKeyboardsMenuAndCtrlCCopyTheFocusedRow)
+{
+    ShowWindow(window.Window(), SW_SHOW);
+    Press(kRefreshButton);
+    LVITEMW focused{};
+    focused.stateMask = LVIS_FOCUSED;
+    focused.state = LVIS_FOCUSED;
+    SendMessageW(Item(kDeviceTable), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&focused));
+    window.Focus(kDeviceTable);
+    ASSERT_EQ(window.SelectedRow(kDeviceTable), kNoRow);
+    ForgetRecorded();
+    const std::wstring device = L"NAS-OFFICE\t192.168.0.32\t255.255.255.0\t192.168.0.1\tDisable\t00:11:22:33:44:55";
+    const auto clipboardText = [] {
+        std::wstring text;
+        if (OpenClipboard(nullptr) == FALSE) return text;
+        if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+                text = chars;
+                GlobalUnlock(data);
+            }
+        }
+        CloseClipboard();
+        return text;
+    };
+    const auto emptyClipboard = [] {
+        if (OpenClipboard(nullptr) == FALSE) return;
+        EmptyClipboard();
+        CloseClipboard();
+    };
+
+    emptyClipboard();
+    static RECT menuBox;
+    menuBox = {};
+    SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR timer, DWORD) {
+        const HWND menu = FindWindowW(L"#32768", nullptr);
+        if (menu == nullptr || !IsWindowVisible(menu)) return;
+        KillTimer(nullptr, timer);
+        GetWindowRect(menu, &menuBox);
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    });
+    SendMessageW(Item(kDeviceTable), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Item(kDeviceTable)), MAKELPARAM(-1, -1));
+    EXPECT_EQ(clipboardText(), device);
+    RECT row{LVIR_BOUNDS, 0, 0, 0};
+    SendMessageW(Item(kDeviceTable), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    POINT under{row.left, row.bottom};
+    ClientToScreen(Item(kDeviceTable), &under);
+    EXPECT_LE(std::abs(menuBox.left - under.x) + std::abs(menuBox.top - under.y), 2)
+        << "menu at " << menuBox.left << "," << menuBox.top << ", row ends at " << under.x << "," << under.y;
+
+    emptyClipboard();
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(Item(kDeviceTable), WM_KEYDOWN, 'C', 0);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(clipboardText(), device);
+
+    EXPECT_EQ(window.SelectedRow(kDeviceTable), kNoRow);
+    EXPECT_TRUE(QuestionsAsked().empty());
+    ShowWindow(window.Window(), SW_HIDE);
+}
+
+// With the focus gone on to the boxes it fills, the selected row is drawn
+// as with the focus: the user still sees which device or volume they are.
+TEST_F(Win32ViewTest, TheSelectedRowStaysInSightWithoutTheFocus)
+{
+    ShowWindow(window.Window(), SW_SHOW);
+    Press(kRefreshButton);
+    ClickDeviceRow(0);
+    SelectRow(kVolumeTable, 0);
+    window.Focus(kApplyButton);
+    for (const int id : {kDeviceTable, kVolumeTable}) {
+        SCOPED_TRACE(id);
+        const HWND table = Item(id);
+        EXPECT_NE(GetWindowLongPtrW(table, GWL_STYLE) & LVS_SHOWSELALWAYS, 0);
+        RECT client;
+        GetClientRect(table, &client);
+        const HDC screen = GetDC(nullptr);
+        const HDC dc = CreateCompatibleDC(screen);
+        const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+        ReleaseDC(nullptr, screen);
+        const HGDIOBJ before = SelectObject(dc, bitmap);
+        SendMessageW(table, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+        RECT row{LVIR_BOUNDS, 0, 0, 0};
+        SendMessageW(table, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+        // Right of the last column's short text, in the row's background.
+        const int y = (row.top + row.bottom) / 2;
+        EXPECT_EQ(GetPixel(dc, std::min(row.right, client.right) - 4, y), kSelectionColour);
+        if (window.RowCount(id) > 1) {
+            SendMessageW(table, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+            EXPECT_NE(GetPixel(dc, std::min(row.right, client.right) - 4, (row.top + row.bottom) / 2), kSelectionColour)
+                << "the other rows stay plain";
+        }
+        SelectObject(dc, before);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    ShowWindow(window.Window(), SW_HIDE);
 }
 
 TEST_F(Win32ViewTest, TheAboutButtonAndTheSystemMenuEntryShowTheSameBox)

@@ -139,21 +139,23 @@ void QtMainWindow::RouteEvents()
     for (const int id : {kDeviceTable, kVolumeTable}) {
         auto* table = static_cast<ReportTable*>(Table(id));
         connect(table, &ReportTable::copyRequested, this, [this, id] { Route(id, ControlEvent::Copied); });
-        table->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(table, &QWidget::customContextMenuRequested, this,
-                [this, id, table](const QPoint& where) { ShowTableMenu(id, table->mapToGlobal(where)); });
+        connect(table, &ReportTable::menuRequested, this,
+                [this, id](const QPoint& where, bool byKeyboard) { ShowTableMenu(id, where, byKeyboard); });
     }
     volumeTable->viewport()->installEventFilter(this);
 }
 
-// The context menu of a table: Copy, for its selected row.
-void QtMainWindow::ShowTableMenu(int table, const QPoint& where)
+// The context menu of a table: Copy, for its selected row or else its
+// current one. Opened by the keyboard, Copy is highlighted at once, so that
+// a screen reader has an item to say with the menu.
+void QtMainWindow::ShowTableMenu(int table, const QPoint& where, bool byKeyboard)
 {
     QMenu menu(this);
     QAction* copy = menu.addAction(QString::fromUtf8(Translate("Copy")));
     copy->setShortcut(QKeySequence::Copy);
-    copy->setEnabled(SelectedRow(table) != kNoRow);
+    copy->setEnabled(RowToCopy(*this, table) != kNoRow);
     connect(copy, &QAction::triggered, this, [this, table] { Route(table, ControlEvent::Copied); });
+    if (byKeyboard && copy->isEnabled()) menu.setActiveAction(copy);
     menu.exec(where);
 }
 
@@ -218,6 +220,12 @@ int QtMainWindow::SelectedRow(int table) const
     return selected.isEmpty() ? kNoRow : selected.first()->row();
 }
 
+int QtMainWindow::CurrentRow(int table) const
+{
+    const int row = Table(table)->currentRow();
+    return row >= 0 ? row : kNoRow;
+}
+
 void QtMainWindow::SetCellTip(int table, int row, int column, const std::string& tip)
 {
     if (QTableWidgetItem* item = Table(table)->item(row, column)) item->setToolTip(QString::fromUtf8(tip.c_str()));
@@ -250,6 +258,7 @@ void QtMainWindow::AddressParts(int field, int (&parts)[4]) const
 
 void QtMainWindow::FocusAddressPart(int field, int part)
 {
+    parkedFocus_ = {};
     Field(field)->FocusPart(part);
 }
 
@@ -281,9 +290,21 @@ void QtMainWindow::ChooseItem(int list, int index)
     List(list)->setCurrentIndex(index);
 }
 
+// A control disabled while it has the focus, as Refresh is while its own
+// search runs, sends the focus on to the next control; it gets it back when
+// enabled again, unless the program has put the focus elsewhere meanwhile.
+// Without that, a second Space would press whatever came next.
 void QtMainWindow::SetEnabled(int control, bool enabled)
 {
-    Control(control)->setEnabled(enabled);
+    QWidget* widget = Control(control);
+    const bool hadFocus = focusWidget() == widget;
+    widget->setEnabled(enabled);
+    if (!enabled && hadFocus) {
+        parkedFocus_ = {control, focusWidget()};
+    } else if (enabled && parkedFocus_.control == control) {
+        if (focusWidget() == parkedFocus_.heldBy) widget->setFocus(Qt::OtherFocusReason);
+        parkedFocus_ = {};
+    }
 }
 
 bool QtMainWindow::IsEnabled(int control) const
@@ -293,6 +314,7 @@ bool QtMainWindow::IsEnabled(int control) const
 
 void QtMainWindow::Focus(int control)
 {
+    parkedFocus_ = {};
     Control(control)->setFocus(Qt::OtherFocusReason);
 }
 

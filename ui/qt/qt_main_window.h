@@ -39,6 +39,7 @@ public:
     int RowCount(int table) const override;
     std::string CellText(int table, int row, int column) const override;
     int SelectedRow(int table) const override;
+    int CurrentRow(int table) const override;
     void SetCellTip(int table, int row, int column, const std::string& tip) override;
     void CopyText(const std::string& text) override;
     void SetAddress(int field, uint32_t address) override;
@@ -93,7 +94,7 @@ private:
     Ipv4AddressField* Field(int id) const;
     QComboBox* List(int id) const;
     bool TableClickEnds(QEvent* event);
-    void ShowTableMenu(int table, const QPoint& where);
+    void ShowTableMenu(int table, const QPoint& where, bool byKeyboard);
 
     QMap<int, QWidget*> controls_;
     QtDialogServices qtDialogs_;
@@ -103,6 +104,12 @@ private:
     bool tablePressed_ = false;
     int pressedRow_ = -1;
     int busyDepth_ = 0;
+    // The control disabled with the focus, and the widget the focus went on to.
+    struct ParkedFocus {
+        int control = 0;
+        QWidget* heldBy = nullptr;
+    };
+    ParkedFocus parkedFocus_;
     QTimer* progressTimer_ = nullptr;
     QElapsedTimer progressStarted_;
     int64_t progressExpected_ = 1;

@@ -1,5 +1,6 @@
 #include "ui/qt/report_table.h"
 
+#include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 
@@ -10,11 +11,35 @@ void ReportTable::keyPressEvent(QKeyEvent* event)
         emit copyRequested();
         return;
     }
+    // Shift+F10 asks for the menu as the Menu key does; the window system
+    // makes the latter a menu request itself.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        event->accept();
+        emit menuRequested(KeyboardMenuPlace(), true);
+        return;
+    }
+    // Tabbed into, the table has a current row that is not yet selected: the
+    // first Down or Space selects that row, the one a screen reader has read,
+    // rather than the next.
+    if (SelectsCurrentRow(*event)) {
+        event->accept();
+        selectRow(currentRow());
+        emit movedByKey();
+        return;
+    }
     // Left and Right move the current cell within its row: no move of a row.
     const int currentBefore = currentRow();
     const QModelIndexList selectedBefore = selectionModel()->selectedRows();
     QTableWidget::keyPressEvent(event);
     if (currentRow() != currentBefore || selectionModel()->selectedRows() != selectedBefore) emit movedByKey();
+}
+
+bool ReportTable::SelectsCurrentRow(const QKeyEvent& event) const
+{
+    const bool key = event.key() == Qt::Key_Down || event.key() == Qt::Key_Space;
+    const QModelIndex current = currentIndex();
+    return key && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && current.isValid() &&
+           !selectionModel()->isRowSelected(current.row(), current.parent());
 }
 
 // As in the classic list, Home and End go to the first and the last row; a
@@ -23,4 +48,22 @@ QModelIndex ReportTable::moveCursor(CursorAction action, Qt::KeyboardModifiers m
 {
     if (action == MoveHome || action == MoveEnd) modifiers |= Qt::ControlModifier;
     return QTableWidget::moveCursor(action, modifiers);
+}
+
+void ReportTable::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    const bool byKeyboard = event->reason() == QContextMenuEvent::Keyboard;
+    emit menuRequested(byKeyboard ? KeyboardMenuPlace() : event->globalPos(), byKeyboard);
+}
+
+// Under the current row, scrolled into sight, so that the menu is seen
+// and heard as the row's; at the table's corner without one.
+QPoint ReportTable::KeyboardMenuPlace()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return viewport()->mapToGlobal(QPoint(0, 0));
+    scrollTo(current);
+    const QRect cell = visualRect(model()->index(current.row(), 0));
+    return viewport()->mapToGlobal(cell.bottomLeft());
 }

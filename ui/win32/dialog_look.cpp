@@ -72,7 +72,8 @@ LRESULT DrawTableSelection(NMLVCUSTOMDRAW& draw)
     draw.nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED);
     draw.clrText = kSelectedTextColour;
     draw.clrTextBk = kSelectionColour;
-    return CDRF_DODEFAULT;
+    // The list takes colours changed here only when told of a new font.
+    return CDRF_NEWFONT;
 }
 
 bool AnswerColourMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result)

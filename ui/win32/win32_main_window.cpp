@@ -110,6 +110,47 @@ bool ControlIsDown()
     return GetKeyState(VK_CONTROL) < 0;
 }
 
+// Tabbed into, a list may have a focused row that is not selected, the one
+// a screen reader has read: the first Down or Space selects that row rather
+// than the next.
+bool SelectFocusedRow(HWND table, UINT message, WPARAM key)
+{
+    if (message != WM_KEYDOWN || (key != VK_DOWN && key != VK_SPACE)) return false;
+    if (ControlIsDown() || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0) return false;
+    const auto focused = SendMessageW(table, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED);
+    if (focused < 0) return false;
+    const auto row = static_cast<WPARAM>(focused);
+    if ((SendMessageW(table, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) != 0) return false;
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(table, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+    SendMessageW(table, LVM_ENSUREVISIBLE, row, FALSE);
+    return true;
+}
+
+LRESULT TableKey(HWND table, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (SelectFocusedRow(table, message, wParam)) return 0;
+    return DefSubclassProc(table, message, wParam, lParam);
+}
+
+// Opened from the keyboard, the menu opens under the row it acts on, or at
+// the table's corner when it has none.
+POINT KeyboardMenuPlace(HWND table, int row)
+{
+    POINT where{0, 0};
+    RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+    if (row >= 0) {
+        SendMessageW(table, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+        if (SendMessageW(table, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&bounds)) != 0) {
+            where = {bounds.left, bounds.bottom};
+        }
+    }
+    ClientToScreen(table, &where);
+    return where;
+}
+
 // Both tables: Ctrl+C and the context menu ask for a copy, and the right
 // button selects nothing (the menu acts on the row a click chose). The
 // device table's other keys may move its selection.
@@ -137,12 +178,9 @@ LRESULT CALLBACK TableProc(HWND table, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     }
     case WM_CONTEXTMENU: {
-        // From the keyboard the place is -1, -1: the menu opens at the table.
+        // From the keyboard (the Menu key, Shift+F10) the place is -1, -1.
         POINT where{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (where.x == -1 && where.y == -1) {
-            where = {0, 0};
-            ClientToScreen(table, &where);
-        }
+        if (where.x == -1 && where.y == -1) where = KeyboardMenuPlace(table, RowToCopy(window, id));
         window.ShowTableMenu(table, where);
         return 0;
     }
@@ -151,6 +189,7 @@ LRESULT CALLBACK TableProc(HWND table, UINT message, WPARAM wParam, LPARAM lPara
     if (id == kDeviceTable && (message == WM_KEYDOWN || message == WM_CHAR)) {
         return window.HandleDeviceTableKey(table, message, wParam, lParam);
     }
+    if (message == WM_KEYDOWN) return TableKey(table, message, wParam, lParam);
     return DefSubclassProc(table, message, wParam, lParam);
 }
 
@@ -254,6 +293,10 @@ void Win32MainWindow::SetUpTables()
     const HWND devices = Control(kDeviceTable);
     const HWND volumes = Control(kVolumeTable);
     const int dpi = WindowDpi(window_);
+    // The selected row stays in sight while the user works in the boxes it fills.
+    for (const HWND table : {devices, volumes}) {
+        SetWindowLongPtrW(table, GWL_STYLE, GetWindowLongPtrW(table, GWL_STYLE) | LVS_SHOWSELALWAYS);
+    }
     SendMessageW(devices, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     InsertColumns(devices, kDeviceColumns, dpi);
     SetWindowSubclass(devices, TableProc, kTableSubclass, reinterpret_cast<DWORD_PTR>(this));
@@ -447,7 +490,7 @@ LRESULT Win32MainWindow::HandleDeviceTableKey(HWND table, UINT message, WPARAM w
 {
     movedByKey_ = false;
     inDeviceTableKey_ = true;
-    const LRESULT result = DefSubclassProc(table, message, wParam, lParam);
+    const LRESULT result = TableKey(table, message, wParam, lParam);
     inDeviceTableKey_ = false;
     if (movedByKey_) Route(kDeviceTable, ControlEvent::Clicked);
     return result;
@@ -463,7 +506,7 @@ void Win32MainWindow::ShowTableMenu(HWND table, POINT where)
     const HMENU menu = CreatePopupMenu();
     if (menu == nullptr) return;
     const int id = GetDlgCtrlID(table);
-    const UINT state = SelectedRow(id) != kNoRow ? MF_ENABLED : MF_GRAYED;
+    const UINT state = RowToCopy(*this, id) != kNoRow ? MF_ENABLED : MF_GRAYED;
     const std::wstring copy = WideText(Translate("Copy")) + L"\tCtrl+C";
     AppendMenuW(menu, MF_STRING | state, kCopyCommand, copy.c_str());
     const BOOL chosen =
@@ -597,6 +640,11 @@ int Win32MainWindow::SelectedRow(int table) const
     return static_cast<int>(SendMessageW(Control(table), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
+int Win32MainWindow::CurrentRow(int table) const
+{
+    return static_cast<int>(SendMessageW(Control(table), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
+
 void Win32MainWindow::SetCellTip(int table, int row, int column, const std::string& tip)
 {
     if (row < 0 || row >= RowCount(table)) return;
@@ -694,9 +742,22 @@ void Win32MainWindow::ChooseItem(int list, int index)
     SendMessageW(Control(list), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
+// A disabled control keeps the focus it had, and the keyboard is then dead
+// until a click: a control disabled with the focus, as Refresh is while its
+// own search runs, sends it on to the next control first, and gets it back
+// when enabled again unless the program has put it elsewhere meanwhile.
 void Win32MainWindow::SetEnabled(int control, bool enabled)
 {
-    EnableWindow(Control(control), enabled ? TRUE : FALSE);
+    const HWND window = Control(control);
+    if (!enabled && GetFocus() == window) {
+        SendMessageW(window_, WM_NEXTDLGCTL, 0, FALSE);
+        parkedFocus_ = {control, GetFocus()};
+    }
+    EnableWindow(window, enabled ? TRUE : FALSE);
+    if (enabled && parkedFocus_.control == control) {
+        if (GetFocus() == parkedFocus_.heldBy) Focus(control);
+        parkedFocus_ = {};
+    }
 }
 
 bool Win32MainWindow::IsEnabled(int control) const
@@ -706,6 +767,7 @@ bool Win32MainWindow::IsEnabled(int control) const
 
 void Win32MainWindow::Focus(int control)
 {
+    parkedFocus_ = {};
     // Through the dialog, so that it knows which button is the default.
     SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Control(control)), TRUE);
 }

@@ -43,6 +43,7 @@ public:
     int RowCount(int table) const override;
     std::string CellText(int table, int row, int column) const override;
     int SelectedRow(int table) const override;
+    int CurrentRow(int table) const override;
     void SetCellTip(int table, int row, int column, const std::string& tip) override;
     void CopyText(const std::string& text) override;
     void SetAddress(int field, uint32_t address) override;
@@ -120,6 +121,12 @@ private:
     bool inDeviceTableKey_ = false;
     bool movedByKey_ = false;
     int busyDepth_ = 0;
+    // The control disabled with the focus, and the one the focus went on to.
+    struct ParkedFocus {
+        int control = 0;
+        HWND heldBy = nullptr;
+    };
+    ParkedFocus parkedFocus_;
     ULONGLONG progressStarted_ = 0;
     int64_t progressExpected_ = 1;
     std::map<std::tuple<int, int, int>, std::wstring> tips_;
