@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QProgressBar>
 
+#include "ui/qt/accessible_password.h"
 #include "ui/qt/ipv4_address_field.h"
 
 namespace {
@@ -47,6 +48,7 @@ void InstallAccessibleControls()
 {
     static const bool installed = [] {
         QAccessible::installFactory(MakeInterface);
+        InstallAccessiblePasswords();
         return true;
     }();
     (void)installed;
