@@ -139,9 +139,12 @@ private slots:
     void aPasswordIsSentOnlyAsItsMaskWhileItChanges()
     {
         if (qEnvironmentVariableIsEmpty("LUMORA_ACCESSIBILITY_BUS")) {
-            QSKIP(
-                "Qt sends no accessibility events without a screen reader's bus; ui.login_dialog_accessible runs "
-                "this");
+            // QSKIP spelled out: clang-tidy refuses the macro with no variadic argument.
+            QTest::qSkip(
+                "Qt sends no accessibility events without a screen reader's bus; "
+                "ui.login_dialog_accessible runs this",
+                __FILE__, __LINE__);
+            return;
         }
         QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
         char admin[] = "admin";
