@@ -48,8 +48,13 @@ void ShowLoginDialog(LumoraSession& session, DialogServices& dialogs, SystemFact
         userNameEnabled = false;
     }
 
+    // A user name that cannot be changed is not reached by the keyboard,
+    // so a screen reader says it with what the login is for.
+    const std::string spokenPurpose = userNameEnabled || initialUser[0] == '\0' || purpose.empty()
+                                          ? purpose
+                                          : TranslateFilled("{1}, user {2}", {purpose, initialUser});
     LoginAnswer answer{};
-    if (dialogs.RunLoginDialog({initialUser, userNameEnabled, purpose.c_str()}, answer) != 0) {
+    if (dialogs.RunLoginDialog({initialUser, userNameEnabled, spokenPurpose.c_str()}, answer) != 0) {
         CopyTextField(session.selectionContext.userName, answer.userName);
         CopyTextField(session.selectionContext.password, answer.password);
     }

@@ -10,7 +10,8 @@
 // administrator login starts with the default administrator's user name.
 // After OK the typed texts replace userName and password in the selection
 // context; after Cancel both stay as they were. `purpose` is what a screen
-// reader says the dialog is for.
+// reader says the dialog is for; a user name that cannot be changed is
+// said after it ("…, user admin").
 void ShowLoginDialog(LumoraSession& session, DialogServices& dialogs, SystemFacts& facts, const char* defaultUserName,
                      const std::string& purpose);
 

@@ -157,6 +157,28 @@ private slots:
         QCOMPARE(UnnamedFocusable(&inUse), QStringList());
     }
 
+    // The administrator's fixed user name stays disabled but reads at 4.5:1
+    // or more: its darkest stroke against the edit's face, as drawn.
+    void theFixedUserNameIsLegible()
+    {
+        ApplyProgramLook(*qApp);
+        char user[] = "admin";
+        LoginDialog login({user, false, "Administrator login"});
+        login.show();
+        QVERIFY(!login.userNameEdit->isEnabled());
+        const QImage drawn = login.userNameEdit->grab().toImage();
+        const QColor face = drawn.pixelColor(drawn.width() - 4, drawn.height() / 2);
+        QColor darkest = face;
+        for (int y = 3; y < drawn.height() - 3; ++y) {
+            for (int x = 3; x < drawn.width() / 2; ++x) {
+                const QColor pixel = drawn.pixelColor(x, y);
+                if (Luminance(pixel) < Luminance(darkest)) darkest = pixel;
+            }
+        }
+        QVERIFY2(Contrast(darkest, face) >= 4.5, qPrintable(darkest.name() + " on " + face.name()));
+        qApp->setStyleSheet(QString());
+    }
+
     // The progress line is read as it stands, the bar says how far it is.
     // (That a new line is announced is seen on the real bus, in the lab:
     // without a screen reader Qt sends no events.)

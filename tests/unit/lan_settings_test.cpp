@@ -293,7 +293,7 @@ TEST_F(LanSettingsTest, RefusedDefaultsBringTheDialogInAdministratorMode)
     ApplyLanSettings(window);
     ASSERT_EQ(dialogs.logins.size(), 1u);
     EXPECT_EQ(dialogs.loginUserNames[0], "admin");
-    EXPECT_EQ(dialogs.loginPurposes[0], "Administrator login for the device NAS-OFFICE (192.168.0.32)");
+    EXPECT_EQ(dialogs.loginPurposes[0], "Administrator login for the device NAS-OFFICE (192.168.0.32), user admin");
     EXPECT_FALSE(dialogs.logins[0].userNameEnabled);
     EXPECT_EQ(Sent(kLoginOrder), 2);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Wrong administrator password input!"});
@@ -392,12 +392,22 @@ TEST_F(LanSettingsTest, TheShareModeOfTheDialogFollowsTheWindowsVersion)
         std::string logonName;
         const char* shown;
         bool enabled;
+        const char* heard; // the purpose as a screen reader says it
     };
     const ModeCase cases[] = {
-        {true, {1, 4, 10, 2222}, "tester", "tester", false},                           // Windows 98 SE
-        {true, {1, 4, 90, 3000}, "a-very-long-logon-name", "a-very-long-logo", false}, // ME, cut to the field
-        {true, {2, 5, 1, 2600}, "tester", "", true},                                   // XP
-        {false, {}, "tester", "", true},                                               // no Windows at all
+        // Windows 98 SE
+        {true, {1, 4, 10, 2222}, "tester", "tester", false, "Login for the share \\\\NAS\\public, user tester"},
+        // ME, cut to the field
+        {true,
+         {1, 4, 90, 3000},
+         "a-very-long-logon-name",
+         "a-very-long-logo",
+         false,
+         "Login for the share \\\\NAS\\public, user a-very-long-logo"},
+        // ME, with no logon name to show
+        {true, {1, 4, 90, 3000}, "", "", false, "Login for the share \\\\NAS\\public"},
+        {true, {2, 5, 1, 2600}, "tester", "", true, "Login for the share \\\\NAS\\public"}, // XP
+        {false, {}, "tester", "", true, "Login for the share \\\\NAS\\public"},             // no Windows at all
     };
     adminLogin = 0;
     AdminCredentials defaults{};
@@ -407,9 +417,10 @@ TEST_F(LanSettingsTest, TheShareModeOfTheDialogFollowsTheWindowsVersion)
         facts.hasWindowsVersion = c.hasVersion;
         facts.version = c.version;
         facts.logonName = c.logonName;
-        ShowLoginDialog(session, dialogs, facts, defaults.userName, "");
+        ShowLoginDialog(session, dialogs, facts, defaults.userName, "Login for the share \\\\NAS\\public");
         EXPECT_EQ(dialogs.loginUserNames.back(), c.shown);
         EXPECT_EQ(dialogs.logins.back().userNameEnabled, c.enabled);
+        EXPECT_EQ(dialogs.loginPurposes.back(), c.heard);
     }
 
     // Cancel leaves the fields as the caller left them; OK replaces them.

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -58,6 +60,81 @@ std::string Utf8(const std::wstring& text)
                                           static_cast<int>(utf8.size()), nullptr, nullptr);
     utf8.resize(bytes > 0 ? static_cast<size_t>(bytes) : 0);
     return utf8;
+}
+
+// WCAG 2.1's relative luminance and contrast ratio.
+double Luminance(COLORREF colour)
+{
+    const auto linear = [](BYTE value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(GetRValue(colour)) + 0.7152 * linear(GetGValue(colour)) + 0.0722 * linear(GetBValue(colour));
+}
+
+double Contrast(COLORREF a, COLORREF b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+struct Drawn {
+    COLORREF face;
+    COLORREF darkest;
+};
+
+// The edit as it draws itself: the face at its right end, where no text
+// reaches, and the darkest pixel of its left half, a stroke of the text.
+Drawn DrawnColours(HWND edit)
+{
+    RECT client{};
+    GetClientRect(edit, &client);
+    const HDC screen = GetDC(nullptr);
+    const HDC dc = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ before = SelectObject(dc, bitmap);
+    SendMessageW(edit, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    Drawn drawn{GetPixel(dc, client.right - 3, client.bottom / 2), 0};
+    drawn.darkest = drawn.face;
+    for (int y = 1; y < client.bottom - 1; ++y) {
+        for (int x = 1; x < client.right / 2; ++x) {
+            const COLORREF pixel = GetPixel(dc, x, y);
+            if (Luminance(pixel) < Luminance(drawn.darkest)) drawn.darkest = pixel;
+        }
+    }
+    SelectObject(dc, before);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return drawn;
+}
+
+// The administrator's login: the password edit masks what is typed (a
+// screen reader then gives no letter of it); the fixed user name stays
+// disabled, but its text reads at 4.5:1 or more on the edit's face.
+TEST(Win32LoginDialogTest, ThePasswordIsMaskedAndTheFixedUserNameIsLegible)
+{
+    ASSERT_TRUE(StartCommonControls());
+    Win32DialogServices dialogs(GetModuleHandleW(nullptr));
+    LONG_PTR passwordStyle = 0;
+    LONG_PTR userNameStyle = 0;
+    bool userNameEnabled = true;
+    Drawn drawn{};
+    actOnLogin = [&](HWND login) {
+        passwordStyle = GetWindowLongPtrW(GetDlgItem(login, kPasswordEdit), GWL_STYLE);
+        userNameStyle = GetWindowLongPtrW(GetDlgItem(login, kUserNameEdit), GWL_STYLE);
+        userNameEnabled = IsWindowEnabled(GetDlgItem(login, kUserNameEdit)) != FALSE;
+        drawn = DrawnColours(GetDlgItem(login, kUserNameEdit));
+        PostMessageW(login, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    };
+    SetTimer(nullptr, 0, 10, ActOnLogin);
+    LoginAnswer answer{};
+    EXPECT_EQ(dialogs.RunLoginDialog({"WWWWWWWW", false, "Administrator login"}, answer), 0);
+    EXPECT_NE(passwordStyle & ES_PASSWORD, 0);
+    EXPECT_EQ(userNameStyle & ES_PASSWORD, 0);
+    EXPECT_FALSE(userNameEnabled);
+    EXPECT_GE(Contrast(drawn.darkest, drawn.face), 4.5) << std::hex << "text " << drawn.darkest << " on " << drawn.face;
 }
 
 TEST(Win32LoginDialogTest, WhatIsTypedOrPastedIsWhatIsSentInTheFieldsBytes)

@@ -6,6 +6,7 @@
 
 #include "ui/qt/accessible_address.h"
 #include "ui/qt/accessible_choice.h"
+#include "ui/qt/accessible_password.h"
 #include "ui/qt/ipv4_address_field.h"
 
 namespace {
@@ -51,6 +52,7 @@ void InstallAccessibleControls()
 {
     static const bool installed = [] {
         QAccessible::installFactory(MakeInterface);
+        InstallAccessiblePasswords();
         return true;
     }();
     (void)installed;

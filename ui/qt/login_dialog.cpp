@@ -1,6 +1,7 @@
 #include "ui/qt/login_dialog.h"
 
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QValidator>
 
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr int kLoginBytes = kLoginTextSize - 1;
+const QColor kLegibleDisabledText(0x59, 0x59, 0x59);
 
 template <typename Control>
 Control* Named(const QMap<QString, QWidget*>& controls, const char* name)
@@ -48,6 +50,16 @@ void CopyTyped(const QString& text, char (&field)[kLoginTextSize])
     WipeSecret(bytes.data(), static_cast<size_t>(bytes.size()));
 }
 
+// A disabled edit's text dark enough to read (over 6:1 on its face, where
+// the style's grey gives 1.5:1), still lighter than an enabled edit's: the
+// fixed user name is there to be read, not changed.
+void ShowLegiblyWhenDisabled(QLineEdit& edit)
+{
+    QPalette palette = edit.palette();
+    palette.setColor(QPalette::Disabled, QPalette::Text, kLegibleDisabledText);
+    edit.setPalette(palette);
+}
+
 } // namespace
 
 LoginDialog::LoginDialog(const LoginRequest& request, QWidget* parent) : QDialog(parent)
@@ -69,6 +81,7 @@ LoginDialog::LoginDialog(const LoginRequest& request, QWidget* parent) : QDialog
     setAccessibleDescription(QString::fromUtf8(request.purpose != nullptr ? request.purpose : ""));
     userNameEdit->setText(QString::fromUtf8(request.userName != nullptr ? request.userName : ""));
     userNameEdit->setEnabled(request.userNameEnabled);
+    ShowLegiblyWhenDisabled(*userNameEdit);
     ok->setAutoDefault(true);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

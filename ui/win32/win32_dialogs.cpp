@@ -10,6 +10,7 @@
 #include "ui/win32/dialog_look.h"
 #include "ui/win32/dialog_memory.h"
 #include "ui/win32/focus_ring.h"
+#include "ui/win32/legible_disabled_edit.h"
 #include "ui/win32/spoken_names.h"
 
 namespace {
@@ -149,6 +150,7 @@ public:
         Utf8ToWide(request_.userName != nullptr ? request_.userName : "", userName);
         SetDlgItemTextW(dialog, kUserNameEdit, userName.c_str());
         EnableWindow(GetDlgItem(dialog, kUserNameEdit), request_.userNameEnabled ? TRUE : FALSE);
+        DrawLegiblyWhenDisabled(GetDlgItem(dialog, kUserNameEdit));
         FocusControl(dialog, request_.userNameEnabled ? kUserNameEdit : kPasswordEdit);
     }
     void Accept(HWND dialog) override
