@@ -15,7 +15,6 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "ui/qt/app_look.h"
@@ -24,6 +23,7 @@
 #include "ui/qt/ipv4_address_field.h"
 #include "ui/qt/login_dialog.h"
 #include "ui/qt/qt_main_window.h"
+#include "tests/ui/colour_contrast.h"
 
 namespace {
 
@@ -68,20 +68,6 @@ QString TextOf(QObject* object)
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
     QAccessibleTextInterface* text = face != nullptr ? face->textInterface() : nullptr;
     return text != nullptr ? text->text(0, text->characterCount()) : QString("(no text)");
-}
-
-// WCAG 2.1's contrast ratio of two colours.
-double Luminance(const QColor& colour)
-{
-    const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b)
-{
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // Whether the focus frame runs round the edge of `image`, two pixels wide.

@@ -8,27 +8,13 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <cmath>
 
 #include "ui/qt/app_look.h"
 #include "ui/qt/focus_frame_style.h"
 #include "ui/qt/qt_main_window.h"
+#include "tests/ui/colour_contrast.h"
 
 namespace {
-
-// WCAG 2.1's contrast ratio of two colours.
-double Luminance(const QColor& colour)
-{
-    const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b)
-{
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // What one cell shows: the colour most of it has, and the stroke that stands
 // out most from it (the text's darkest on a light row, its lightest on a

@@ -7,12 +7,12 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <string>
 
 #include "ui/win32/win32_dialogs.h"
 #include "ui/win32/win32_front_end.h"
+#include "ui/win32/dialog_look.h"
 
 namespace {
 
@@ -60,23 +60,6 @@ std::string Utf8(const std::wstring& text)
                                           static_cast<int>(utf8.size()), nullptr, nullptr);
     utf8.resize(bytes > 0 ? static_cast<size_t>(bytes) : 0);
     return utf8;
-}
-
-// WCAG 2.1's relative luminance and contrast ratio.
-double Luminance(COLORREF colour)
-{
-    const auto linear = [](BYTE value) {
-        const double c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(GetRValue(colour)) + 0.7152 * linear(GetGValue(colour)) + 0.0722 * linear(GetBValue(colour));
-}
-
-double Contrast(COLORREF a, COLORREF b)
-{
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 struct Drawn {

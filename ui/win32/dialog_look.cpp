@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <uxtheme.h>
 
+#include "app/contrast_ratio.h"
+
 namespace {
 
 // One brush for the life of the process, as the look is the program's.
@@ -104,4 +106,23 @@ MessageBoxLook::MessageBoxLook() : hook_(SetWindowsHookExW(WH_CBT, MessageBoxHoo
 MessageBoxLook::~MessageBoxLook()
 {
     if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
+}
+
+namespace {
+
+Rgb RgbOf(COLORREF colour)
+{
+    return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
+
+} // namespace
+
+double Luminance(COLORREF colour)
+{
+    return RelativeLuminance(RgbOf(colour));
+}
+
+double Contrast(COLORREF a, COLORREF b)
+{
+    return ContrastRatio(RgbOf(a), RgbOf(b));
 }

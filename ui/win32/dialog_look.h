@@ -41,3 +41,7 @@ public:
 private:
     HHOOK hook_;
 };
+
+// WCAG 2.1's relative luminance of a colour, and the contrast of two.
+double Luminance(COLORREF colour);
+double Contrast(COLORREF a, COLORREF b);

@@ -3,30 +3,14 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
+
+#include "ui/win32/dialog_look.h"
 
 namespace {
 
 constexpr UINT_PTR kLegibleSubclass = 1;
 constexpr double kLegibleContrast = 4.5;
-
-// Relative luminance and contrast ratio, as WCAG 2.1 measures them.
-double Luminance(COLORREF colour)
-{
-    const auto linear = [](BYTE value) {
-        const double c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(GetRValue(colour)) + 0.7152 * linear(GetGValue(colour)) + 0.0722 * linear(GetBValue(colour));
-}
-
-double Contrast(COLORREF a, COLORREF b)
-{
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 BYTE Between(BYTE from, BYTE to, int step, int steps)
 {
