@@ -9,6 +9,9 @@ DEFINE_GUID(kLiveRegionServicesInterface, 0x6e26e776, 0x04f0, 0x495d, 0x80, 0xe4
 // UI Automation's LiveSetting property, as an annotation.
 DEFINE_GUID(kLiveSettingProperty, 0xc12bcd8e, 0x2a8e, 0x4950, 0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb);
 constexpr LONG kPolite = 1;
+// EVENT_OBJECT_LIVEREGIONCHANGED, declared only for Windows 8 and later;
+// Windows 7 passes it on to no reader.
+constexpr DWORD kLiveRegionChanged = 0x8019;
 
 } // namespace
 
@@ -40,5 +43,5 @@ bool LiveRegion::Mark(HWND label)
 void LiveRegion::Changed() const
 {
     if (label_ == nullptr) return;
-    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, label_, OBJID_CLIENT, CHILDID_SELF);
+    NotifyWinEvent(kLiveRegionChanged, label_, OBJID_CLIENT, CHILDID_SELF);
 }
