@@ -16,7 +16,6 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import bus_session  # noqa: E402
 import lab as lablib  # noqa: E402
 import orca_session  # noqa: E402
-import window_session  # noqa: E402
 import xdisplay  # noqa: E402
 from window_session import TITLE  # noqa: E402
 
