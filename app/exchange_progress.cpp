@@ -49,6 +49,11 @@ std::string NoAnswerNoticeText(SystemFacts& facts)
     return TranslateFilled(text, {std::to_string(DEVICE_PORT)});
 }
 
+std::string DevicesFoundText(int count)
+{
+    return TranslateFilled("Devices found: {1}.", {std::to_string(count)});
+}
+
 std::string ElevatedNoticeText()
 {
     return Translate("Run as administrator: drives hidden from Explorer.");

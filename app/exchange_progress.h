@@ -31,6 +31,9 @@ std::string ChangingAddressText(const DeviceList& deviceList, const char* ipText
 // firewall lets each program through by itself, how to let this one:
 // "No answer: allow this app in the firewall, UDP 13579."
 std::string NoAnswerNoticeText(SystemFacts& facts);
+// Said once a discovery that heard devices has filled the table:
+// "Devices found: 3." (a form that needs no plural).
+std::string DevicesFoundText(int count);
 // At start, when the program runs elevated:
 // "Run as administrator: drives hidden from Explorer."
 std::string ElevatedNoticeText();

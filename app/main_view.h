@@ -79,11 +79,15 @@ public:
     virtual void SetBusy(bool busy) = 0;
     // A line and a bar between About and Exit that say what the window waits
     // for, the bar filling over `expectedMilliseconds`; gone after EndProgress.
+    // A screen reader hears the line's text when it appears or changes.
     virtual void ShowProgress(const std::string& text, int64_t expectedMilliseconds) = 0;
     virtual void EndProgress() = 0;
     // The same line without its bar, saying what the last exchange found;
     // it stays until the next progress replaces it or EndProgress.
     virtual void ShowNotice(const std::string& text) = 0;
+    // Has a screen reader say `text` once, where the focus stays: the end of
+    // work that shows no box and changes no focused control.
+    virtual void Announce(const std::string& text) = 0;
     // Ends the window's modal run, as OK (accepted) or as Cancel.
     virtual void EndWindow(bool accepted) = 0;
 };

@@ -86,9 +86,14 @@ void RefreshDeviceTable(WindowContext& window, bool keepSelection)
         view.ShowNotice(NoAnswerNoticeText(window.Services().facts));
     }
 
+    int found = 0;
     for (const DeviceRecord* record = session.deviceList.head; record != nullptr; record = record->next) {
         view.AppendRow(kDeviceTable, {record->name, record->ipText, record->netmaskText, record->gatewayText});
+        ++found;
     }
+    // The table fills where the focus may not be; the notice above is heard
+    // by itself.
+    if (found > 0) view.Announce(DevicesFoundText(found));
     if (!keepSelection) window.deviceSelected = 0;
 }
 

@@ -36,6 +36,9 @@ test_packages=(
   gvfs-daemons dbus fuse3 samba smbclient
   # a screen reader's view of the window: the accessibility bus and its reader
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  # a screen reader heard in the lab: Orca speaking through speech-dispatcher
+  # and espeak-ng, with a window manager to hand the focus on
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox
   # a keyring for the default administrator password in the lab (it also adds
   # itself to the PAM password stack, which the tests never use)
   gnome-keyring

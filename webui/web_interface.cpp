@@ -49,5 +49,9 @@ void OpenWebInterface(WindowContext& window)
 
     char url[kWebAddressSize];
     if (FormatWebAddress(selectionContext.ssl, ip.c_str(), url, sizeof url) == 0) return;
-    if (window.Services().launcher != nullptr) StartBrowserAt(*window.Services().launcher, url);
+    if (window.Services().launcher == nullptr) return;
+    // With no browser started nothing shows, and a screen reader says nothing.
+    if (StartBrowserAt(*window.Services().launcher, url) == 0) {
+        view.ShowNotice(TranslateFilled("No browser could open {1}.", {url}));
+    }
 }

@@ -288,6 +288,37 @@ TEST_P(MainViewContract, TheProgressLineShowsItsTextUntilItsEnd)
     EXPECT_FALSE(made().ProgressShown());
 }
 
+// A screen reader hears neither a label's new text nor a table filling out
+// of its focus; the view says both, and each text only once.
+TEST_P(MainViewContract, AScreenReaderHearsTheLineAsItAppearsOrChangesAndEachAnnouncement)
+{
+    EXPECT_EQ(made().LastHeard(), "");
+    const struct {
+        const char* step;
+        void (*act)(MainView& view);
+        const char* heard;
+    } steps[] = {
+        {"a progress appears", [](MainView& v) { v.ShowProgress("Searching through 10.0.0.5\u2026", 1040); },
+         "Searching through 10.0.0.5\u2026"},
+        {"the work ends", [](MainView& v) { v.Announce("Devices found: 2."); }, "Devices found: 2."},
+        {"a notice", [](MainView& v) { v.ShowNotice("No answer: a firewall may block UDP port 13579."); },
+         "No answer: a firewall may block UDP port 13579."},
+        {"the same announcement again", [](MainView& v) { v.Announce("Devices found: 2."); }, "Devices found: 2."},
+        {"a progress after an end",
+         [](MainView& v) {
+             v.EndProgress();
+             v.ShowProgress("Waiting for the device's answer\u2026", 4640);
+         },
+         "Waiting for the device's answer\u2026"},
+        {"a new text on the shown line", [](MainView& v) { v.ShowProgress("Changing the address of NAS\u2026", 0); },
+         "Changing the address of NAS\u2026"},
+    };
+    for (const auto& step : steps) {
+        step.act(view());
+        EXPECT_EQ(made().LastHeard(), step.heard) << step.step;
+    }
+}
+
 TEST_P(MainViewContract, TheWindowEndsAsOkOrAsCancel)
 {
     EXPECT_EQ(made().Ended(), -1);

@@ -34,6 +34,8 @@ public:
     virtual std::string ProgressText() const = 0;
     // Whether the line shows without its bar: a notice.
     virtual bool NoticeShown() const = 0;
+    // What the window last gave a screen reader to say, empty before anything.
+    virtual std::string LastHeard() const = 0;
     // -1 while the window runs; 1 when it ended as OK, 0 as Cancel.
     virtual int Ended() const = 0;
 };

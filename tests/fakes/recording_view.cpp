@@ -183,8 +183,14 @@ void RecordingView::SetBusy(bool isBusy)
     Record(std::string("busy ") + (isBusy ? "1" : "0"));
 }
 
+void RecordingView::HearLine(const std::string& text)
+{
+    if (text != progress) heard.push_back(text);
+}
+
 void RecordingView::ShowProgress(const std::string& text, int64_t expectedMilliseconds)
 {
+    HearLine(text);
     progress = text;
     notice = false;
     Record("progress " + text + " " + std::to_string(expectedMilliseconds));
@@ -199,9 +205,16 @@ void RecordingView::EndProgress()
 
 void RecordingView::ShowNotice(const std::string& text)
 {
+    HearLine(text);
     progress = text;
     notice = true;
     Record("notice " + text);
+}
+
+void RecordingView::Announce(const std::string& text)
+{
+    heard.push_back(text);
+    Record("announce " + text);
 }
 
 void RecordingView::EndWindow(bool accepted)

@@ -38,7 +38,10 @@ public:
     int busyDepth = 0;    // the beginnings not yet ended
     std::string progress; // the progress line's text, empty when none is shown
     bool notice = false;  // the line shows without its bar
-    int ended = -1;       // 1 accepted, 0 cancelled, -1 still running
+    // What a screen reader heard, in order: the line's new texts and the
+    // announcements (only these are calls: "announce TEXT").
+    std::vector<std::string> heard;
+    int ended = -1; // 1 accepted, 0 cancelled, -1 still running
     std::vector<std::string> calls;
     // What was put on the clipboard, last last.
     std::vector<std::string> copied;
@@ -68,6 +71,7 @@ public:
     void ShowProgress(const std::string& text, int64_t expectedMilliseconds) override;
     void EndProgress() override;
     void ShowNotice(const std::string& text) override;
+    void Announce(const std::string& text) override;
     void EndWindow(bool accepted) override;
 
     // The field as dotted text, or "blank".
@@ -77,6 +81,8 @@ public:
 
 private:
     void Record(std::string line) const;
+    // The line as a screen reader hears it: only a text new to it.
+    void HearLine(const std::string& text);
     mutable std::vector<std::string>* log_ = &calls;
 };
 

@@ -17,6 +17,7 @@
 #include "tests/contract/main_view_contract.h"
 #include "ui/qt/ipv4_address_field.h"
 #include "ui/qt/qt_main_window.h"
+#include "ui/qt/spoken_notice.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ public:
     }
     std::string ProgressText() const override { return window_.progressText->text().toStdString(); }
     bool NoticeShown() const override { return window_.progressText->isVisible() && !window_.progressBar->isVisible(); }
+    std::string LastHeard() const override { return window_.spokenNotice->Said().toStdString(); }
     // Ended and gone from the screen.
     int Ended() const override { return window_.isVisible() ? -1 : ended_; }
 

@@ -309,6 +309,37 @@ TEST_F(MainDialogHandlersTest, AnEndpointThatCannotListenIsToldOnceAfterTheFirst
     EXPECT_EQ(dialogs.boxes.size(), 1u);
 }
 
+// A screen reader hears where the search runs and then what it found, once
+// the table holds it (the table may not have the focus); silence is heard as
+// its notice, with no count.
+TEST_F(MainDialogHandlersTest, WhatADiscoveryFoundIsHeardOnceTheTableIsFilled)
+{
+    const std::vector<ScriptedDevice> all = devices;
+    const struct {
+        size_t answering;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {2, {"Searching through 192.168.0.10 and 10.0.0.5\u2026", "Devices found: 2."}},
+        {1, {"Searching through 192.168.0.10 and 10.0.0.5\u2026", "Devices found: 1."}},
+        {0, {"Searching through 192.168.0.10 and 10.0.0.5\u2026", "No answer: a firewall may block UDP port 13579."}},
+    };
+    for (const auto& c : cases) {
+        devices.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(c.answering));
+        Attach(*lan, devices);
+        view.heard.clear();
+        view.calls.clear();
+        RefreshDeviceTable(window);
+        EXPECT_EQ(view.heard, c.heard) << c.answering << " answering";
+        const std::vector<std::string> announced = view.CallsStartingWith("announce ");
+        if (c.answering == 0) {
+            EXPECT_TRUE(announced.empty());
+            continue;
+        }
+        ASSERT_EQ(announced.size(), 1u);
+        EXPECT_EQ(view.calls.back(), announced[0]) << "said after the last row is in the table";
+    }
+}
+
 // Silence where the program could listen says a firewall may drop the
 // answers, until the next exchange; where nothing could listen the warning
 // says why, and no notice guesses.

@@ -24,6 +24,7 @@ public:
     bool ProgressShown() const override { return !view_.progress.empty() && !view_.notice; }
     bool NoticeShown() const override { return view_.notice; }
     std::string ProgressText() const override { return view_.progress; }
+    std::string LastHeard() const override { return view_.heard.empty() ? std::string() : view_.heard.back(); }
     int Ended() const override { return view_.ended; }
 
 private:

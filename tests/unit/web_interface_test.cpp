@@ -215,6 +215,30 @@ TEST_F(WebInterfaceTest, WithoutADefaultBrowserTheSameUrlGoesToTheSystemsOpener)
     EXPECT_TRUE(dialogs->boxes.empty());
 }
 
+// A browser that opens shows itself; when none does, the line says so, and
+// a screen reader hears it.
+TEST_F(WebInterfaceTest, WhenNoBrowserOpensTheLineSaysSo)
+{
+    Click(1);
+    launcher.hasDefaultBrowser = false;
+    launcher.openerStarts = false;
+    check->Answer(1);
+    Press([this](int) { ASSERT_TRUE(check->Settled(1)); });
+
+    EXPECT_TRUE(view->notice);
+    EXPECT_EQ(view->progress, "No browser could open http://192.168.0.40.");
+    ASSERT_FALSE(view->heard.empty());
+    EXPECT_EQ(view->heard.back(), "No browser could open http://192.168.0.40.");
+    EXPECT_TRUE(dialogs->boxes.empty());
+
+    launcher.openerStarts = true;
+    check->Answer(1);
+    const size_t heardBefore = view->heard.size();
+    Press([this](int) { ASSERT_TRUE(check->Settled(2)); });
+    EXPECT_EQ(launcher.starts.back(), "opener http://192.168.0.40");
+    EXPECT_EQ(view->heard.size(), heardBefore) << "nothing is said when the opener starts";
+}
+
 TEST_F(WebInterfaceTest, AGoneWebServerIsToldThenTheDriveBoxAndTheDeviceTableAreRebuilt)
 {
     struct GoneCase {

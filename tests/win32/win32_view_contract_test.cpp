@@ -77,6 +77,7 @@ public:
         WideToUtf8(wide, text, sizeof text);
         return text;
     }
+    std::string LastHeard() const override { return window_.LastSpoken(); }
     int Ended() const override
     {
         if (!window_.Ended()) return -1;

@@ -24,6 +24,7 @@
 #include "ui/qt/dialog_builder.h"
 #include "ui/qt/ipv4_address_field.h"
 #include "ui/qt/report_table.h"
+#include "ui/qt/spoken_notice.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ void QtMainWindow::BindControls()
     progressBar = Bound<QProgressBar>(controls_, kProgressBar, "progressBar");
     progressText->hide();
     progressBar->hide();
+    spokenNotice = new SpokenNotice(this);
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(40);
     connect(progressTimer_, &QTimer::timeout, this, [this] {
@@ -329,15 +331,20 @@ void QtMainWindow::SetBusy(bool busy)
     }
 }
 
+void QtMainWindow::SayLine(const QString& text)
+{
+    if (progressText->isHidden() || progressText->text() != text) spokenNotice->Say(text);
+}
+
 void QtMainWindow::ShowProgress(const std::string& text, int64_t expectedMilliseconds)
 {
+    SayLine(QString::fromUtf8(text.c_str()));
     progressText->setText(QString::fromUtf8(text.c_str()));
     progressBar->setValue(0);
     progressExpected_ = std::max<int64_t>(1, expectedMilliseconds);
     progressStarted_.start();
     progressText->show();
     progressBar->show();
-    // The label tells screen readers of its new text itself (a name change).
     progressTimer_->start();
 }
 
@@ -352,8 +359,14 @@ void QtMainWindow::ShowNotice(const std::string& text)
 {
     progressTimer_->stop();
     progressBar->hide();
+    SayLine(QString::fromUtf8(text.c_str()));
     progressText->setText(QString::fromUtf8(text.c_str()));
     progressText->show();
+}
+
+void QtMainWindow::Announce(const std::string& text)
+{
+    spokenNotice->Say(QString::fromUtf8(text.c_str()));
 }
 
 void QtMainWindow::EndWindow(bool accepted)

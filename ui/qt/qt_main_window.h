@@ -15,6 +15,7 @@ class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QTimer;
+class SpokenNotice;
 
 // The main window on Qt: the widgets the template builder makes, seen by
 // the handlers through the view, with the window's events routed to them.
@@ -59,6 +60,7 @@ public:
     void ShowProgress(const std::string& text, int64_t expectedMilliseconds) override;
     void EndProgress() override;
     void ShowNotice(const std::string& text) override;
+    void Announce(const std::string& text) override;
     void EndWindow(bool accepted) override;
 
     // The controls, for the tests of what only real widgets show.
@@ -78,6 +80,7 @@ public:
     QPushButton* aboutButton = nullptr;
     QLabel* progressText = nullptr;
     QProgressBar* progressBar = nullptr;
+    SpokenNotice* spokenNotice = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -94,6 +97,8 @@ private:
     Ipv4AddressField* Field(int id) const;
     QComboBox* List(int id) const;
     bool TableClickEnds(QEvent* event);
+    // Has the progress line's text said when it appears or changes.
+    void SayLine(const QString& text);
     void ShowTableMenu(int table, const QPoint& where, bool byKeyboard);
 
     QMap<int, QWidget*> controls_;

@@ -250,6 +250,7 @@ void Win32MainWindow::Start(HWND window)
     ShowWindow(Control(kProgressBar), SW_HIDE);
     SendMessageW(Control(kProgressBar), PBM_SETRANGE32, 0, kProgressRange);
     spokenNames_.Give(window, template_);
+    liveLine_.Mark(Control(kProgressText));
     TrackFocusRing(window);
 }
 
@@ -782,13 +783,23 @@ void Win32MainWindow::SetBusy(bool busy)
     }
 }
 
+void Win32MainWindow::SetLine(const std::string& text)
+{
+    HWND line = Control(kProgressText);
+    const bool heard = IsWindowVisible(line) != FALSE && spoken_ == text;
+    SetWindowTextW(line, WideText(text).c_str());
+    ShowWindow(line, SW_SHOW);
+    if (heard) return;
+    spoken_ = text;
+    liveLine_.Changed();
+}
+
 void Win32MainWindow::ShowProgress(const std::string& text, int64_t expectedMilliseconds)
 {
-    SetWindowTextW(Control(kProgressText), WideText(text).c_str());
     SendMessageW(Control(kProgressBar), PBM_SETPOS, 0, 0);
     progressExpected_ = std::max<int64_t>(1, expectedMilliseconds);
     progressStarted_ = GetTickCount64();
-    ShowWindow(Control(kProgressText), SW_SHOW);
+    SetLine(text);
     ShowWindow(Control(kProgressBar), SW_SHOW);
     SetTimer(window_, kProgressTimer, kProgressStepMilliseconds, nullptr);
 }
@@ -811,6 +822,13 @@ void Win32MainWindow::ShowNotice(const std::string& text)
 {
     KillTimer(window_, kProgressTimer);
     ShowWindow(Control(kProgressBar), SW_HIDE);
-    SetWindowTextW(Control(kProgressText), WideText(text).c_str());
-    ShowWindow(Control(kProgressText), SW_SHOW);
+    SetLine(text);
+}
+
+// Windows has no announcement of its own for a dialog: the line, a live
+// region, says it, and keeps it in sight as a notice.
+void Win32MainWindow::Announce(const std::string& text)
+{
+    spoken_.clear();
+    ShowNotice(text);
 }

@@ -12,6 +12,7 @@
 #include "ui/lumora_app.h"
 #include "ui/main_window_routes.h"
 #include "ui/win32/dialog_dpi_change.h"
+#include "ui/win32/live_region.h"
 #include "ui/win32/spoken_names.h"
 #include "ui/win32/win32_dialogs.h"
 
@@ -64,6 +65,7 @@ public:
     void EndWindow(bool accepted) override;
     void EndProgress() override;
     void ShowNotice(const std::string& text) override;
+    void Announce(const std::string& text) override;
 
     // For tests: the dialog, the control of an id, how the window ended.
     HWND Window() const { return window_; }
@@ -101,6 +103,8 @@ private:
     bool PaintWithFocusRing();
     void AnswerTip(NMHDR& header);
     void StepProgress();
+    // The progress line's new text, read out when it appears or changes.
+    void SetLine(const std::string& text);
 
     HINSTANCE instance_;
     DialogTemplate template_;
@@ -132,4 +136,12 @@ private:
     std::map<std::tuple<int, int, int>, std::wstring> tips_;
     std::map<int, std::vector<std::string>> itemKeys_; // each list's items as the program set them
     SpokenNames spokenNames_;
+    LiveRegion liveLine_;
+
+public:
+    // What the line last gave a screen reader to read, for the tests.
+    const std::string& LastSpoken() const { return spoken_; }
+
+private:
+    std::string spoken_;
 };

@@ -1,0 +1,185 @@
+"""What a blind administrator hears: the real window in the lab, driven by
+keyboard only, with Debian's screen reader listening in the window's login
+session. Each step presses keys and names the phrases the reader must say
+(and must never say) before the next step; a step that waits on a fix
+elsewhere in the window says which behaviour it holds."""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import bus_session  # noqa: E402
+import lab as lablib  # noqa: E402
+import orca_session  # noqa: E402
+import xdisplay  # noqa: E402
+from window_session import TITLE  # noqa: E402
+
+BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build")).resolve()
+PROGRAM = BUILD_DIR / "ui" / "qt" / "lumora"
+SKIP_CODE = 77
+SESSION_SECONDS = 200
+STEP_SECONDS = 4
+# A password no step may hear, typed in the administrator login; its letters
+# are all different from each other and from any other typed key.
+PASSWORD = "qzxj"
+
+
+class Step:
+    def __init__(self, what, keys=(), heard=(), never=(), window=TITLE, seconds=STEP_SECONDS):
+        self.what = what
+        self.keys = list(keys)
+        self.heard = list(heard)  # phrases said, in any order, each within one utterance
+        self.never = list(never)  # whole utterances never said
+        self.window = window      # the window the keys go to, by its name
+        self.seconds = seconds
+
+
+# Two devices that refuse the default administrator login, so Apply asks.
+# The window starts with the focus on the device table, its current row not
+# selected: the first Down selects a row (the first, or the second without
+# the table's first-Down fix), whichever device answered first.
+STEPS = [
+    Step("the start-up discovery ends with what it found", heard=["Devices found: 2."], seconds=20),
+    Step("the device table with its name and role", keys=["shift+Tab", "Tab"],
+         heard=["Network Storage Device", "table with 2 rows"]),
+    Step("a row read in full, and the wait for its volumes", keys=["Down"],
+         heard=["NAS-", "10.77.1.2", "255.255.255.0", "Waiting for the device's answer"]),
+    Step("Refresh", keys=["Tab"], heard=["Refresh push button"]),
+    Step("Configuration", keys=["Tab"], heard=["Configuration push button"]),
+    # Depends on the address field giving its whole address as its value.
+    Step("the address field", keys=["Tab"], heard=["IP address", "10.77.1.2"]),
+    Step("the netmask field", keys=["Tab"], heard=["Netmask"]),
+    Step("the gateway field", keys=["Tab"], heard=["Gateway"]),
+    Step("Apply", keys=["Tab"], heard=["Apply push button"]),
+    Step("the volume table", keys=["Tab"], heard=["Drive Mapping volumes", "table"]),
+    Step("Connect", keys=["Tab"], heard=["Connect push button"]),
+    Step("Disconnect", keys=["Tab"], heard=["Disconnect push button"]),
+    Step("Exit", keys=["Tab"], heard=["Exit push button"]),
+    # The lists' steps depend on the lists giving their item as a value Orca
+    # reads, on focus and on change.
+    Step("the drive letter list says its letter", keys=["Tab"],
+         heard=["Available Drive Letters", "combo box", "Z:"]),
+    Step("a new letter is heard", keys=["Down"], heard=["Y:"]),
+    Step("the DHCP list says its value", keys=["Tab"], heard=["Receive DHCP", "combo box", "Disable"]),
+    Step("a new DHCP value is heard, and the old one again", keys=["Down", "Up"], heard=["Enable", "Disable"]),
+    Step("About", keys=["Tab"], heard=["About push button"]),
+    # Apply with the default login refused: the login dialog for the
+    # device, where a typed password is never heard (depends on the password
+    # field giving away only its mask).
+    Step("the login dialog for the device", keys=["Tab"] * 7 + ["space"], heard=["Login", "NAS-"], seconds=15),
+    Step("a typed password is never heard", keys=list(PASSWORD), window="Login", never=list(PASSWORD), seconds=2),
+    Step("the refusal", keys=["Escape"], heard=["Error"], seconds=15),
+    Step("the focus back on Apply", keys=["Return"], heard=["Apply push button"], window="Error"),
+    Step("a keyboard Refresh: the search and what it found", keys=["shift+Tab"] * 5 + ["space"],
+         heard=["Searching through 10.77.1.", "Devices found: 2."], seconds=20),
+    # Depends on the focus kept on Refresh through the search: Tab from
+    # there is Configuration.
+    Step("the focus is on Refresh again", keys=["Tab"], heard=["Configuration push button"]),
+]
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True, timeout=20, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+class OrcaSessionTest(unittest.TestCase):
+    """Runs inside the lab host's namespace, under dbus-run-session, in a pid
+    namespace of its own."""
+
+    maxDiff = None
+
+    def test_a_blind_administrator_hears_each_control_the_progress_and_the_results_but_no_password(self):
+        home = Path(os.environ["HOME"])
+        started = time.monotonic()
+        with orca_session.OrcaSession(home) as orca:
+            self.assertTrue(orca.ready(), "Orca did not start")
+            env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+            program = subprocess.Popen([str(PROGRAM)], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                       stderr=open(home / "lumora.stderr", "w"))
+            try:
+                display = xdisplay.XDisplay.attach(os.environ["DISPLAY"])
+                window = display.find_window(TITLE)
+                self.assertIsNotNone(window, "the window did not appear")
+                failures = []
+                for step in STEPS:
+                    failure = self.run_step(display, orca, step)
+                    if failure:
+                        failures.append(failure)
+                print(f"steps took {time.monotonic() - started:.1f} s")
+                print("\n".join(orca.said()), file=sys.stderr)
+                self.assertEqual(failures, [], "\n".join(failures))
+            finally:
+                if program.poll() is None:
+                    program.kill()
+                    program.wait(timeout=10)
+
+    def run_step(self, display, orca, step):
+        """None when the step was heard as it should be, else what went wrong."""
+        before = len(orca.said())
+        found = display.find_window(step.window, timeout=10)
+        if found is None:
+            return f"{step.what}: no window {step.window!r}"
+        # Through the window manager, which would otherwise give the focus
+        # back to the window it last activated.
+        xdotool("windowactivate", "--sync", found)
+        for key in step.keys:
+            xdotool("key", key)
+            time.sleep(0.25)
+        deadline = time.monotonic() + step.seconds
+        while True:
+            said = orca.said()[before:]
+            missing = [p for p in step.heard if not any(p in utterance for utterance in said)]
+            if not missing and step.heard:
+                break
+            if time.monotonic() >= deadline:
+                break
+            time.sleep(0.1)
+        time.sleep(0.3)
+        said = orca.said()[before:]
+        missing = [p for p in step.heard if not any(p in utterance for utterance in said)]
+        leaked = [u for u in said if u.strip().rstrip(".") in step.never]
+        if missing or leaked:
+            return f"{step.what}: missing {missing}, said {leaked or ''} in {said}"
+        return None
+
+
+def inner():
+    return bus_session.run_cases_here(OrcaSessionTest)
+
+
+def outer():
+    needed = ("Xvfb", "xdotool", "dbus-run-session", "unshare")
+    missing = [tool for tool in needed if shutil.which(tool) is None] + orca_session.missing_tools()
+    if not lablib.is_root() or missing:
+        print(f"screen reader speech lab test skipped: it needs root and {', '.join(needed)}, "
+              f"{', '.join(orca_session.NEEDED)} (missing: {missing})")
+        return SKIP_CODE
+    with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:
+        password_file = lab.workdir / "password"
+        password_file.write_text("right-one\n")
+        for name, last_octet in (("NAS-READ", 20), ("NAS-BACKUP", 21)):
+            lab.add_device(name, 1, last_octet, "--volumes", "public", "--admin-password-file", str(password_file))
+        home = lab.workdir / "home"
+        home.mkdir(mode=0o700)
+        runtime = lab.workdir / "runtime"
+        runtime.mkdir(mode=0o700)
+        env = {"HOME": str(home), "XDG_CONFIG_HOME": str(home / ".config"), "XDG_RUNTIME_DIR": str(runtime),
+               "LUMORA_BUILD_DIR": str(BUILD_DIR), "DISPLAY": display.name, "QT_QPA_PLATFORM": "xcb"}
+        # Orca's --replace ends every Orca of its user it can see, and Orca
+        # starts beside no other: a pid namespace keeps both to this session.
+        result = bus_session.run(lab, orca_session.SYSTEM_PYTHON, Path(__file__).resolve(), "--inner", env=env,
+                                 timeout=SESSION_SECONDS, within=("unshare", "--pid", "--fork", "--mount-proc"))
+        counts = bus_session.counts_of(result)
+    print(f"{counts['passed']} passed, {counts['failed']} failed")
+    return 0 if counts["failed"] == 0 else 1
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 2 and sys.argv[1] == "--inner":
+        sys.exit(inner())
+    sys.exit(outer())
