@@ -24,6 +24,10 @@ void ReportTable::keyPressEvent(QKeyEvent* event)
     if (SelectsCurrentRow(*event)) {
         event->accept();
         selectRow(currentRow());
+        // The view tells a screen reader of its current cell only when it
+        // moves: told once more, the row is read as now selected.
+        const QModelIndex current = currentIndex();
+        currentChanged(current, current);
         emit movedByKey();
         return;
     }
