@@ -18,9 +18,10 @@ from pathlib import Path
 SYSTEM_PYTHON = "/usr/bin/python3"
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 WRAPPER = Path(__file__).resolve().parent / "orca_line_buffered.py"
-# "SPEECH OUTPUT: 'Refresh push button.'{'established': False}", or "'q' {...}": the voice's
-# settings follow the text when it has any.
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{.*\})?\s*$")
+# "SPEECH OUTPUT: 'Refresh push button.'{'established': False}", "'q' {...}" or
+# "'Y:'[{...}]": the voice's settings, or a list of them, follow the text when it
+# has any.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\[?\{.*\}\]?)?\s*$")
 NEEDED = ("orca", "speech-dispatcher", "espeak-ng", "openbox")
 
 # Orca's own settings: its defaults, and each character echoed as it is

@@ -24,10 +24,6 @@ PROGRAM = BUILD_DIR / "ui" / "qt" / "lumora"
 SKIP_CODE = 77
 SESSION_SECONDS = 200
 STEP_SECONDS = 4
-# Orca 43 finds a combo box's new item through its selection interface,
-# which Qt 6.4 does not give, and drops the name change Qt sends instead;
-# the list's text event does not reach it either.
-COMBO_CHANGE = "Orca 43 hears no new item of a Qt 6.4 combo box"
 # A password no step may hear, typed in the administrator login; its letters
 # are all different from each other and from any other typed key.
 PASSWORD = "qzxj"
@@ -67,13 +63,12 @@ STEPS = [
     Step("Connect", keys=["Tab"], heard=["Connect push button"]),
     Step("Disconnect", keys=["Tab"], heard=["Disconnect push button"]),
     Step("Exit", keys=["Tab"], heard=["Exit push button"]),
-    # The lists say their item on focus, from the text they give.
+    # The lists say their item on focus, and a new one as a replaced text.
     Step("the drive letter list says its letter", keys=["Tab"],
          heard=["Available Drive Letters", "combo box", "Z:"]),
-    Step("a new letter is heard", keys=["Down"], heard=["Y:"], pending=COMBO_CHANGE),
+    Step("a new letter is heard", keys=["Down"], heard=["Y:"]),
     Step("the DHCP list says its value", keys=["Tab"], heard=["Receive DHCP", "combo box", "Disable"]),
-    Step("a new DHCP value is heard, and the old one again", keys=["Down", "Up"], heard=["Enable", "Disable"],
-         pending=COMBO_CHANGE),
+    Step("a new DHCP value is heard, and the old one again", keys=["Down", "Up"], heard=["Enable", "Disable"]),
     Step("About", keys=["Tab"], heard=["About push button"]),
     # Apply with the default login refused: the login dialog for the
     # device, where a typed password is never heard: the password field

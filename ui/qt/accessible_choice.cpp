@@ -12,6 +12,7 @@ class ChoiceChangeSpeaker final : public QObject {
 public:
     explicit ChoiceChangeSpeaker(QComboBox* choice) : QObject(choice), shown_(choice->currentText())
     {
+        setObjectName(kName);
         connect(choice, &QComboBox::currentTextChanged, this, [this, choice](const QString& now) {
             QAccessibleTextUpdateEvent event(choice, 0, shown_, now);
             shown_ = now;
@@ -21,12 +22,15 @@ public:
 
     static void AttachTo(QComboBox* choice)
     {
-        if (choice->findChild<ChoiceChangeSpeaker*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) {
+        // Found by its name: without a meta-object of its own, a search by
+        // its type would take any child for it.
+        if (choice->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly) == nullptr) {
             new ChoiceChangeSpeaker(choice);
         }
     }
 
 private:
+    static constexpr const char* kName = "lumora-choice-change-speaker";
     QString shown_;
 };
 
