@@ -159,7 +159,7 @@ class ScreenReaderSession(unittest.TestCase):
                 n for n in nodes(application) if n.get_name() == "Login" and n.get_role_name() == "dialog")
                 or dialogs, timeout=10), "no login dialog on the bus")
             self.assertEqual(dialogs[0].get_description(),
-                             "Administrator login for the device NAS-READ (10.77.1.20)")
+                             "Administrator login for the device NAS-READ (10.77.1.20), user admin")
             names = {(n.get_name(), n.get_role_name()) for n in nodes(dialogs[0])}
             self.assertIn(("User name", "text"), names)
             self.assertIn(("Password", "password text"), names)
