@@ -143,6 +143,40 @@ std::vector<std::wstring> LabelsBeforeTheirControls(HWND dialog, const DialogTem
     return labels;
 }
 
+// What the clipboard holds as text; empty when it holds none.
+std::wstring ClipboardText()
+{
+    std::wstring text;
+    if (OpenClipboard(nullptr) == FALSE) return text;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void ClearClipboard()
+{
+    if (OpenClipboard(nullptr) == FALSE) return;
+    EmptyClipboard();
+    CloseClipboard();
+}
+
+// `key` pressed with Ctrl held, as the control reads the keyboard's state.
+void PressWithControl(HWND control, WPARAM key)
+{
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(control, WM_KEYDOWN, key, 0);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+}
+
 class Win32ViewTest : public ProtocolTest {
 protected:
     void SetUp() override
@@ -514,29 +548,8 @@ TEST_F(Win32ViewTest, CtrlCAndTheContextMenuCopyTheSelectedRowAndTheRightButtonS
     Press(kRefreshButton);
     ClickDeviceRow(0);
     ForgetRecorded();
-    const auto clipboardText = [] {
-        std::wstring text;
-        if (OpenClipboard(nullptr) == FALSE) return text;
-        if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-            if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-                text = chars;
-                GlobalUnlock(data);
-            }
-        }
-        CloseClipboard();
-        return text;
-    };
-    const auto pressWithControl = [](HWND control, WPARAM key) {
-        BYTE keys[256] = {};
-        GetKeyboardState(keys);
-        keys[VK_CONTROL] = 0x80;
-        SetKeyboardState(keys);
-        SendMessageW(control, WM_KEYDOWN, key, 0);
-        keys[VK_CONTROL] = 0;
-        SetKeyboardState(keys);
-    };
-    pressWithControl(Item(kDeviceTable), 'C');
-    EXPECT_EQ(clipboardText(), L"NAS-OFFICE\t192.168.0.32\t255.255.255.0\t192.168.0.1\tDisable\t00:11:22:33:44:55");
+    PressWithControl(Item(kDeviceTable), 'C');
+    EXPECT_EQ(ClipboardText(), L"NAS-OFFICE\t192.168.0.32\t255.255.255.0\t192.168.0.1\tDisable\t00:11:22:33:44:55");
 
     // The right button on the second volume: the first stays selected, and
     // the menu's Copy copies it.
@@ -555,7 +568,7 @@ TEST_F(Win32ViewTest, CtrlCAndTheContextMenuCopyTheSelectedRowAndTheRightButtonS
     });
     SendMessageW(Item(kVolumeTable), WM_RBUTTONUP, 0, at);
     EXPECT_EQ(window.SelectedRow(kVolumeTable), 0);
-    EXPECT_EQ(clipboardText(), L"\\\\NAS-OFFICE\\public");
+    EXPECT_EQ(ClipboardText(), L"\\\\NAS-OFFICE\\public");
     EXPECT_TRUE(QuestionsAsked().empty());
 }
 
@@ -690,25 +703,7 @@ TEST_F(Win32ViewTest, TheKeyboardsMenuAndCtrlCCopyTheFocusedRow)
     ASSERT_EQ(window.SelectedRow(kDeviceTable), kNoRow);
     ForgetRecorded();
     const std::wstring device = L"NAS-OFFICE\t192.168.0.32\t255.255.255.0\t192.168.0.1\tDisable\t00:11:22:33:44:55";
-    const auto clipboardText = [] {
-        std::wstring text;
-        if (OpenClipboard(nullptr) == FALSE) return text;
-        if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-            if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-                text = chars;
-                GlobalUnlock(data);
-            }
-        }
-        CloseClipboard();
-        return text;
-    };
-    const auto emptyClipboard = [] {
-        if (OpenClipboard(nullptr) == FALSE) return;
-        EmptyClipboard();
-        CloseClipboard();
-    };
-
-    emptyClipboard();
+    ClearClipboard();
     static RECT menuBox;
     menuBox = {};
     SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR timer, DWORD) {
@@ -720,7 +715,7 @@ TEST_F(Win32ViewTest, TheKeyboardsMenuAndCtrlCCopyTheFocusedRow)
         PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
     });
     SendMessageW(Item(kDeviceTable), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Item(kDeviceTable)), MAKELPARAM(-1, -1));
-    EXPECT_EQ(clipboardText(), device);
+    EXPECT_EQ(ClipboardText(), device);
     RECT row{LVIR_BOUNDS, 0, 0, 0};
     SendMessageW(Item(kDeviceTable), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
     POINT under{row.left, row.bottom};
@@ -728,15 +723,9 @@ TEST_F(Win32ViewTest, TheKeyboardsMenuAndCtrlCCopyTheFocusedRow)
     EXPECT_LE(std::abs(menuBox.left - under.x) + std::abs(menuBox.top - under.y), 2)
         << "menu at " << menuBox.left << "," << menuBox.top << ", row ends at " << under.x << "," << under.y;
 
-    emptyClipboard();
-    BYTE keys[256] = {};
-    GetKeyboardState(keys);
-    keys[VK_CONTROL] = 0x80;
-    SetKeyboardState(keys);
-    SendMessageW(Item(kDeviceTable), WM_KEYDOWN, 'C', 0);
-    keys[VK_CONTROL] = 0;
-    SetKeyboardState(keys);
-    EXPECT_EQ(clipboardText(), device);
+    ClearClipboard();
+    PressWithControl(Item(kDeviceTable), 'C');
+    EXPECT_EQ(ClipboardText(), device);
 
     EXPECT_EQ(window.SelectedRow(kDeviceTable), kNoRow);
     EXPECT_TRUE(QuestionsAsked().empty());
