@@ -10,9 +10,10 @@
 #include <functional>
 #include <string>
 
+#include "tests/win32/client_drawing.h"
+#include "ui/win32/dialog_look.h"
 #include "ui/win32/win32_dialogs.h"
 #include "ui/win32/win32_front_end.h"
-#include "ui/win32/dialog_look.h"
 
 namespace {
 
@@ -71,25 +72,16 @@ struct Drawn {
 // reaches, and the darkest pixel of its left half, a stroke of the text.
 Drawn DrawnColours(HWND edit)
 {
-    RECT client{};
-    GetClientRect(edit, &client);
-    const HDC screen = GetDC(nullptr);
-    const HDC dc = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    ReleaseDC(nullptr, screen);
-    const HGDIOBJ before = SelectObject(dc, bitmap);
-    SendMessageW(edit, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
-    Drawn drawn{GetPixel(dc, client.right - 3, client.bottom / 2), 0};
+    const ClientDrawing drawing(edit);
+    const RECT& client = drawing.Client();
+    Drawn drawn{drawing.Pixel(client.right - 3, client.bottom / 2), 0};
     drawn.darkest = drawn.face;
-    for (int y = 1; y < client.bottom - 1; ++y) {
-        for (int x = 1; x < client.right / 2; ++x) {
-            const COLORREF pixel = GetPixel(dc, x, y);
+    for (LONG y = 1; y < client.bottom - 1; ++y) {
+        for (LONG x = 1; x < client.right / 2; ++x) {
+            const COLORREF pixel = drawing.Pixel(x, y);
             if (Luminance(pixel) < Luminance(drawn.darkest)) drawn.darkest = pixel;
         }
     }
-    SelectObject(dc, before);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
     return drawn;
 }
 

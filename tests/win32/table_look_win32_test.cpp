@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/main_view.h"
+#include "tests/win32/client_drawing.h"
 #include "ui/win32/dialog_look.h"
 #include "ui/win32/win32_front_end.h"
 #include "ui/win32/win32_main_window.h"
@@ -45,51 +46,20 @@ ResolvedFace Resolved(HWND control)
     return {asked.lfFaceName, asked.lfWeight, face, metrics.tmWeight};
 }
 
-RECT ClientOf(HWND window)
-{
-    RECT client{};
-    GetClientRect(window, &client);
-    return client;
-}
-
-// A bitmap of the screen's format, as the list paints on the screen.
-HBITMAP ScreenBitmap(const RECT& size)
-{
-    const HDC screen = GetDC(nullptr);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, size.right, size.bottom);
-    ReleaseDC(nullptr, screen);
-    return bitmap;
-}
-
 // A table's client area as it paints itself, kept for reading pixels.
 class Drawing {
 public:
-    explicit Drawing(HWND table)
-        : client_(ClientOf(table)),
-          dc_(CreateCompatibleDC(nullptr)),
-          bitmap_(ScreenBitmap(client_)),
-          before_(SelectObject(dc_, bitmap_))
-    {
-        SendMessageW(table, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_), PRF_CLIENT | PRF_ERASEBKGND);
-    }
-    ~Drawing()
-    {
-        SelectObject(dc_, before_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    Drawing(const Drawing&) = delete;
-    Drawing& operator=(const Drawing&) = delete;
+    explicit Drawing(HWND table) : drawing_(table) {}
 
     // The colour most of `box` has, and how far the pixel that stands out
     // most from it stands (the text's darkest on a light row, its lightest
     // on a dark one). The edge, where the focus rectangle runs, is left out.
     std::pair<COLORREF, double> Look(RECT box) const
     {
-        IntersectRect(&box, &box, &client_);
+        IntersectRect(&box, &box, &drawing_.Client());
         std::map<COLORREF, int> counts;
         for (LONG y = box.top + 1; y < box.bottom - 1; ++y) {
-            for (LONG x = box.left + 1; x < box.right - 1; ++x) ++counts[GetPixel(dc_, x, y)];
+            for (LONG x = box.left + 1; x < box.right - 1; ++x) ++counts[drawing_.Pixel(x, y)];
         }
         if (counts.empty()) return {CLR_INVALID, 1.0};
         const COLORREF background = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
@@ -101,10 +71,7 @@ public:
     }
 
 private:
-    RECT client_;
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ before_;
+    ClientDrawing drawing_;
 };
 
 void Fill(HWND table, const std::vector<std::vector<std::wstring>>& rows)

@@ -25,6 +25,7 @@
 #include "tests/fakes/fake_network_drives.h"
 #include "tests/fakes/recording_view.h"
 #include "tests/unit/protocol_fixture.h"
+#include "tests/win32/client_drawing.h"
 #include "ui/main_dialog.h"
 #include "ui/win32/dialog_look.h"
 #include "ui/win32/dialog_memory.h"
@@ -195,6 +196,16 @@ protected:
     }
 
     HWND Item(int id) const { return GetDlgItem(window.Window(), id); }
+    // A second device, answering after the first: the table's second row.
+    void AddArchiveDevice()
+    {
+        devices.push_back(ScriptedDevice{});
+        devices[1].profile.name = "ARCHIVE";
+        devices[1].profile.ipv4 = {192, 168, 0, 33};
+        devices[1].profile.hwAddress[5] = 0x33;
+        devices[1].answers = {{kVolumeQuestion, "archive"}};
+        devices[1].latencyMicroseconds = 9000;
+    }
 
     void Send(UINT message, WPARAM wParam, LPARAM lParam) { SendMessageW(window.Window(), message, wParam, lParam); }
 
@@ -574,12 +585,7 @@ TEST_F(Win32ViewTest, CtrlCAndTheContextMenuCopyTheSelectedRowAndTheRightButtonS
 
 TEST_F(Win32ViewTest, ARowReachedByKeyIsSelectedAsAClickSelectsItOncePerKey)
 {
-    devices.push_back(ScriptedDevice{});
-    devices[1].profile.name = "ARCHIVE";
-    devices[1].profile.ipv4 = {192, 168, 0, 33};
-    devices[1].profile.hwAddress[5] = 0x33;
-    devices[1].answers = {{kVolumeQuestion, "archive"}};
-    devices[1].latencyMicroseconds = 9000; // the second row
+    AddArchiveDevice();
     Press(kRefreshButton);
     ASSERT_EQ(window.RowCount(kDeviceTable), 2);
     ClickDeviceRow(0);
@@ -648,12 +654,7 @@ TEST_F(Win32ViewTest, ARefreshLeavesTheFocusOnRefreshAndTheKeyboardAliveMeanwhil
 // steps), the next Down the row after it.
 TEST_F(Win32ViewTest, TheFirstDownOrSpaceSelectsTheFocusedRow)
 {
-    devices.push_back(ScriptedDevice{});
-    devices[1].profile.name = "ARCHIVE";
-    devices[1].profile.ipv4 = {192, 168, 0, 33};
-    devices[1].profile.hwAddress[5] = 0x33;
-    devices[1].answers = {{kVolumeQuestion, "archive"}};
-    devices[1].latencyMicroseconds = 9000; // the second row
+    AddArchiveDevice();
     const struct {
         int table;
         WPARAM key;
@@ -745,27 +746,19 @@ TEST_F(Win32ViewTest, TheSelectedRowStaysInSightWithoutTheFocus)
         SCOPED_TRACE(id);
         const HWND table = Item(id);
         EXPECT_NE(GetWindowLongPtrW(table, GWL_STYLE) & LVS_SHOWSELALWAYS, 0);
-        RECT client;
-        GetClientRect(table, &client);
-        const HDC screen = GetDC(nullptr);
-        const HDC dc = CreateCompatibleDC(screen);
-        const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-        ReleaseDC(nullptr, screen);
-        const HGDIOBJ before = SelectObject(dc, bitmap);
-        SendMessageW(table, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+        const ClientDrawing drawing(table);
+        const RECT& client = drawing.Client();
         RECT row{LVIR_BOUNDS, 0, 0, 0};
         SendMessageW(table, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
         // Right of the last column's short text, in the row's background.
         const int y = (row.top + row.bottom) / 2;
-        EXPECT_EQ(GetPixel(dc, std::min(row.right, client.right) - 4, y), kSelectionColour);
+        EXPECT_EQ(drawing.Pixel(std::min(row.right, client.right) - 4, y), kSelectionColour);
         if (window.RowCount(id) > 1) {
             SendMessageW(table, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
-            EXPECT_NE(GetPixel(dc, std::min(row.right, client.right) - 4, (row.top + row.bottom) / 2), kSelectionColour)
+            EXPECT_NE(drawing.Pixel(std::min(row.right, client.right) - 4, (row.top + row.bottom) / 2),
+                      kSelectionColour)
                 << "the other rows stay plain";
         }
-        SelectObject(dc, before);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
     }
     ShowWindow(window.Window(), SW_HIDE);
 }
