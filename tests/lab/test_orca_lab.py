@@ -54,8 +54,7 @@ STEPS = [
          heard=["NAS-", "10.77.1.2", "255.255.255.0", "Waiting for the device's answer"]),
     Step("Refresh", keys=["Tab"], heard=["Refresh push button"]),
     Step("Configuration", keys=["Tab"], heard=["Configuration push button"]),
-    Step("the address field", keys=["Tab"], heard=["IP address", "10.77.1.2"],
-         pending="Orca 43 says a panel's name and role, not the whole address given as its value"),
+    Step("the address field", keys=["Tab"], heard=["IP address 10.77.1.2"]),
     Step("the netmask field", keys=["Tab"], heard=["Netmask"]),
     Step("the gateway field", keys=["Tab"], heard=["Gateway"]),
     Step("Apply", keys=["Tab"], heard=["Apply push button"]),
@@ -82,6 +81,10 @@ STEPS = [
     # The focus kept on Refresh through the search: Tab from there is
     # Configuration.
     Step("the focus is on Refresh again", keys=["Tab"], heard=["Configuration push button"]),
+    # The address said on entering the field is the one it holds now: the
+    # typed part moves the focus on to the second, and back out.
+    Step("a changed address is heard as it now is", keys=["Tab", "1", "9", "2"] + ["shift+Tab"] * 2 + ["Tab"],
+         heard=["IP address 192."]),
 ]
 
 

@@ -228,8 +228,9 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(window.driveLetterChoice)->textInterface()->selectionCount(), 0);
     }
 
-    // An address field says the whole address as its value, kept up to date
-    // as the parts are typed or set; the parts keep their own names.
+    // An address field says the whole address as its value and at the end of
+    // its name, kept up to date as the parts are typed or set; the parts keep
+    // their own names.
     void anAddressFieldSaysItsWholeAddress()
     {
         QtMainWindow window;
@@ -239,8 +240,10 @@ private slots:
         Ipv4AddressField* field = window.addressField;
         field->Clear();
         QCOMPARE(Said(field, QAccessible::Value), QString());
+        QCOMPARE(Said(field), QString("IP address"));
         field->SetAddress(0x0A4D0114);
         QCOMPARE(Said(field, QAccessible::Value), QString("10.77.1.20"));
+        QCOMPARE(Said(field), QString("IP address 10.77.1.20"));
 
         field->Clear();
         field->FocusPart(0);
@@ -259,6 +262,7 @@ private slots:
             }
             QVERIFY2(Said(field, QAccessible::Value) == step.value, qPrintable(Said(field, QAccessible::Value)));
         }
+        QCOMPARE(Said(field), QString("IP address 192.168.1."));
         QCOMPARE(Said(field->Part(2)), QString("IP address, part 3 of 4"));
         QCOMPARE(RoleOf(field), QAccessible::Grouping);
     }

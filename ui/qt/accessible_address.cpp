@@ -12,7 +12,11 @@ public:
 
     QString text(QAccessible::Text type) const override
     {
-        if (type == QAccessible::Value) return static_cast<Ipv4AddressField*>(widget())->ShownAddress();
+        const QString address = static_cast<Ipv4AddressField*>(widget())->ShownAddress();
+        if (type == QAccessible::Value) return address;
+        // Orca says a group's label, name and role as the focus enters one
+        // of its parts, never its value: the address goes in the name too.
+        if (type == QAccessible::Name && !address.isEmpty()) return QAccessibleWidget::text(type) + ' ' + address;
         return QAccessibleWidget::text(type);
     }
 };

@@ -109,7 +109,11 @@ QString Ipv4AddressField::ShownAddress() const
     return texts.join('.');
 }
 
-// A screen reader hears the field as one address, typed or set.
+// A screen reader hears the field as one address, typed or set. Its name,
+// which ends with the address, is asked afresh as the focus enters the
+// field: a name-changed event for each part set is not sent, for a window
+// of three fields sends twenty-four at each device chosen, and Orca then let
+// the search's notice that followed them go unsaid.
 void Ipv4AddressField::TellAddressChanged()
 {
     QAccessibleValueChangeEvent event(this, ShownAddress());
