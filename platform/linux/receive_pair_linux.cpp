@@ -1,4 +1,4 @@
-#include "platform/linux/receive_pair_linux.h"
+#include "platform/posix/receive_pair.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -12,6 +12,13 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+
+// On Linux a socket bound to the wildcard address and tied to an interface
+// takes the unicast replies of every address of that interface, and a socket
+// bound to a unicast address never sees the group. So each endpoint has two:
+// one bound to its own address, which gets exactly the unicast replies sent
+// there, and one bound to the group and joined on the address's interface
+// alone, which gets the group datagrams arriving there.
 
 namespace {
 

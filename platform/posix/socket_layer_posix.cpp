@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/linux/receive_pair_linux.h"
+#include "platform/posix/receive_pair.h"
 
 namespace {
 

@@ -2,7 +2,11 @@
 """The layers stand one on another and never back: the link graph of every
 target has no cycle, the window's kernel and its parts link only what lies
 under them, and no file of a layer includes one that lies above it or beside
-it (a front-end includes none of the window's parts either).
+it (a front-end includes none of the window's parts either). Under the
+platform's interfaces each system's folder includes only its own and what it
+builds on (Linux on POSIX), and elsewhere only a file named for a system
+(`*_linux.cpp`, `*_win32.cpp`) or the front-end of that system includes
+that system's folder.
 
     layers_test.py SOURCE_DIR CMAKE GENERATOR [TOOLCHAIN_FILE]
 
@@ -20,17 +24,36 @@ KERNEL = {"app"}
 SUBSYSTEMS = {"devices", "lan", "drives", "webui"}
 BELOW = {"protocol", "platform"}
 
-# What the files of each folder may include, by the include's first folder
-# (ui/qt/ and ui/win32/ count as folders of their own).
+# The folders of the systems under platform/, and what each builds on.
+SYSTEMS = {
+    "platform/posix": {"platform/posix"},
+    "platform/linux": {"platform/linux", "platform/posix"},
+    "platform/win32": {"platform/win32"},
+}
+
+# What the files of each folder may include, by the include's folder (the
+# sub-folders of ui/, platform/ and tools/ count as folders of their own).
 ALLOWED_INCLUDES = {
+    "platform": {"platform"},
+    **{name: {"platform"} | builds_on for name, builds_on in SYSTEMS.items()},
     "protocol": {"protocol", "platform"},
     "app": KERNEL | BELOW,
     **{name: {name} | KERNEL | BELOW for name in SUBSYSTEMS},
     "ui": {"ui"} | SUBSYSTEMS | KERNEL | BELOW,
-    # The front-ends reach the handlers through the routing table of ui/.
-    "ui/qt": {"ui/qt", "ui"} | KERNEL | BELOW,
-    "ui/win32": {"ui/win32", "ui"} | KERNEL | BELOW,
+    # The front-ends reach the handlers through the routing table of ui/;
+    # each is the front-end of one system.
+    "ui/qt": {"ui/qt", "ui"} | KERNEL | BELOW | SYSTEMS["platform/linux"],
+    "ui/win32": {"ui/win32", "ui"} | KERNEL | BELOW | SYSTEMS["platform/win32"],
+    # The companion takes the program's parts as the window does; the
+    # simulator stands for a device and shares nothing with the program.
+    "tools/cli": {"tools/cli"} | SUBSYSTEMS | KERNEL | BELOW,
+    "tools/devsim": {"tools/devsim"},
+    "tools/win32-path": {"tools/win32-path"},
 }
+
+# A file named for a system (`drive_restore_linux.cpp`) may include that
+# system's folder wherever it lives.
+SYSTEM_OF_FILE = re.compile(r"_(posix|linux|win32)$")
 
 # The library of each folder, and what may lie anywhere under it.
 LIBRARIES = {
@@ -50,9 +73,14 @@ EDGE = re.compile(r'^\s*"(node\d+)" -> "(node\d+)"', re.MULTILINE)
 
 def folder_of_include(path):
     parts = path.split("/")
-    if parts[0] == "ui" and len(parts) > 2:
-        return "ui/" + parts[1]
+    if parts[0] in ("ui", "platform", "tools") and len(parts) > 2:
+        return parts[0] + "/" + parts[1]
     return parts[0] if len(parts) > 1 else None
+
+
+def allowed_for(file, allowed):
+    named = SYSTEM_OF_FILE.search(file.stem)
+    return allowed | SYSTEMS["platform/" + named.group(1)] if named else allowed
 
 
 def include_faults(source):
@@ -65,7 +93,7 @@ def include_faults(source):
                 continue
             for included in INCLUDE.findall(file.read_text(encoding="utf-8")):
                 layer = folder_of_include(included)
-                if layer is not None and layer not in allowed:
+                if layer is not None and layer not in allowed_for(file, allowed):
                     faults.append(f"{file.relative_to(source)} includes {included}")
     return faults
 

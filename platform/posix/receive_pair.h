@@ -5,12 +5,10 @@
 
 #include "platform/socket_layer.h"
 
-// One endpoint's receive side on Linux. A socket bound to the wildcard address
-// and tied to an interface takes the unicast replies of every address of that
-// interface, and a socket bound to a unicast address never sees the group. So
-// each endpoint has two: one bound to its own address, which gets exactly the
-// unicast replies sent there, and one bound to the group and joined on the
-// address's interface alone, which gets the group datagrams arriving there.
+// One endpoint's receive side, as the POSIX socket layer asks for it: two
+// sockets, one for the unicast replies sent to the endpoint's own address and
+// one for the group datagrams arriving on its interface. How a system binds
+// and joins them to get exactly that is its own (linux/receive_pair_linux.cpp).
 struct ReceivePair {
     int unicast;
     int group;
