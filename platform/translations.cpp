@@ -78,13 +78,18 @@ std::string TranslateFilled(const char* english, std::initializer_list<std::stri
 
 std::string TranslateLines(const std::string& text)
 {
-    const char* whole = Translate(text.c_str());
+    return TranslateLinesIn(UserCatalog(), text);
+}
+
+std::string TranslateLinesIn(const Catalog* catalog, const std::string& text)
+{
+    const char* whole = TranslateIn(catalog, text.c_str());
     if (whole != text.c_str()) return whole;
     std::string translated;
     size_t start = 0;
     while (start <= text.size()) {
         const size_t end = std::min(text.find('\n', start), text.size());
-        translated += Translate(text.substr(start, end - start).c_str());
+        translated += TranslateIn(catalog, text.substr(start, end - start).c_str());
         if (end == text.size()) break;
         translated += '\n';
         start = end + 1;

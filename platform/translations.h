@@ -59,6 +59,7 @@ std::string TranslateFilled(const char* english, std::initializer_list<std::stri
 // it, else each line that it has (a heading above lines of detail from the
 // system keeps the detail as it came).
 std::string TranslateLines(const std::string& text);
+std::string TranslateLinesIn(const Catalog* catalog, const std::string& text);
 
 // The user's languages as the system has them, most wanted first.
 std::vector<std::string> UserLanguages();

@@ -9,6 +9,8 @@ namespace {
 
 const CatalogEntry kEntries[] = {
     {"Cancel", "Abbrechen"},
+    {"Line one", "Zeile eins"},
+    {"Line one\nLine two", "Zeilen eins und zwei"},
     {"No device can be found through these local addresses:", "Über diese lokalen Adressen ist kein Gerät zu finden:"},
     {"Searching through {1}\u2026", "Suche über {1} \u2026"},
     {"{1} and {2}", "{1} und {2}"},
@@ -50,6 +52,29 @@ TEST(TranslationsTest, PlacesAreFilledInWhateverOrderThePatternHasThem)
             filled = FillIn(c.pattern, {c.values[0], c.values[1]});
         }
         EXPECT_EQ(filled, c.filled) << c.pattern;
+    }
+}
+
+// A message box's text: the whole text when the catalog has it, else line
+// by line, a line it lacks (the system's detail) kept as it came.
+TEST(TranslationsTest, AMessageIsTranslatedWholeFirstThenLineByLine)
+{
+    struct Case {
+        const char* text;
+        const char* translated;
+    };
+    const Case cases[] = {
+        {"Line one\nLine two", "Zeilen eins und zwei"},
+        {"Line one\nLine three", "Zeile eins\nLine three"},
+        {"Cancel\n\nCancel", "Abbrechen\n\nAbbrechen"},
+        {"Cancel\n", "Abbrechen\n"},
+        {"\nCancel", "\nAbbrechen"},
+        {"Refresh", "Refresh"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TranslateLinesIn(&kGerman, c.text), c.translated) << c.text;
+        EXPECT_EQ(TranslateLinesIn(nullptr, c.text), c.text);
     }
 }
 
