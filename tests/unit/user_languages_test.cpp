@@ -9,7 +9,7 @@
 namespace {
 
 // As gettext reads the environment: LANGUAGE's list unless the messages'
-// locale is C, which means English.
+// locale is C or POSIX, which mean English.
 TEST(TranslationsTest, TheUsersLanguagesComeFromTheLocaleAndLanguage)
 {
     struct Case {
@@ -24,6 +24,7 @@ TEST(TranslationsTest, TheUsersLanguagesComeFromTheLocaleAndLanguage)
         {"fr:de", "", "", "de_DE.UTF-8", {"fr", "de"}},
         {"fr:de", "", "", "C", {}},
         {"fr", "", "", "C.UTF-8", {}},
+        {"fr:de", "", "POSIX", "de_DE.UTF-8", {}},
         {"", "ja_JP.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8", {"ja_JP"}},
         {"", "", "de_CH.UTF-8@euro", "fr_FR.UTF-8", {"de_CH"}},
         {"", "", "", "", {}},
