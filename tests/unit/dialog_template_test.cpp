@@ -129,6 +129,38 @@ TEST(AccessibleNamesTest, EveryControlIsNamedByItsLabelOrTheTemplate)
     EXPECT_EQ(AddressPartName("Gateway", 3), "Gateway, part 4 of 4");
 }
 
+// A label's closing colon is not said, the full-width one of Japanese
+// labels neither; a label of a colon alone names nothing.
+TEST(AccessibleNamesTest, ALabelIsSaidWithoutItsColon)
+{
+    struct Case {
+        const char* label;
+        const char* name; // of the field after it
+        int labelIndex;
+    };
+    const Case cases[] = {
+        {"Netmask :", "Netmask", 0},
+        {"\u30b5\u30d6\u30cd\u30c3\u30c8\u30de\u30b9\u30af\uff1a", "\u30b5\u30d6\u30cd\u30c3\u30c8\u30de\u30b9\u30af",
+         0},
+        {"Passwort\uff1a :", "Passwort", 0},
+        {"\uff1a", "", -1},
+        {" : ", "", -1},
+    };
+    for (const Case& c : cases) {
+        DialogTemplate dialog;
+        ControlTemplate label;
+        label.kind = "label";
+        label.text = c.label;
+        ControlTemplate field;
+        field.kind = "ipfield";
+        field.id = 1006;
+        dialog.controls = {label, field};
+        const std::vector<ControlNaming> namings = NameControls(dialog);
+        EXPECT_EQ(namings[1].name, c.name) << c.label;
+        EXPECT_EQ(namings[1].labelIndex, c.labelIndex) << c.label;
+    }
+}
+
 TEST(DialogUnitsTest, ConvertAsTheClassicFrameworkDoes)
 {
     // 52 letters 312 px wide: 12 per pair, (12 + 1) / 2 = 6 px average.
