@@ -4,7 +4,8 @@
 # the builds: build/ (or $LUMORA_BUILD_DIR) for everything the Linux edition
 # compiles, and build-windows/ (or $LUMORA_WINDOWS_BUILD_DIR) for the sources
 # only the Windows edition compiles, read with the MinGW-w64 headers. Run it
-# after both builds.
+# after both builds. A unit unchanged since it last passed is not checked
+# again (scripts/tidy_units.py keeps the verdicts outside the checkout).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMORA_BUILD_DIR:-$top/build}
@@ -29,27 +30,18 @@ for entry in json.load(open(commands)):
 EOF
 }
 
-# Runs clang-tidy over the units on every core; prints each warning once, and
-# fails then.
+# Runs clang-tidy over the units on every core, but for those unchanged since
+# they last passed; prints each warning once, and fails then.
 tidy() {
   local name=$1 database=$2
   shift 2
-  local log
-  log=$(mktemp)
-  if ! xargs -a /dev/stdin -P "$(nproc)" -n 2 clang-tidy -p "$database" --quiet "$@" >"$log" 2>&1; then
-    # A header's warning comes once for every unit that includes it.
-    grep -E ': (warning|error): ' "$log" | sort -u >&2
-    rm -f "$log"
-    echo "clang-tidy found the above in the $name sources" >&2
-    exit 1
-  fi
-  rm -f "$log"
+  python3 "$top/scripts/tidy_units.py" "$name" "$database" "$@"
 }
 
 [[ -f $build/compile_commands.json ]] || { echo "no $build/compile_commands.json: build first" >&2; exit 1; }
 mapfile -t units < <(own_units "$build/compile_commands.json" "")
-printf '%s\n' "${units[@]}" | tidy Linux "$build"
-echo "clang-tidy: ${#units[@]} units of the Linux edition, no warning"
+checked=$(printf '%s\n' "${units[@]}" | tidy Linux "$build")
+echo "clang-tidy, the Linux edition: $checked, no warning"
 
 [[ -f $windows/compile_commands.json ]] ||
   { echo "no $windows/compile_commands.json: build the Windows edition first" >&2; exit 1; }
@@ -66,6 +58,6 @@ done < <(x86_64-w64-mingw32-g++-posix -xc++ -E -v - </dev/null 2>&1 |
 # the programs' and tools' Windows files beside their Linux ones.
 mapfile -t units < <(comm -23 <(own_units "$windows/compile_commands.json" .cpp | sort -u) \
   <(own_units "$build/compile_commands.json" "" | sort -u))
-printf '%s\n' "${units[@]}" | tidy Windows "$windows" --extra-arg=--target=x86_64-w64-mingw32 \
-  --extra-arg=-nostdinc++ "${mingw_includes[@]}"
-echo "clang-tidy: ${#units[@]} units only the Windows edition compiles, no warning"
+checked=$(printf '%s\n' "${units[@]}" | tidy Windows "$windows" --extra-arg=--target=x86_64-w64-mingw32 \
+  --extra-arg=-nostdinc++ "${mingw_includes[@]}")
+echo "clang-tidy, what only the Windows edition compiles: $checked, no warning"

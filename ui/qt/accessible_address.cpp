@@ -12,7 +12,7 @@ public:
 
     QString text(QAccessible::Text type) const override
     {
-        const QString address = static_cast<Ipv4AddressField*>(widget())->ShownAddress();
+        QString address = static_cast<Ipv4AddressField*>(widget())->ShownAddress();
         if (type == QAccessible::Value) return address;
         // Orca says a group's label, name and role as the focus enters one
         // of its parts, never its value: the address goes in the name too.
