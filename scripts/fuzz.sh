@@ -24,17 +24,22 @@ CXX=clang++ LUMORA_BUILD_DIR="$build" bash "$top/scripts/build.sh" -DLUMORA_FUZZ
 # Undefined behaviour ends the run like a memory fault does.
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 mkdir -p "$build/artifacts"
-for target in reply_intake request_handling; do
-  # Reply inputs carry several datagrams of up to 4200 bytes each.
-  case $target in
-    reply_intake) max_len=12000 ;;
-    *) max_len=4200 ;;
-  esac
-  corpus="$build/corpus/$target"
-  log="$build/$target.log"
+fuzz() {
+  local target=$1 max_len=$2
+  local corpus="$build/corpus/$target" log="$build/$target.log"
   mkdir -p "$corpus"
   "$build/tests/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
     -artifact_prefix="$build/artifacts/$target-" "$corpus" >"$log" 2>&1 ||
-    { tail -n 40 "$log"; echo "fuzz target $target failed; its input is in $build/artifacts/" >&2; exit 1; }
+    { tail -n 40 "$log"; echo "fuzz target $target failed; its input is in $build/artifacts/" >&2; return 1; }
   echo "fuzzing $target for ${seconds}s: $(grep -o 'Done [0-9]* runs' "$log"), corpus of $(find "$corpus" -type f | wc -l) inputs, no fault"
-done
+}
+
+# Both targets at once, each on a core of its own; each says its own verdict.
+# Reply inputs carry several datagrams of up to 4200 bytes each.
+fuzz reply_intake 12000 >"$build/reply_intake.verdict" 2>&1 &
+replies=$!
+status=0
+fuzz request_handling 4200 || status=1
+wait "$replies" || status=1
+cat "$build/reply_intake.verdict"
+exit $status
