@@ -1,7 +1,9 @@
-"""The lab's own tools: a bus session that is cut short, a display number
-that another run takes at the same moment, and the lab session's browser,
-which is the lab's own and never the caller's."""
+"""The lab's own tools: a bus session that is cut short, displays started at
+the same moment, and the lab session's browser, which is the lab's own and
+never the caller's."""
 
+import contextlib
+import concurrent.futures
 import os
 import shutil
 import subprocess
@@ -59,24 +61,18 @@ class LabToolsTest(unittest.TestCase):
         alive = [(pid, name) for pid, name in seen.items() if running_name(pid) == name]
         self.assertEqual(alive, [], "processes of the session outlived it")
 
-    def test_a_display_number_another_run_takes_meanwhile_is_not_used_as_ours(self):
+    def test_displays_started_at_once_each_get_a_number_of_their_own_and_outlive_each_other(self):
         if not shutil.which("Xvfb") or not shutil.which("xdpyinfo"):
             self.skipTest("needs Xvfb and xdpyinfo")
-        with xdisplay.XDisplay() as other:
-            class Late(xdisplay.XDisplay):
-                """Saw the other's number free just before it was taken; its
-                own server, still starting, has not yet given the number up."""
-
-                def _looks_free(self, number):
-                    return number == other.number or (number > other.number and super()._looks_free(number))
-
-                def _server_command(self):
-                    return ["sleep", "30"] if self.number == other.number else super()._server_command()
-
-            with Late() as ours:
-                self.assertNotEqual(ours.number, other.number)
-                self.assertIsNone(ours.process.poll())
-
+        answers = lambda display: subprocess.run(["xdpyinfo", "-display", display.name],
+                                                 capture_output=True).returncode == 0
+        with contextlib.ExitStack() as stack:
+            with concurrent.futures.ThreadPoolExecutor(4) as pool:
+                displays = list(pool.map(lambda _: stack.enter_context(xdisplay.XDisplay()), range(4)))
+            self.assertEqual(len({display.number for display in displays}), 4)
+            # A server that ends takes nothing of another's with it.
+            displays[0].close()
+            self.assertEqual([answers(display) for display in displays[1:]], [True] * 3)
 
     def test_the_lab_session_opens_a_web_interface_in_the_labs_browser_not_the_callers(self):
         # The caller's own desktop: a default browser and an xdg-open that

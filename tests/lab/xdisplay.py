@@ -2,6 +2,7 @@
 things the tests do with it: find a window, click in it, take a screenshot."""
 
 import os
+import select
 import shutil
 import subprocess
 import tempfile
@@ -22,25 +23,40 @@ class XDisplay:
 
     def __enter__(self):
         self.runtime = tempfile.mkdtemp(prefix="lumora-xdisplay-runtime-")
-        for number in range(90, 140):
-            if not self._looks_free(number):
-                continue
-            self.number = number
-            self.process = subprocess.Popen(self._server_command(), stdin=subprocess.DEVNULL,
-                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            if self._wait_ready():
-                return self
-            stop_process(self.process)
-            self.process = None
-        self.close()
-        raise RuntimeError("no X display could be started")
+        # The server takes the first display number free and says it once it
+        # answers: runs side by side never race for a number.
+        read, write = os.pipe()
+        try:
+            self.process = subprocess.Popen(self._server_command(write), pass_fds=(write,),
+                                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.DEVNULL)
+        finally:
+            os.close(write)
+        with os.fdopen(read, "rb") as said:
+            self.number = self._read_number(said)
+        if self.number is None:
+            self.close()
+            raise RuntimeError("no X display could be started")
+        return self
+
+    def _server_command(self, number_fd):
+        return ["Xvfb", "-displayfd", str(number_fd), "-screen", "0", self.size, "-nolisten", "tcp"]
 
     @staticmethod
-    def _looks_free(number):
-        return not Path(f"/tmp/.X11-unix/X{number}").exists() and not Path(f"/tmp/.X{number}-lock").exists()
-
-    def _server_command(self):
-        return ["Xvfb", self.name, "-screen", "0", self.size, "-nolisten", "tcp"]
+    def _read_number(said, timeout=10):
+        """The display number the server wrote, or None when it wrote none
+        within `timeout` seconds."""
+        deadline = time.monotonic() + timeout
+        text = b""
+        while not text.endswith(b"\n"):
+            remaining = deadline - time.monotonic()
+            if remaining <= 0 or not select.select([said], [], [], remaining)[0]:
+                return None
+            chunk = os.read(said.fileno(), 16)
+            if not chunk:
+                return None
+            text += chunk
+        return int(text) if text.strip().isdigit() else None
 
     def __exit__(self, *exc):
         self.close()
@@ -61,25 +77,6 @@ class XDisplay:
         # An attached display runs in its caller's session and runtime folder.
         runtime = self.runtime if self.runtime is not None else os.environ.get("XDG_RUNTIME_DIR", "")
         return dict(os.environ, DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
-
-    def _owns_display(self):
-        """Whether the server holding the display's lock is ours: another run
-        may have taken the number between our look and our start, and then
-        its server answers there while ours gives up."""
-        try:
-            return int(Path(f"/tmp/.X{self.number}-lock").read_text().strip()) == self.process.pid
-        except (OSError, ValueError):
-            return False
-
-    def _wait_ready(self, timeout=10):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if self.process.poll() is not None:
-                return False
-            if subprocess.run(["xdpyinfo", "-display", self.name], capture_output=True).returncode == 0:
-                return self._owns_display()
-            time.sleep(0.1)
-        return False
 
     def find_window(self, title, timeout=20):
         deadline = time.monotonic() + timeout

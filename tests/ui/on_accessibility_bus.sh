@@ -5,17 +5,32 @@
 # its accessibility events at all (under the offscreen platform it sends
 # none). Nothing of the session outlives the program.
 set -u
-for tool in xvfb-run dbus-run-session /usr/libexec/at-spi-bus-launcher; do
+for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher; do
   if ! command -v "$tool" >/dev/null; then
     echo "on-accessibility-bus: $tool is missing; skipped" >&2
     exit 77
   fi
 done
 runtime=$(mktemp -d)
-trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR=$runtime
+# The server takes the first display number free and says it once it
+# answers: runs beside this one never race for a number.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$runtime/display" </dev/null >/dev/null 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$runtime"' EXIT
+for _ in $(seq 100); do
+  [[ -s $runtime/display ]] && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.1
+done
+number=$(head -n 1 "$runtime/display")
+if [[ ! $number =~ ^[0-9]+$ ]]; then
+  echo "on-accessibility-bus: the X server did not start" >&2
+  exit 1
+fi
+export DISPLAY=:$number
 # shellcheck disable=SC2016 # expanded by the inner shell
-exec xvfb-run -a -s "-nolisten tcp" dbus-run-session -- bash -c '
+dbus-run-session -- bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   launcher=$!
   QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LUMORA_ACCESSIBILITY_BUS=1 "$@"
