@@ -83,7 +83,8 @@ int LoginStatus(LoginOutcome outcome)
     switch (outcome) {
     case LoginOutcome::Accepted: return kSuccess;
     case LoginOutcome::Refused: return Fail(kWrongAdminPasswordText, kRefused);
-    case LoginOutcome::Unanswered: break;
+    case LoginOutcome::Unanswered:
+    case LoginOutcome::Cancelled: break;
     }
     return Fail(kNoAnswerText, kNoAnswer);
 }
@@ -106,6 +107,7 @@ int LogInAsDefaultAdministrator(ProtocolSession& session)
                             password);
         if (asked == kSuccess) CopyTextField(session.selectionContext.password, password);
         WipeSecret(password);
+        return true;
     });
     WipeSecret(defaults.password);
     if (asked != kSuccess) return asked;
