@@ -30,6 +30,9 @@ public:
     // One box with a fixed text (UTF-8, lines parted by '\n'), a caption, an
     // icon and an OK button; returns when it is closed.
     virtual void ShowMessage(const char* text, const char* caption, MessageIcon icon) = 0;
+    // A question with Yes and No, No the default (Enter answers No), and
+    // the question icon: 1 after Yes, 0 after No or a close.
+    virtual int AskYesNo(const char* text, const char* caption) = 0;
     // The About box, over the main window.
     virtual void ShowAbout() = 0;
     // A fresh login dialog, shown once: 1 after OK with what was typed, 0

@@ -34,8 +34,8 @@ std::string ShareLoginPurpose(const std::string& remoteName)
     return TranslateFilled("Login for the share {1}", {remoteName});
 }
 
-void ShowLoginDialog(LumoraSession& session, DialogServices& dialogs, SystemFacts& facts, const char* defaultUserName,
-                     const std::string& purpose)
+int ShowLoginDialog(LumoraSession& session, DialogServices& dialogs, SystemFacts& facts, const char* defaultUserName,
+                    const std::string& purpose)
 {
     char initialUser[kLoginTextSize] = {};
     bool userNameEnabled = true;
@@ -54,9 +54,11 @@ void ShowLoginDialog(LumoraSession& session, DialogServices& dialogs, SystemFact
                                           ? purpose
                                           : TranslateFilled("{1}, user {2}", {purpose, initialUser});
     LoginAnswer answer{};
-    if (dialogs.RunLoginDialog({initialUser, userNameEnabled, spokenPurpose.c_str()}, answer) != 0) {
+    const int accepted = dialogs.RunLoginDialog({initialUser, userNameEnabled, spokenPurpose.c_str()}, answer);
+    if (accepted != 0) {
         CopyTextField(session.selectionContext.userName, answer.userName);
         CopyTextField(session.selectionContext.password, answer.password);
     }
     WipeSecret(answer.password);
+    return accepted != 0 ? 1 : 0;
 }

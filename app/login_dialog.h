@@ -11,9 +11,10 @@
 // After OK the typed texts replace userName and password in the selection
 // context; after Cancel both stay as they were. `purpose` is what a screen
 // reader says the dialog is for; a user name that cannot be changed is
-// said after it ("…, user admin").
-void ShowLoginDialog(LumoraSession& session, DialogServices& dialogs, SystemFacts& facts, const char* defaultUserName,
-                     const std::string& purpose);
+// said after it ("…, user admin"). 1 after OK, 0 after Cancel or a close:
+// a cancelled login ends the caller's action.
+int ShowLoginDialog(LumoraSession& session, DialogServices& dialogs, SystemFacts& facts, const char* defaultUserName,
+                    const std::string& purpose);
 
 // "Administrator login for the device NAS-OFFICE (192.168.0.32)", or with
 // the address alone when the list has no name for it.

@@ -67,11 +67,20 @@ private:
     std::string reason_;
 };
 
-void AskForShareLogin(const Attempts& attempts)
+// How the attempts of one Connect ended.
+enum class Connection { Made, Failed, Cancelled };
+
+Connection MadeOrFailed(bool made)
+{
+    return made ? Connection::Made : Connection::Failed;
+}
+
+// false when the user cancelled the login.
+bool AskForShareLogin(const Attempts& attempts)
 {
     WindowContext& window = attempts.Window();
-    ShowLoginDialog(window.Session(), window.Dialogs(), window.Services().facts, "",
-                    ShareLoginPurpose(attempts.RemoteName()));
+    return ShowLoginDialog(window.Session(), window.Dialogs(), window.Services().facts, "",
+                           ShareLoginPurpose(attempts.RemoteName())) != 0;
 }
 
 // "Failed to map drive.", with the system's reason under it when there is one.
@@ -94,19 +103,21 @@ std::string NetworkUserName(NetworkDrives& drives)
 }
 
 // The old NT systems: the dialog first, then a few attempts with what was typed.
-bool ConnectOldNt(Attempts& attempts)
+Connection ConnectOldNt(Attempts& attempts)
 {
-    AskForShareLogin(attempts);
+    if (!AskForShareLogin(attempts)) return Connection::Cancelled;
     const SelectionContext& selectionContext = attempts.Window().Session().selectionContext;
     for (int i = 0; i < kOldNtAttempts; ++i) {
-        if (attempts.Run(selectionContext.userName, selectionContext.password, kConnectRemember)) return true;
+        if (attempts.Run(selectionContext.userName, selectionContext.password, kConnectRemember)) {
+            return Connection::Made;
+        }
     }
-    return false;
+    return Connection::Failed;
 }
 
 // Every other system: the domain's user with the user's own default password
 // (or a guest without a domain), then once more as the system or the user says.
-bool ConnectWithDomain(Attempts& attempts, const char* versionName)
+Connection ConnectWithDomain(Attempts& attempts, const char* versionName)
 {
     WindowContext& window = attempts.Window();
     SelectionContext& selectionContext = window.Session().selectionContext;
@@ -120,15 +131,16 @@ bool ConnectWithDomain(Attempts& attempts, const char* versionName)
     const bool first = domain[0] != '\0'
                            ? attempts.Run(WithDomain(domain, NetworkUserName(drives)), nullptr, kConnectRemember)
                            : attempts.Run("", "", kConnectRemember);
-    if (first) return true;
+    if (first) return Connection::Made;
     if (std::strstr(versionName, "Vista") != nullptr) {
         // No user name and no password: the system tries the user's own
         // logon first and asks, in its own prompt, only when that is refused
         // (empty texts would mean a guest, which newer systems refuse).
-        return attempts.Run(nullptr, nullptr, kConnectRemember | kConnectInteractive);
+        return MadeOrFailed(attempts.Run(nullptr, nullptr, kConnectRemember | kConnectInteractive));
     }
-    AskForShareLogin(attempts);
-    return attempts.Run(WithDomain(domain, selectionContext.userName), selectionContext.password, kConnectRemember);
+    if (!AskForShareLogin(attempts)) return Connection::Cancelled;
+    return MadeOrFailed(
+        attempts.Run(WithDomain(domain, selectionContext.userName), selectionContext.password, kConnectRemember));
 }
 
 void ShowMapped(WindowContext& window, int deviceRow)
@@ -201,9 +213,11 @@ void ConnectSelectedVolume(WindowContext& window)
         window.Services().drives.Disconnect(letter, true, true);
     }
     Attempts attempts(window, letter, remoteName);
-    const bool connected =
+    const Connection connection =
         std::strstr(versionName, "NT") != nullptr ? ConnectOldNt(attempts) : ConnectWithDomain(attempts, versionName);
-    if (!connected) {
+    // A cancelled login ends Connect as the user asked: nothing to report.
+    if (connection == Connection::Cancelled) return;
+    if (connection == Connection::Failed) {
         ShowFailed(window, attempts.Reason());
         return;
     }

@@ -136,8 +136,10 @@ int CheckStaticConfiguration(const TypedAddress& ip, const TypedAddress& netmask
     if (!CheckAddressDigits(AddressKind::Gateway, gateway, failure)) return 0;
     if (!CheckNetmaskBits(netmask.parts))
         return Refuse(failure, CatalogText("Netmask address input invalid. Please try again."));
+    // The text names no field: the focus in the gateway shows which one.
     if (!gateway.blank && !CheckGatewayInSubnet(ip.parts, netmask.parts, gateway.parts)) {
-        return Refuse(failure, CatalogText("You enter incorrect TCP/IP configuration. Please try again."));
+        return Fail(failure, CatalogText("You enter incorrect TCP/IP configuration. Please try again."),
+                    CatalogText("Error"), MessageIcon::Stop, kGatewayField, 0);
     }
     if (!AllZero(gateway.parts)) FormatDottedParts(gateway.parts, configuration.gatewayText);
     return 1;

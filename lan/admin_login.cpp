@@ -13,16 +13,13 @@ LoginOutcome TryAdminLogin(ProtocolSession& session)
 }
 
 LoginOutcome LogInAsAdministrator(ProtocolSession& session, const AdminCredentials& defaults,
-                                  const std::function<void()>& ask)
+                                  const std::function<bool()>& ask)
 {
     SelectionContext& selectionContext = session.selectionContext;
     CopyTextField(selectionContext.userName, defaults.userName);
     CopyTextField(selectionContext.password, defaults.password);
     LoginOutcome outcome = TryAdminLogin(session);
-    if (outcome != LoginOutcome::Accepted) {
-        ask();
-        outcome = TryAdminLogin(session);
-    }
+    if (outcome != LoginOutcome::Accepted) outcome = ask() ? TryAdminLogin(session) : LoginOutcome::Cancelled;
     // Only the login needs the password; the orders that follow do not.
     WipeSecret(selectionContext.password);
     return outcome;

@@ -6,6 +6,7 @@
 #include "app/login_dialog.h"
 #include "app/window_context.h"
 #include "lan/address_checks.h"
+#include "lan/address_holder.h"
 #include "lan/admin_login.h"
 #include "platform/secret_memory.h"
 #include "platform/translations.h"
@@ -37,7 +38,8 @@ void EnableAddressFields(MainView& view, bool enabled)
     view.SetEnabled(kNetmaskField, enabled);
 }
 
-// The administrator login of Apply; says so when the device refuses it.
+// The administrator login of Apply; says so when the device refuses it,
+// and nothing when the user cancelled the login.
 bool LoggedIn(WindowContext& window)
 {
     AdminCredentials defaults{};
@@ -54,16 +56,19 @@ bool LoggedIn(WindowContext& window)
             window.View().EndProgress();
             window.View().SetBusy(false);
             LumoraSession& session = window.Session();
-            ShowLoginDialog(session, window.Dialogs(), window.Services().facts, defaults.userName,
-                            DeviceLoginPurpose(session.deviceList, session.selectionContext.deviceAddress));
+            if (ShowLoginDialog(session, window.Dialogs(), window.Services().facts, defaults.userName,
+                                DeviceLoginPurpose(session.deviceList, session.selectionContext.deviceAddress)) == 0) {
+                return false;
+            }
             window.View().SetBusy(true);
             window.View().ShowProgress(AnswerText(), LoginMilliseconds());
+            return true;
         });
     }
     WipeSecret(defaults.password);
     // The window has one message for a refusal and for silence alike.
     const bool accepted = outcome == LoginOutcome::Accepted;
-    if (!accepted) ShowError(window, kWrongAdminPasswordText);
+    if (!accepted && outcome != LoginOutcome::Cancelled) ShowError(window, kWrongAdminPasswordText);
     return accepted;
 }
 
@@ -71,6 +76,7 @@ void ApplyDhcp(WindowContext& window)
 {
     if (!LoggedIn(window)) return;
     LumoraSession& session = window.Session();
+    const std::string called = DeviceCalled(session.deviceList, session.selectionContext.deviceAddress);
     int enabled = 0;
     {
         ExchangeProgress progress(window.View(),
@@ -85,6 +91,8 @@ void ApplyDhcp(WindowContext& window)
     window.Dialogs().ShowMessage(CatalogText("DHCP client enabled."), CatalogText("Confirm"), MessageIcon::Information);
     EnableAddressFields(window.View(), true);
     window.Requests().RefreshDevices(false);
+    // Left after the rediscovery, so that the line says what Apply did.
+    window.View().ShowNotice(TranslateFilled("{1} takes its address by DHCP.", {called}));
 }
 
 // Runs the address checks; the texts that passed go into the selection
@@ -108,10 +116,27 @@ bool ChecksPass(WindowContext& window)
     return false;
 }
 
+// Another listed device at the new address: asks whether to go on, No by
+// default; No puts the focus back where the address is typed.
+bool AddressFreeOrAccepted(WindowContext& window)
+{
+    const LumoraSession& session = window.Session();
+    const SelectionContext& selectionContext = session.selectionContext;
+    const DeviceRecord* holder =
+        OtherHolderOf(session.deviceList, selectionContext.newAddress, selectionContext.deviceAddress);
+    if (holder == nullptr) return true;
+    const std::string question =
+        AddressHeldQuestion(*holder, DeviceCalled(session.deviceList, selectionContext.deviceAddress));
+    if (window.Dialogs().AskYesNo(question.c_str(), CatalogText("Confirm")) != 0) return true;
+    window.View().FocusAddressPart(kAddressField, 0);
+    return false;
+}
+
 void ApplyStatic(WindowContext& window)
 {
-    if (!ChecksPass(window) || !LoggedIn(window)) return;
+    if (!ChecksPass(window) || !AddressFreeOrAccepted(window) || !LoggedIn(window)) return;
     LumoraSession& session = window.Session();
+    const std::string called = DeviceCalled(session.deviceList, session.selectionContext.deviceAddress);
     int changed = 0;
     {
         ExchangeProgress progress(window.View(),
@@ -124,6 +149,9 @@ void ApplyStatic(WindowContext& window)
         return;
     }
     window.Requests().RefreshDevices(true);
+    // Without it, the emptied fields of a success look like a failure.
+    window.View().ShowNotice(
+        TranslateFilled("{1} now answers at {2}.", {called, session.selectionContext.deviceAddress}));
 }
 
 } // namespace

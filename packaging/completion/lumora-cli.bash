@@ -15,7 +15,8 @@ _lumora_cli()
         discover) words="--json --in-turn --help" ;;
         volumes | domain | ssl) words="--json --help" ;;
         open) words="--print --help" ;;
-        login | set-ip | dhcp) words="--help" ;;
+        login | dhcp) words="--help" ;;
+        set-ip) words="--force --help" ;;
         admin-password)
             if ((COMP_CWORD == first + 1)); then
                 words="set forget"

@@ -288,6 +288,24 @@ TEST_P(MainViewContract, TheProgressLineShowsItsTextUntilItsEnd)
     EXPECT_FALSE(made().ProgressShown());
 }
 
+// What Apply leaves after its rediscovery: the notice comes after the
+// discovery's progress has ended and its count was announced, and stays.
+TEST_P(MainViewContract, ANoticeAfterAnEndedProgressAndAnAnnouncementStaysOnTheLine)
+{
+    view().ShowProgress("Searching through 10.77.1.1\u2026", 1040);
+    view().EndProgress();
+    view().Announce("Devices found: 2.");
+    view().ShowNotice("NAS-OFFICE now answers at 10.77.1.50.");
+    EXPECT_TRUE(made().NoticeShown());
+    EXPECT_FALSE(made().ProgressShown());
+    EXPECT_EQ(made().ProgressText(), "NAS-OFFICE now answers at 10.77.1.50.");
+    EXPECT_EQ(made().LastHeard(), "NAS-OFFICE now answers at 10.77.1.50.");
+    view().ShowNotice("NAS-OFFICE takes its address by DHCP.");
+    EXPECT_TRUE(made().NoticeShown());
+    EXPECT_EQ(made().ProgressText(), "NAS-OFFICE takes its address by DHCP.");
+    EXPECT_EQ(made().LastHeard(), "NAS-OFFICE takes its address by DHCP.");
+}
+
 // A screen reader hears neither a label's new text nor a table filling out
 // of its focus; the view says both, and each text only once.
 TEST_P(MainViewContract, AScreenReaderHearsTheLineAsItAppearsOrChangesAndEachAnnouncement)

@@ -104,13 +104,24 @@ public:
     // The drive-in-use answers, in order; with none left, Cancel.
     std::vector<int> driveInUseAnswers;
     int driveInUseQuestions = 0;
-    // Every box and dialog, in order: "box TEXT", "about", "login".
+    // The Yes/No questions asked, and the scripted answers, in order; with
+    // no answer left, No (the default).
+    std::vector<Box> questions;
+    std::vector<int> questionAnswers;
+    // Every box and dialog, in order: "box TEXT", "question TEXT", "about", "login".
     std::vector<std::string> order;
 
     void ShowMessage(const char* text, const char* caption, MessageIcon icon) override
     {
         boxes.push_back({text, caption, icon});
         order.push_back(std::string("box ") + text);
+    }
+    int AskYesNo(const char* text, const char* caption) override
+    {
+        questions.push_back({text, caption, MessageIcon::Information});
+        order.push_back(std::string("question ") + text);
+        const size_t asked = questions.size() - 1;
+        return asked < questionAnswers.size() ? questionAnswers[asked] : 0;
     }
     void ShowAbout() override
     {

@@ -117,29 +117,34 @@ TEST(AddressChecksTest, TheWholeConfigurationStopsAtTheFirstFailureInItsOrder)
         const char* message; // nullptr: accepted
         const char* caption;
         int ipPassed, netmaskPassed;
+        int field, part; // where the focus goes; 0 and -1 for none
     };
     const TypedAddress mask24 = Typed(255, 255, 255, 0);
     const ConfigurationCase cases[] = {
-        {kBlank, kBlank, kBlank, "Please input IP address!", "Warning", 0, 0},
-        {Typed(0, 0, 0, 0), kBlank, Typed(0, 300, 0, 0), "Please input net mask address!", "Warning", 0, 0},
+        {kBlank, kBlank, kBlank, "Please input IP address!", "Warning", 0, 0, 0, -1},
+        {Typed(0, 0, 0, 0), kBlank, Typed(0, 300, 0, 0), "Please input net mask address!", "Warning", 0, 0, 0, -1},
         // 127 is refused before any digit rule, even with other parts out of range.
-        {Typed(127, 0, 0, 1), mask24, kBlank, "IP address input error. Please try again.", "Warning", 0, 0},
+        {Typed(127, 0, 0, 1), mask24, kBlank, "IP address input error. Please try again.", "Warning", 0, 0, 0, -1},
         {Typed(127, 255, 255, 255), Typed(0, 0, 0, 0), kBlank, "IP address input error. Please try again.", "Warning",
-         0, 0},
-        {Typed(0, 1, 2, 3), mask24, kBlank, "Invalid IP address in 1st digit. It should be 1-254.", "Error", 0, 0},
+         0, 0, 0, -1},
+        {Typed(0, 1, 2, 3), mask24, kBlank, "Invalid IP address in 1st digit. It should be 1-254.", "Error", 0, 0,
+         kAddressField, 0},
         {Typed(10, 0, 0, 1), Typed(255, 255, 255, 255), kBlank,
-         "Invalid subnet mask address in 4th digit. It should be 0-254.", "Error", 1, 0},
+         "Invalid subnet mask address in 4th digit. It should be 0-254.", "Error", 1, 0, kNetmaskField, 3},
         // Digit rules of the gateway come before the netmask's bits.
         {Typed(10, 0, 0, 1), Typed(255, 0, 255, 0), Typed(10, 0, 0, 0),
-         "Invalid gateway IP address in 4th digit. It should be 1-254.", "Error", 1, 1},
+         "Invalid gateway IP address in 4th digit. It should be 1-254.", "Error", 1, 1, kGatewayField, 3},
         {Typed(10, 0, 0, 1), Typed(255, 0, 255, 0), kBlank, "Netmask address input invalid. Please try again.", "Error",
-         1, 1},
+         1, 1, 0, -1},
         {Typed(192, 168, 1, 10), mask24, Typed(192, 168, 1, 255),
-         "Invalid gateway IP address in 4th digit. It should be 1-254.", "Error", 1, 1},
+         "Invalid gateway IP address in 4th digit. It should be 1-254.", "Error", 1, 1, kGatewayField, 3},
+        // The subnet's text names no field: the focus goes to the gateway's first part.
         {Typed(192, 168, 1, 10), mask24, Typed(192, 168, 2, 1),
-         "You enter incorrect TCP/IP configuration. Please try again.", "Error", 1, 1},
-        {Typed(192, 168, 1, 10), mask24, Typed(192, 168, 1, 1), nullptr, nullptr, 1, 1},
-        {Typed(192, 168, 1, 10), mask24, kBlank, nullptr, nullptr, 1, 1},
+         "You enter incorrect TCP/IP configuration. Please try again.", "Error", 1, 1, kGatewayField, 0},
+        {Typed(192, 168, 1, 10), Typed(255, 255, 255, 128), Typed(192, 168, 1, 127),
+         "You enter incorrect TCP/IP configuration. Please try again.", "Error", 1, 1, kGatewayField, 0},
+        {Typed(192, 168, 1, 10), mask24, Typed(192, 168, 1, 1), nullptr, nullptr, 1, 1, 0, -1},
+        {Typed(192, 168, 1, 10), mask24, kBlank, nullptr, nullptr, 1, 1, 0, -1},
     };
     for (const ConfigurationCase& c : cases) {
         SCOPED_TRACE(c.message != nullptr ? c.message : "accepted");
@@ -155,6 +160,8 @@ TEST(AddressChecksTest, TheWholeConfigurationStopsAtTheFirstFailureInItsOrder)
         ASSERT_EQ(accepted, 0);
         EXPECT_STREQ(failure.message, c.message);
         EXPECT_STREQ(failure.caption, c.caption);
+        EXPECT_EQ(failure.field, c.field);
+        EXPECT_EQ(failure.part, c.part);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,10 @@
 #include "protocol/bounded_text.h"
 #include "protocol/device_list.h"
 #include "protocol/endpoints.h"
+#include "protocol/protocol_session.h"
+#include "tests/fakes/device_replies.h"
 #include "tests/fakes/fake_desktop.h"
+#include "tests/fakes/fake_lan.h"
 #include "tests/fakes/fake_network_drives.h"
 #include "tests/fakes/no_network.h"
 #include "tools/cli/cli_commands.h"
@@ -445,7 +449,7 @@ TEST_F(CliUsage, EveryCommandAnswersHelpWithItsOwnUsage)
         {{"domain", "10.77.1.20", "--help"}, "Usage: lumora-cli domain IP [--json]\n"},
         {{"ssl", "--help"}, "Usage: lumora-cli ssl IP [--json]\n"},
         {{"login", "--help"}, "Usage: lumora-cli login IP [USER]\n"},
-        {{"set-ip", "--help"}, "Usage: lumora-cli set-ip IP NEW NETMASK [GATEWAY]\n"},
+        {{"set-ip", "--help"}, "Usage: lumora-cli set-ip IP NEW NETMASK [GATEWAY] [--force]\n"},
         {{"dhcp", "--help"}, "Usage: lumora-cli dhcp IP\n"},
         {{"drives", "--help"}, "Usage: lumora-cli drives [--json]\n   or: lumora-cli drives connect"},
         {{"drives", "connect", "--help"}, "Usage: lumora-cli drives connect LETTER"},
@@ -474,6 +478,85 @@ TEST_F(CliUsage, ADefaultAdministratorNameTooLongForTheDeviceIsRefusedBeforeAnyN
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, std::string(kAdminUserTooLongText) + "\n");
+}
+
+// set-ip among devices of the fake LAN; the default administrator's name
+// is too long, so a command that gets as far as the login stops there,
+// before the keyring or the device is asked.
+class CliSetIp : public CliUsage {
+protected:
+    void SetUp() override
+    {
+        CliUsage::SetUp();
+        WriteSettings("[Defaults]\nadmin-user=operator-of-the-long-name\n");
+        devices.assign(2, ScriptedDevice{});
+        devices[0].profile.name = "NAS-OFFICE";
+        devices[1].profile.name = "NAS-SECOND";
+        devices[1].profile.ipv4 = {192, 168, 0, 41};
+        devices[1].profile.hwAddress[5] = 0x41;
+        // Later than the device changed: a discovery that stopped at its
+        // reply would not know this one.
+        devices[1].latencyMicroseconds = 400000;
+    }
+
+    // One run of the companion on a fresh LAN, as one process has it.
+    CliRun Run(std::vector<std::string> words)
+    {
+        ProtocolSession session;
+        lan = std::make_unique<FakeLan>(std::vector<std::string>{"192.168.0.10"});
+        lan->Install(session);
+        Attach(*lan, devices);
+        words.insert(words.begin(), "lumora-cli");
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = RunCli(session, static_cast<int>(words.size()), argv.data());
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::string out = testing::internal::GetCapturedStdout();
+        std::string err = testing::internal::GetCapturedStderr();
+        return {status, out, err};
+    }
+
+    int LoginsSent() const
+    {
+        int n = 0;
+        for (const auto& datagram : lan->sent) n += datagram.bytes[0] == 3 && datagram.bytes[21] == 4;
+        return n;
+    }
+
+    std::unique_ptr<FakeLan> lan;
+    std::vector<ScriptedDevice> devices;
+};
+
+TEST_F(CliSetIp, AnAddressAnotherDeviceHoldsIsRefusedUnlessForced)
+{
+    const char* const held =
+        "192.168.0.41 is held by NAS-SECOND (00:11:22:33:44:41). Nothing was sent; --force "
+        "gives the address anyway.\n";
+    const struct {
+        std::vector<std::string> words;
+        const char* err; // all of standard error
+    } cases[] = {
+        {{"set-ip", "192.168.0.32", "192.168.0.41", "255.255.255.0"}, held},
+        {{"set-ip", "192.168.0.32", "192.168.0.41", "255.255.255.0", "--force"}, nullptr},
+        {{"set-ip", "--force", "192.168.0.32", "192.168.0.41", "255.255.255.0"}, nullptr},
+        {{"set-ip", "192.168.0.32", "192.168.0.32", "255.255.255.0"}, nullptr}, // its own address
+        {{"set-ip", "192.168.0.32", "192.168.0.60", "255.255.255.0", "192.168.0.1"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words[2] + (c.words.size() > 4 ? " " + c.words[4] : ""));
+        const CliRun run = Run(c.words);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        // Past the check, the login's refusal of the long default name.
+        EXPECT_EQ(run.err, c.err != nullptr ? std::string(c.err) : std::string(kAdminUserTooLongText) + "\n");
+        EXPECT_EQ(LoginsSent(), 0);
+    }
+    EXPECT_EQ(Run({"set-ip", "192.168.0.32", "192.168.0.41", "255.255.255.0", "--force", "x"}).status, 2);
+    EXPECT_EQ(Run({"dhcp", "192.168.0.32", "--force"}).status, 2) << "set-ip's option alone";
 }
 
 TEST_F(CliUsage, VersionIsTheProjectsVersion)

@@ -266,6 +266,45 @@ TEST_F(DriveMappingTest, EachVersionTriesItsCredentialsInItsOrder)
     }
 }
 
+TEST_F(DriveMappingTest, CancelInTheShareLoginEndsConnectWithNoFurtherAttemptAndNoBox)
+{
+    const struct {
+        const char* title;
+        WindowsVersionNumbers version;
+        size_t attempts; // made before the dialog
+    } cases[] = {
+        {"XP: the dialog after a refusal", Version(2, 5, 1), 1},
+        {"NT 4: the dialog before any attempt", Version(2, 4, 0), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        facts.hasWindowsVersion = true;
+        facts.version = c.version;
+        drives.attempts.clear();
+        dialogs.boxes.clear();
+        dialogs.logins.clear();
+        dialogs.loginAnswers.clear(); // no answer: Cancel
+        drives.accepts = [](const FakeNetworkDrives::Attempt&) { return false; };
+        view.selectedRow[kVolumeTable] = 1;
+        ChooseLetter('Z');
+        view.Focus(kConnectButton);
+        const auto items = view.lists[kDriveLetterChoice];
+        const auto volumes = view.rows[kVolumeTable];
+        ForgetRecorded();
+        ConnectSelectedVolume(window);
+
+        EXPECT_EQ(dialogs.logins.size(), 1u);
+        EXPECT_EQ(drives.attempts.size(), c.attempts) << "no attempt after Cancel";
+        EXPECT_TRUE(dialogs.boxes.empty());
+        EXPECT_EQ(view.lists[kDriveLetterChoice].items, items.items);
+        EXPECT_EQ(view.lists[kDriveLetterChoice].chosen, items.chosen);
+        EXPECT_EQ(view.rows[kVolumeTable], volumes);
+        EXPECT_EQ(view.selectedRow[kVolumeTable], 1);
+        EXPECT_EQ(view.focused, kConnectButton);
+        EXPECT_FALSE(view.busy);
+    }
+}
+
 TEST_F(DriveMappingTest, AFailureShowsTheLastRefusalsReasonUnderItsOwnText)
 {
     struct Refusal {
@@ -323,6 +362,7 @@ TEST_F(DriveMappingTest, AFailureShowsTheLastRefusalsReasonUnderItsOwnText)
             drives.userName = std::string(200, 'u');
         }
         drives.attempts.clear();
+        dialogs.logins.clear();
         dialogs.loginAnswers.clear();
         Typed("alice", "pw");
         drives.accepts = [](const FakeNetworkDrives::Attempt&) { return false; };
@@ -375,6 +415,7 @@ TEST_F(DriveMappingTest, NamesTooLongForTheirFieldsRefuseTheConnection)
 TEST_F(DriveMappingTest, AfterSuccessTheListsShowTheNewLetterAndAfterFailureNothingChanges)
 {
     drives.accepts = [](const FakeNetworkDrives::Attempt&) { return false; };
+    Typed("alice", "wrong");            // a login given, and refused
     view.selectedRow[kVolumeTable] = 1; // media
     ChooseLetter('Z');
     const auto listBefore = view.lists[kDriveLetterChoice].items;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,9 @@ TEST_F(LanSettingsTest, DhcpIgnoresTheFieldsSaysSoBeforeTheRediscoveryAndForgets
         EXPECT_EQ(view.FieldText(field), "blank");
     }
     EXPECT_EQ(view.rows[kDeviceTable][0][1], "192.168.0.77") << "the device under its lease";
+    EXPECT_TRUE(view.notice) << "left after the rediscovery";
+    EXPECT_EQ(view.progress, "NAS-OFFICE takes its address by DHCP.");
+    EXPECT_EQ(view.heard.back(), "NAS-OFFICE takes its address by DHCP.");
 
     ApplyLanSettings(window);
     EXPECT_EQ(dialogs.boxes.back().text, "Please select a device in the above section.");
@@ -251,7 +255,7 @@ TEST_F(LanSettingsTest, AFailedDigitPutsTheFocusInItsPartAndKeepsTheTextsThatPas
     EXPECT_TRUE(lan->sent.empty());
 }
 
-TEST_F(LanSettingsTest, AStaticChangeSaysNothingEmptiesTheFieldsAndKeepsTheDeviceSelected)
+TEST_F(LanSettingsTest, AStaticChangeSaysSoOnTheLineEmptiesTheFieldsAndKeepsTheDeviceSelected)
 {
     Select(0);
     view.lists[kDhcpChoice].chosen = kDisable;
@@ -275,6 +279,10 @@ TEST_F(LanSettingsTest, AStaticChangeSaysNothingEmptiesTheFieldsAndKeepsTheDevic
     EXPECT_EQ(window.deviceSelected, 1);
     EXPECT_EQ(view.rows[kDeviceTable][0][1], "192.168.0.60");
     for (int field : {kAddressField, kNetmaskField, kGatewayField}) EXPECT_EQ(view.FieldText(field), "blank");
+    // No box, but the line says it worked, after the rediscovery's own words.
+    EXPECT_TRUE(view.notice);
+    EXPECT_EQ(view.progress, "NAS-OFFICE now answers at 192.168.0.60.");
+    EXPECT_EQ(view.heard.back(), "NAS-OFFICE now answers at 192.168.0.60.");
 
     // Still selected: a second Apply goes straight to the checks.
     ForgetRecorded();
@@ -289,7 +297,11 @@ TEST_F(LanSettingsTest, RefusedDefaultsBringTheDialogInAdministratorMode)
     Select(0);
     view.lists[kDhcpChoice].chosen = kEnable;
 
-    // Cancel: the defaults are tried again and refused again.
+    // A wrong password: refused again, and said so.
+    LoginAnswer answer{};
+    CopyTextField(answer.userName, "admin");
+    CopyTextField(answer.password, "wrong");
+    dialogs.loginAnswers = {answer};
     ApplyLanSettings(window);
     ASSERT_EQ(dialogs.logins.size(), 1u);
     EXPECT_EQ(dialogs.loginUserNames[0], "admin");
@@ -301,13 +313,111 @@ TEST_F(LanSettingsTest, RefusedDefaultsBringTheDialogInAdministratorMode)
     EXPECT_EQ(window.deviceSelected, 1) << "nothing rebuilt";
 
     // OK with the right password.
-    LoginAnswer answer{};
-    CopyTextField(answer.userName, "admin");
     CopyTextField(answer.password, "s3cret");
     dialogs.loginAnswers = {answer, answer};
     ApplyLanSettings(window);
     EXPECT_EQ(dialogs.boxes.back().text, "DHCP client enabled.");
     EXPECT_TRUE(PasswordWiped()) << "the typed password outlived the login";
+}
+
+TEST_F(LanSettingsTest, CancelInTheLoginEndsApplyWithNothingMoreSentNoBoxAndTheWindowAsItWas)
+{
+    devices[0].adminPassword = "s3cret";
+    for (int chosen : {kEnable, kDisable}) {
+        SCOPED_TRACE(chosen == kEnable ? "DHCP" : "static");
+        Select(0);
+        view.lists[kDhcpChoice].chosen = chosen;
+        Type(kAddressField, 192, 168, 0, 60);
+        view.Focus(kApplyButton);
+        const auto rowsBefore = view.rows;
+        const auto fieldsBefore = view.fields;
+        dialogs.boxes.clear();
+        dialogs.logins.clear();
+        dialogs.loginAnswers.clear(); // no answer: Cancel
+        int sentAfterTheDialog = 0;
+        auto devicesHear = lan->onSend;
+        lan->onSend = [&](const FakeLan::SentDatagram& datagram) {
+            if (!dialogs.logins.empty()) ++sentAfterTheDialog;
+            devicesHear(datagram);
+        };
+        ApplyLanSettings(window);
+        lan->onSend = devicesHear;
+
+        EXPECT_EQ(dialogs.logins.size(), 1u);
+        EXPECT_EQ(Sent(kLoginOrder), 1) << "only the defaults were tried";
+        EXPECT_EQ(sentAfterTheDialog, 0);
+        EXPECT_TRUE(dialogs.boxes.empty());
+        EXPECT_TRUE(view.rows == rowsBefore) << "no rediscovery";
+        EXPECT_EQ(view.fields.size(), fieldsBefore.size());
+        for (int field : {kAddressField, kNetmaskField, kGatewayField}) {
+            EXPECT_EQ(view.fields[field].blank, fieldsBefore.at(field).blank);
+            EXPECT_TRUE(
+                std::equal(view.fields[field].parts, view.fields[field].parts + 4, fieldsBefore.at(field).parts));
+        }
+        EXPECT_EQ(window.deviceSelected, 1);
+        EXPECT_EQ(view.focused, kApplyButton);
+        EXPECT_FALSE(view.busy);
+        EXPECT_EQ(view.progress, "");
+        EXPECT_TRUE(PasswordWiped());
+    }
+}
+
+TEST_F(LanSettingsTest, AnAddressAnotherListedDeviceHoldsIsAskedAboutFirstAndNoSendsNothing)
+{
+    struct HolderCase {
+        const char* title;
+        int chosen;
+        Ipv4 typed;
+        std::vector<int> answers; // none: the default, No
+        const char* question;     // nullptr: none asked
+        bool applied;
+    };
+    const char* const heldQuestion =
+        "192.168.0.41 is held by NAS-SECOND (00:11:22:33:44:41). Give NAS-OFFICE this address anyway?";
+    const HolderCase cases[] = {
+        {"held, the default answer", kDisable, {192, 168, 0, 41}, {}, heldQuestion, false},
+        {"held, No", kDisable, {192, 168, 0, 41}, {0}, heldQuestion, false},
+        {"held, Yes", kDisable, {192, 168, 0, 41}, {1}, heldQuestion, true},
+        {"its own address", kDisable, {192, 168, 0, 32}, {}, nullptr, true},
+        {"a free address", kDisable, {192, 168, 0, 60}, {}, nullptr, true},
+        {"DHCP, whatever the field holds", kEnable, {192, 168, 0, 41}, {}, nullptr, true},
+    };
+    for (const HolderCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        // Each case from the same table: the one before may have moved a device.
+        devices[0].profile.ipv4 = {192, 168, 0, 32};
+        devices[0].profile.dhcpFlag = '0';
+        window.Requests().RefreshDevices(false);
+        Select(0);
+        dialogs.boxes.clear();
+        dialogs.questions.clear();
+        dialogs.questionAnswers = c.answers;
+        view.lists[kDhcpChoice].chosen = c.chosen;
+        Type(kAddressField, c.typed[0], c.typed[1], c.typed[2], c.typed[3]);
+        Type(kNetmaskField, 255, 255, 255, 0);
+        view.BlankAddress(kGatewayField);
+        view.Focus(kApplyButton);
+        ApplyLanSettings(window);
+
+        if (c.question != nullptr) {
+            ASSERT_EQ(dialogs.questions.size(), 1u);
+            EXPECT_EQ(dialogs.questions[0].text, c.question);
+            EXPECT_EQ(dialogs.questions[0].caption, "Confirm");
+        } else {
+            EXPECT_TRUE(dialogs.questions.empty());
+        }
+        EXPECT_EQ(Sent(kLoginOrder), c.applied ? 1 : 0);
+        if (c.applied) {
+            EXPECT_TRUE(view.notice);
+            continue;
+        }
+        EXPECT_TRUE(lan->sent.empty()) << "nothing sent after No";
+        EXPECT_TRUE(dialogs.boxes.empty());
+        EXPECT_EQ(view.focused, kAddressField);
+        EXPECT_EQ(view.focusedPart, 0);
+        EXPECT_EQ(view.FieldText(kAddressField), "192.168.0.41") << "the typed address stays";
+        EXPECT_EQ(view.RowCount(kDeviceTable), 2);
+    }
 }
 
 TEST_F(LanSettingsTest, TheDefaultsOfTheSettingsAndTheKeyringAreTriedFirst)

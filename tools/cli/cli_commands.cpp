@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lan/address_checks.h"
+#include "lan/address_holder.h"
 #include "lan/admin_credentials.h"
 #include "lan/admin_login.h"
 #include "platform/secret_memory.h"
@@ -53,11 +54,16 @@ public:
     void Write(const char*) override {}
 };
 
-// Discovers until the device at `ip` has answered, then selects it as a
-// click on its row would.
-bool DiscoverAndSelect(ProtocolSession& session, const char* ip)
+// Discovers until the device at `ip` has answered, or the whole second
+// when every device must be known, then selects it as a click on its row
+// would.
+bool DiscoverAndSelect(ProtocolSession& session, const char* ip, bool wholeDiscovery)
 {
-    DiscoverDevice(session, 3, 3, ip);
+    if (wholeDiscovery) {
+        DiscoverDevices(session, 3, 3);
+    } else {
+        DiscoverDevice(session, 3, 3, ip);
+    }
     if (!DeviceListContains(session.deviceList, ip)) return false;
     CopyTextField(session.selectionContext.deviceAddress, ip);
     CopyTextField(session.selectionContext.shareHost, ip);
@@ -83,7 +89,8 @@ int LoginStatus(LoginOutcome outcome)
     switch (outcome) {
     case LoginOutcome::Accepted: return kSuccess;
     case LoginOutcome::Refused: return Fail(kWrongAdminPasswordText, kRefused);
-    case LoginOutcome::Unanswered: break;
+    case LoginOutcome::Unanswered:
+    case LoginOutcome::Cancelled: break;
     }
     return Fail(kNoAnswerText, kNoAnswer);
 }
@@ -106,6 +113,7 @@ int LogInAsDefaultAdministrator(ProtocolSession& session)
                             password);
         if (asked == kSuccess) CopyTextField(session.selectionContext.password, password);
         WipeSecret(password);
+        return true;
     });
     WipeSecret(defaults.password);
     if (asked != kSuccess) return asked;
@@ -146,6 +154,7 @@ struct Invocation {
     bool help = false;
     bool inTurn = false;                 // discover: one endpoint after another
     bool print = false;                  // open: the address instead of a browser
+    bool force = false;                  // set-ip: even to an address another device holds
     StaticConfiguration configuration{}; // set-ip's, once its checks passed
     std::string loginUser;               // login's: USER, or the default administrator
 };
@@ -221,6 +230,12 @@ int SetIp(ProtocolSession& session, const Invocation& invocation)
 {
     SelectionContext& selectionContext = session.selectionContext;
     const StaticConfiguration& configuration = invocation.configuration;
+    // As Apply asks first; the discovery before heard every device.
+    const DeviceRecord* holder =
+        OtherHolderOf(session.deviceList, configuration.ipText, selectionContext.deviceAddress);
+    if (holder != nullptr && !invocation.force) {
+        return Fail(AddressHeldRefusal(*holder, PrintableText(holder->name)));
+    }
     const int login = LogInAsDefaultAdministrator(session);
     if (login != kSuccess) return login;
     CopyTextField(selectionContext.newAddress, configuration.ipText);
@@ -279,6 +294,8 @@ int ReadInvocation(const Command& command, const std::vector<std::string>& words
             invocation.inTurn = true;
         } else if (word == "--print" && command.run == Open) {
             invocation.print = true;
+        } else if (word == "--force" && command.run == SetIp) {
+            invocation.force = true;
         } else if (word.compare(0, 2, "--") == 0) {
             return Usage(TranslateFilled("{1} has no option {2}", {command.name, word}));
         } else {
@@ -346,7 +363,9 @@ int RunOnNetwork(ProtocolSession& session, const Command& command, const Invocat
     TellEndpointFaults(session);
     const bool needsDevice = std::strcmp(command.name, "discover") != 0;
     const std::string ip = needsDevice ? invocation.arguments[0] : std::string();
-    const int status = needsDevice && !DiscoverAndSelect(session, ip.c_str())
+    // set-ip checks the new address against every device, so it hears them all.
+    const bool wholeDiscovery = command.run == SetIp && !invocation.force;
+    const int status = needsDevice && !DiscoverAndSelect(session, ip.c_str(), wholeDiscovery)
                            ? Fail(TranslateFilled("No device answered at {1}.", {ip}), kNoAnswer)
                            : command.run(session, invocation);
     FreeDeviceList(session.deviceList);

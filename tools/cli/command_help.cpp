@@ -30,12 +30,14 @@ const HelpEntry kEntries[] = {
                  "characters, defaults to the default administrator).\n"
                  "The password is read from standard input, or asked\n"
                  "for without echo.\n")},
-    {"set-ip", "set-ip IP NEW NETMASK [GATEWAY]",
+    {"set-ip", "set-ip IP NEW NETMASK [GATEWAY] [--force]",
      CatalogText("Give the device a static address. The addresses\n"
                  "are checked as the window's Apply checks them,\n"
                  "then it logs in as administrator: the default\n"
                  "credentials, and only when the device refuses them\n"
-                 "the password from standard input or a prompt.\n")},
+                 "the password from standard input or a prompt.\n"
+                 "NEW held by another device that answers is refused\n"
+                 "(--force: given all the same).\n")},
     {"dhcp", "dhcp IP", CatalogText("Make the device take its address by DHCP (same login).\n")},
     {"open", "open IP [--print]",
      CatalogText("Open the device's web interface in the default\n"

@@ -20,6 +20,19 @@ void QtDialogServices::ShowMessage(const char* text, const char* caption, Messag
     box.exec();
 }
 
+int QtDialogServices::AskYesNo(const char* text, const char* caption)
+{
+    QMessageBox box(parent_);
+    box.setWindowTitle(QString::fromUtf8(Translate(caption)));
+    box.setText(QString::fromStdString(TranslateLines(text)));
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(QMessageBox::Question);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? 1 : 0;
+}
+
 void QtDialogServices::ShowAbout()
 {
     AboutDialog about(parent_);

@@ -9,6 +9,7 @@ class QtDialogServices : public DialogServices {
 public:
     explicit QtDialogServices(QWidget* parent) : parent_(parent) {}
     void ShowMessage(const char* text, const char* caption, MessageIcon icon) override;
+    int AskYesNo(const char* text, const char* caption) override;
     void ShowAbout() override;
     int RunLoginDialog(const LoginRequest& request, LoginAnswer& answer) override;
     int RunDriveInUseDialog() override;

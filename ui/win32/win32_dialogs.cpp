@@ -186,6 +186,17 @@ UINT IconStyle(MessageIcon icon)
     return 0;
 }
 
+// The program's text and caption, translated, in the system's box.
+int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT style)
+{
+    std::wstring wideText;
+    std::wstring wideCaption;
+    Utf8ToWide(TranslateLines(text).c_str(), wideText);
+    Utf8ToWide(Translate(caption), wideCaption);
+    MessageBoxLook look;
+    return MessageBoxW(owner, wideText.c_str(), wideCaption.c_str(), style);
+}
+
 } // namespace
 
 DWORD AboutDialogStyle()
@@ -205,12 +216,12 @@ DWORD DriveInUseDialogStyle()
 
 void Win32DialogServices::ShowMessage(const char* text, const char* caption, MessageIcon icon)
 {
-    std::wstring wideText;
-    std::wstring wideCaption;
-    Utf8ToWide(TranslateLines(text).c_str(), wideText);
-    Utf8ToWide(Translate(caption), wideCaption);
-    MessageBoxLook look;
-    MessageBoxW(owner_, wideText.c_str(), wideCaption.c_str(), MB_OK | IconStyle(icon));
+    ShowMessageBox(owner_, text, caption, MB_OK | IconStyle(icon));
+}
+
+int Win32DialogServices::AskYesNo(const char* text, const char* caption)
+{
+    return ShowMessageBox(owner_, text, caption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES ? 1 : 0;
 }
 
 void Win32DialogServices::ShowAbout()

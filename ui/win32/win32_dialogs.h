@@ -14,6 +14,7 @@ public:
     void SetOwner(HWND owner) { owner_ = owner; }
 
     void ShowMessage(const char* text, const char* caption, MessageIcon icon) override;
+    int AskYesNo(const char* text, const char* caption) override;
     void ShowAbout() override;
     int RunLoginDialog(const LoginRequest& request, LoginAnswer& answer) override;
     int RunDriveInUseDialog() override;
