@@ -749,12 +749,15 @@ TEST_F(NetworkDrivesTest, AFolderOfAnotherUserOrOpenToOthersIsRefused)
         const char* what;
         uid_t owner;
         mode_t mode;
+        bool linked; // the records' folder is a link of ours to it
         const char* reason;
     };
     const Case cases[] = {
-        {"open to all", geteuid(), 0777, "can be reached by other users (mode 0777); it is not used."},
-        {"readable by the group", geteuid(), 0750, "can be reached by other users (mode 0750)"},
-        {"another user's", 12345, 0700, "belongs to another user (uid 12345); it is not used."},
+        {"open to all", geteuid(), 0777, false, "can be reached by other users (mode 0777); it is not used."},
+        {"readable by the group", geteuid(), 0750, false, "can be reached by other users (mode 0750)"},
+        {"another user's", 12345, 0700, false, "belongs to another user (uid 12345); it is not used."},
+        {"linked, open to all", geteuid(), 0777, true, "can be reached by other users (mode 0777)"},
+        {"linked, another user's", 12345, 0700, true, "belongs to another user (uid 12345)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -764,10 +767,13 @@ TEST_F(NetworkDrivesTest, AFolderOfAnotherUserOrOpenToOthersIsRefused)
         }
         for (const char* sub : {"/run", "/config"}) {
             const std::string records = folder + sub;
+            const std::string made = c.linked ? records + ".elsewhere" : records;
             std::filesystem::remove_all(records);
-            ASSERT_EQ(mkdir(records.c_str(), 0700), 0);
-            ASSERT_EQ(chmod(records.c_str(), c.mode), 0);
-            ASSERT_EQ(chown(records.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+            std::filesystem::remove_all(made);
+            ASSERT_EQ(mkdir(made.c_str(), 0700), 0);
+            ASSERT_EQ(chmod(made.c_str(), c.mode), 0);
+            ASSERT_EQ(chown(made.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+            if (c.linked) ASSERT_EQ(symlink(made.c_str(), records.c_str()), 0);
         }
         mounts.unmounts.clear();
         for (int flags : {int{kConnectRemember}, 0}) {
@@ -785,6 +791,22 @@ TEST_F(NetworkDrivesTest, AFolderOfAnotherUserOrOpenToOthersIsRefused)
         EXPECT_TRUE(Table().All().empty());
         EXPECT_EQ(drives->DriveType('Q'), kDriveNoRootDirectory);
     }
+}
+
+// A records' folder that is a link of ours to a private folder of ours (a
+// runtime folder moved elsewhere) is used as the folder itself.
+TEST_F(NetworkDrivesTest, AFolderThatIsALinkOfOursToAPrivateFolderOfOursIsUsed)
+{
+    for (const char* sub : {"/run", "/config"}) {
+        const std::string records = folder + sub;
+        std::filesystem::remove_all(records);
+        ASSERT_EQ(mkdir((records + ".elsewhere").c_str(), 0700), 0);
+        ASSERT_EQ(symlink((records + ".elsewhere").c_str(), records.c_str()), 0);
+    }
+    ASSERT_TRUE(Connect('Z', "\\\\NAS\\public").succeeded);
+    ASSERT_TRUE(Connect('S', "\\\\NAS\\scratch", "", "", 0).succeeded);
+    EXPECT_EQ(Slurp(folder + "/config.elsewhere/remembered-drives"), "Z\t\\\\NAS\\public\t\n");
+    EXPECT_EQ(Slurp(folder + "/run.elsewhere/session-drives"), "session\tbus-1\nS\t\\\\NAS\\scratch\t\n");
 }
 
 TEST_F(NetworkDrivesTest, ALinkPlantedAtTheRewriteNameIsNotFollowed)
