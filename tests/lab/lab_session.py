@@ -31,6 +31,9 @@ from test_window_lab import ARTIFACTS, PROGRAM, TITLE  # noqa: E402
 
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build"))
 
+# Names the descriptor of the caller's standard error inside the session.
+STDERR_VARIABLE = "LUMORA_LAB_STDERR"
+
 # The lab's browser, and its xdg-open: the address is told and kept, never
 # opened. A real browser would run as root here, or hand the address to one
 # outside the lab, on the real network.
@@ -80,7 +83,12 @@ def session_env(lab, desktop):
 def in_session(command):
     """Inside the lab's bus: a desktop's keyring, unlocked at login (GVfs
     keeps a share's password there, and a keyring never made would ask for
-    one of its own on the display), then `command`."""
+    one of its own on the display), then `command`, with the caller's own
+    standard error back."""
+    caller_stderr = os.environ.pop(STDERR_VARIABLE, None)
+    if caller_stderr is not None:
+        os.dup2(int(caller_stderr), 2)
+        os.close(int(caller_stderr))
     if shutil.which("gnome-keyring-daemon"):
         subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"], input="lab",
                        capture_output=True, text=True, timeout=30)
@@ -91,10 +99,25 @@ def session_command(command):
     return [sys.executable, str(Path(__file__).resolve()), "--in-session", *command]
 
 
+def start_in_session(session, command, **popen):
+    """`command` in the lab's session. The bus and the services it starts
+    (GVfs, the keyring) write to the session's log, not the terminal: their
+    chatter of activations and of the bus going away at the end is no news
+    to the person in the lab; the command alone gets the caller's standard
+    error, through a descriptor of its own."""
+    caller_stderr = os.dup(2)
+    try:
+        session.env[STDERR_VARIABLE] = str(caller_stderr)
+        with open(session.lab.workdir / "session.log", "a") as log:
+            return session.start(*session_command(command), stderr=log, pass_fds=(caller_stderr,), **popen)
+    finally:
+        os.close(caller_stderr)
+
+
 def run_headless(session):
     with xdisplay.XDisplay() as display:
         session.env["DISPLAY"], session.env["QT_QPA_PLATFORM"] = display.name, "xcb"
-        program = session.start(*session_command([str(PROGRAM)]))
+        program = start_in_session(session, [str(PROGRAM)])
         try:
             window = display.find_window(TITLE)
             if window is None:
@@ -116,11 +139,9 @@ def run_in_lab(lab, command):
         print(devices.legend(), flush=True)
         desktop = lab_desktop(lab)
         with bus_session.BusSession(lab, session_env(lab, desktop)) as session:
-            if command:
-                return session.start(*session_command(command), stdin=None).wait()
-            if not os.environ.get("DISPLAY"):
+            if not command and not os.environ.get("DISPLAY"):
                 return run_headless(session)
-            return session.start(*session_command([str(PROGRAM)]), stdin=None).wait()
+            return start_in_session(session, command or [str(PROGRAM)], stdin=None).wait()
 
 
 def main(argv):
