@@ -25,6 +25,13 @@ build_packages=(
 lab_packages=(
   # the lab: namespaces, a display, screenshots
   python3 iproute2 xvfb xauth xdotool x11-utils imagemagick strace
+  # network drives in the lab: GVfs on a session bus and a Samba server
+  gvfs-daemons dbus fuse3 samba smbclient
+  # a keyring for the default administrator password in the lab (it also adds
+  # itself to the PAM password stack, which the tests never use)
+  gnome-keyring
+  # the certificate of the lab's https page
+  openssl
 )
 test_packages=(
   "${lab_packages[@]}"
@@ -32,16 +39,11 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # the layout and lint checks of the sources
   clang-format clang-tidy
-  # network drives in the lab: GVfs on a session bus and a Samba server
-  gvfs-daemons dbus fuse3 samba smbclient
   # a screen reader's view of the window: the accessibility bus and its reader
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   # a screen reader heard in the lab: Orca speaking through speech-dispatcher
   # and espeak-ng, with a window manager to hand the focus on
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox
-  # a keyring for the default administrator password in the lab (it also adds
-  # itself to the PAM password stack, which the tests never use)
-  gnome-keyring
   # the validators of the desktop entry, the metadata and the package
   desktop-file-utils appstream lintian
   # a Japanese font, for the windows in Japanese, and Qt's own translations

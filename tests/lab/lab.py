@@ -21,6 +21,8 @@ NETNS_DIR = Path("/run/netns")
 NETNS_ETC = Path("/etc/netns")
 LAB_PATTERN = re.compile(r"^lumlab(\d+)p(\d+)x[0-9a-f]+-")
 COMMAND_TIMEOUT = 20
+# How long the folder of an ended lab run is kept in build/lab-runs/.
+KEEP_RUN_SECONDS = 24 * 3600
 
 
 def run(*args, check=True, timeout=COMMAND_TIMEOUT, **kwargs):
@@ -111,6 +113,31 @@ def sweep_dead_labs():
         shutil.rmtree(NETNS_ETC / name, ignore_errors=True)
 
 
+def remove_run_folder(folder):
+    """Removes a lab run's folder (its logs, homes, shares). Nothing is
+    mounted there from this mount namespace: the sessions' FUSE mounts live
+    in the namespaces `ip netns exec` made, which have ended with them."""
+    shutil.rmtree(folder, ignore_errors=True)
+
+
+def prune_ended_runs(runs, keep_seconds=KEEP_RUN_SECONDS):
+    """Removes the folders of labs that have ended and were last written
+    over `keep_seconds` ago: a failed test's logs stay for a while to be
+    read, and build/lab-runs/ does not grow without end."""
+    if not runs.is_dir():
+        return
+    now = time.time()
+    for folder in runs.iterdir():
+        if not LAB_PATTERN.match(folder.name + "-") or (NETNS_DIR / f"{folder.name}-sw").exists():
+            continue
+        try:
+            age = now - folder.stat().st_mtime
+        except OSError:
+            continue
+        if age > keep_seconds:
+            remove_run_folder(folder)
+
+
 class Device:
     def __init__(self, namespace, name, address, log_path, process):
         self.namespace = namespace
@@ -172,6 +199,7 @@ class Lab:
 
     def __enter__(self):
         sweep_dead_labs()
+        prune_ended_runs(self.build_dir / "lab-runs")
         try:
             self.workdir.mkdir(parents=True, exist_ok=True)
             self._add_namespace(self.switch)

@@ -1,10 +1,12 @@
 """The lab's own tools: a bus session that is cut short, displays started at
-the same moment, and the lab session's browser, which is the lab's own and
-never the caller's."""
+the same moment, the lab session's browser, which is the lab's own and
+never the caller's, the lab session's devices, each showing what its legend
+promises, and a build that, done twice, has nothing to do the second time."""
 
 import contextlib
 import concurrent.futures
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -15,10 +17,41 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import bus_session  # noqa: E402
 import lab as lablib  # noqa: E402
+import samba  # noqa: E402
+import showcase  # noqa: E402
 import xdisplay  # noqa: E402
 
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build"))
 LAB_SESSION = Path(__file__).resolve().parent / "lab_session.py"
+TOP = Path(__file__).resolve().parents[2]
+
+# What the legend promises of each device, checked from inside the lab
+# session as a person there would: (case, shell command, exit status, a
+# piece of what it prints). The share cases run in order, one session.
+PUBLIC, PRIVATE = f"'\\\\{showcase.SHARE_DEVICE}\\public'", f"'\\\\{showcase.SHARE_DEVICE}\\private'"
+FETCH_HTTPS = ("python3 -c 'import ssl, sys, urllib.request; "
+               "print(urllib.request.urlopen(sys.argv[1], context=ssl._create_unverified_context(), timeout=10)"
+               ".read().decode())' ")
+LEGEND_CASES = [
+    ("shares listed", f"smbclient -N -g -L //{showcase.SHARE_DEVICE}", 0, "Disk|private|"),
+    ("guest share connected", f"lumora-cli drives connect Z {PUBLIC} && cat \"$HOME/Network Drives/Z/readme.txt\"",
+     0, "public share"),
+    ("password share connected",
+     f"echo {samba.SambaServer.PASSWORD} | lumora-cli drives connect Y {PRIVATE} --user {samba.SambaServer.USER} "
+     "&& cat \"$HOME/Network Drives/Y/secret.txt\"", 0, "private share"),
+    ("share disconnected",
+     "lumora-cli drives disconnect Z && echo \"letters: $(lumora-cli drives | cut -c1-2 | tr '\\n' ' ')end\"", 0,
+     "letters: Y: end"),
+    ("default login refused", f"lumora-cli login {showcase.LOGIN_ADDRESS} </dev/null", 4, ""),
+    ("password from the legend accepted",
+     f"echo {showcase.ADMIN_PASSWORD} | lumora-cli login {showcase.LOGIN_ADDRESS}", 0, "Login accepted."),
+    ("https page opened", f"lumora-cli open {showcase.HTTPS_ADDRESS} --print", 0,
+     f"https://{showcase.HTTPS_ADDRESS}\n"),
+    ("https page served", FETCH_HTTPS + f"https://{showcase.HTTPS_ADDRESS}/", 0, "<h1>NAS-LAB</h1>"),
+    ("http page opened", f"lumora-cli open {showcase.SHARE_ADDRESS} --print", 0, f"http://{showcase.SHARE_ADDRESS}\n"),
+    ("no web server", f"lumora-cli open {showcase.NO_WEB_ADDRESS} --print", 3, "Device is no longer available."),
+    ("runtime folder private", "stat -c %a \"$XDG_RUNTIME_DIR\"", 0, "700"),
+]
 
 RECORDER = """#!/bin/sh
 echo "$*" > '{out}'
@@ -97,6 +130,42 @@ class LabToolsTest(unittest.TestCase):
         self.assertIn("lab: the web interface asked for is http://10.77.1.20 (the lab opens no browser",
                       result.stderr)
         self.assertEqual(sorted(p.name for p in (caller / "out").iterdir()), [], "the caller's browser was started")
+
+    def test_the_lab_sessions_devices_show_what_the_legend_says(self):
+        if not samba.available() or not shutil.which("dbus-run-session") or not shutil.which("smbclient"):
+            self.skipTest("needs Samba, smbclient and dbus-run-session")
+        script = "echo \"@@ home $HOME\"\n" + "".join(
+            f"echo {shlex.quote('@@ case ' + name)}\n{{ {command}\n}} 2>&1\necho \"@@ status $?\"\n"
+            for name, command, _, _ in LEGEND_CASES)
+        env = dict(os.environ, LUMORA_BUILD_DIR=str(BUILD_DIR))
+        env.pop("DISPLAY", None)
+        result = subprocess.run([sys.executable, str(LAB_SESSION), "--", "sh", "-c", script], env=env,
+                                stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=240)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        legend = result.stdout.split("@@", 1)[0]
+        for name in ("NAS-OFFICE", "NAS-ARCHIVE", "NAS-LAB", "NAS-SECURE", showcase.ADMIN_PASSWORD,
+                     samba.SambaServer.PASSWORD):
+            self.assertIn(name, legend)
+        home = Path(result.stdout.split("@@ home ", 1)[1].split("\n", 1)[0])
+        cases = {}
+        for block in result.stdout.split("@@ case ")[1:]:
+            name, rest = block.split("\n", 1)
+            output, status = rest.rsplit("@@ status ", 1)
+            cases[name] = (int(status.split()[0]), output)
+        for name, _, status, shown in LEGEND_CASES:
+            with self.subTest(name):
+                self.assertIn(name, cases, result.stdout + result.stderr)
+                self.assertEqual(cases[name][0], status, cases[name][1])
+                self.assertIn(shown, cases[name][1])
+        self.assertFalse(home.parent.exists(), "the run's folder was kept without --keep")
+
+    def test_a_second_build_of_an_unchanged_tree_has_no_work(self):
+        env = dict(os.environ, LUMORA_BUILD_DIR=str(BUILD_DIR))
+        builds = [subprocess.run(["bash", str(TOP / "scripts" / "build.sh")], env=env, capture_output=True,
+                                 text=True, timeout=1800) for _ in range(2)]
+        for build in builds:
+            self.assertEqual(build.returncode, 0, build.stdout + build.stderr)
+        self.assertIn("ninja: no work to do.", builds[1].stdout, builds[1].stdout)
 
 
 def main():

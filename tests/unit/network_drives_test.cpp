@@ -773,7 +773,9 @@ TEST_F(NetworkDrivesTest, AFolderOfAnotherUserOrOpenToOthersIsRefused)
             ASSERT_EQ(mkdir(made.c_str(), 0700), 0);
             ASSERT_EQ(chmod(made.c_str(), c.mode), 0);
             ASSERT_EQ(chown(made.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
-            if (c.linked) ASSERT_EQ(symlink(made.c_str(), records.c_str()), 0);
+            if (c.linked) {
+                ASSERT_EQ(symlink(made.c_str(), records.c_str()), 0);
+            }
         }
         mounts.unmounts.clear();
         for (int flags : {int{kConnectRemember}, 0}) {
