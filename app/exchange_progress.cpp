@@ -54,6 +54,15 @@ std::string DevicesFoundText(int count)
     return TranslateFilled("Devices found: {1}.", {std::to_string(count)});
 }
 
+std::string AddressConflictNoticeText(const AddressConflicts& conflicts)
+{
+    if (conflicts.count <= 0) return {};
+    // Two hardware addresses beside the address would not fit the line.
+    const char* address = conflicts.conflicts[0].ipText;
+    if (conflicts.count == 1) return TranslateFilled("Two devices answer at {1}.", {address});
+    return TranslateFilled("Two devices at {1} (+{2} more).", {address, std::to_string(conflicts.count - 1)});
+}
+
 std::string ElevatedNoticeText()
 {
     return Translate("Run as administrator: drives hidden from Explorer.");

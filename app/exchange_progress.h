@@ -5,6 +5,7 @@
 
 #include "app/main_view.h"
 #include "platform/system_facts.h"
+#include "protocol/address_conflicts.h"
 #include "protocol/device_list.h"
 #include "protocol/endpoints.h"
 
@@ -34,6 +35,10 @@ std::string NoAnswerNoticeText(SystemFacts& facts);
 // Said once a discovery that heard devices has filled the table:
 // "Devices found: 3." (a form that needs no plural).
 std::string DevicesFoundText(int count);
+// After a discovery in which two devices answered at one address, the first
+// such address: "Two devices answer at 10.77.1.21."; with more, how many
+// more: "Two devices at 10.77.1.21 (+2 more)." Empty when there was none.
+std::string AddressConflictNoticeText(const AddressConflicts& conflicts);
 // At start, when the program runs elevated:
 // "Run as administrator: drives hidden from Explorer."
 std::string ElevatedNoticeText();

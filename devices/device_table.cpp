@@ -94,6 +94,9 @@ void RefreshDeviceTable(WindowContext& window, bool keepSelection)
     // The table fills where the focus may not be; the notice above is heard
     // by itself.
     if (found > 0) view.Announce(DevicesFoundText(found));
+    // The table shows one of two devices at an address; the line says so,
+    // after the count, which the Windows line would show in its place.
+    if (session.addressConflicts.count > 0) view.ShowNotice(AddressConflictNoticeText(session.addressConflicts));
     if (!keepSelection) window.deviceSelected = 0;
 }
 

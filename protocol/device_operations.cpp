@@ -119,6 +119,18 @@ int32_t QuerySsl(ProtocolSession& session)
     return AskText(session, BuildSslQuestion, "ssl", selectionContext.ssl, sizeof selectionContext.ssl);
 }
 
+int32_t DeviceAnswers(ProtocolSession& session, const char* ipText)
+{
+    SelectionContext& selectionContext = session.selectionContext;
+    char selected[sizeof selectionContext.deviceAddress];
+    CopyTextField(selected, selectionContext.deviceAddress);
+    CopyTextField(selectionContext.deviceAddress, ipText);
+    ReceiveBuffer reply{};
+    const int answered = RunExchange(session, kQuestion, BuildSslQuestion, reply);
+    CopyTextField(selectionContext.deviceAddress, selected);
+    return answered;
+}
+
 int32_t AskAdminLogin(ProtocolSession& session, int8_t* acceptFlag)
 {
     *acceptFlag = 0;

@@ -13,6 +13,9 @@ int32_t QueryVolumes(ProtocolSession& session);
 // Store the answer in selectionContext.domain or .ssl, cut to fit.
 int32_t QueryDomain(ProtocolSession& session);
 int32_t QuerySsl(ProtocolSession& session);
+// Whether the device listed at `ipText` answers a question now (its ssl):
+// 1 or 0. Whatever device is selected, the selection context is left as it was.
+int32_t DeviceAnswers(ProtocolSession& session, const char* ipText);
 // Logs in with userName and password: the device's accept flag, nonzero when
 // it accepted them; 0 when it refused or did not answer.
 int32_t VerifyAdminPassword(ProtocolSession& session);

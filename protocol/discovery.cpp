@@ -57,7 +57,8 @@ public:
     void TakeAll() const
     {
         for (const Collection& c : collections_) {
-            for (const DiscoveryReplyFields& fields : c.replies) TakeReply(session_.deviceList, fields, c.endpoint);
+            for (const DiscoveryReplyFields& fields : c.replies)
+                TakeReply(session_.deviceList, session_.addressConflicts, fields, c.endpoint);
         }
     }
 
@@ -120,9 +121,10 @@ private:
     {
         DiscoveryReplyFields fields{};
         if (!ReadWantedReply(session_.clientId, reply, wantedClass_, wantedSubclass_, fields)) return;
-        // A later reply for an address this endpoint has would be dropped anyway.
+        // A later reply of a device this endpoint has would be dropped anyway;
+        // another device's at the same address is kept, to be told as a conflict.
         for (const DiscoveryReplyFields& kept : c.replies) {
-            if (std::memcmp(kept.identity.ipv4, fields.identity.ipv4, sizeof kept.identity.ipv4) == 0) return;
+            if (std::memcmp(&kept.identity, &fields.identity, sizeof kept.identity) == 0) return;
         }
         c.replies.push_back(fields);
         if (awaited_ != nullptr && std::memcmp(fields.identity.ipv4, awaited_, sizeof fields.identity.ipv4) == 0) {
@@ -167,6 +169,7 @@ private:
 void Discover(ProtocolSession& session, int32_t wantedClass, int32_t wantedSubclass, const uint8_t* awaited)
 {
     FreeDeviceList(session.deviceList);
+    ClearAddressConflicts(session.addressConflicts);
     const int endpointCount = session.endpointTable.endpointCount;
     if (endpointCount <= 0) return;
     uint8_t request[kRequestCapacity] = {};

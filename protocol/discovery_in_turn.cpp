@@ -12,7 +12,7 @@ void ConsiderDatagram(ProtocolSession& session, const ReceiveBuffer& reply, int 
 {
     DiscoveryReplyFields fields{};
     if (ReadWantedReply(session.clientId, reply, wantedClass, wantedSubclass, fields)) {
-        TakeReply(session.deviceList, fields, endpoint);
+        TakeReply(session.deviceList, session.addressConflicts, fields, endpoint);
     }
 }
 
@@ -53,6 +53,7 @@ void CollectReplies(ProtocolSession& session, int endpoint, int32_t wantedClass,
 void DiscoverDevicesInTurn(ProtocolSession& session, int32_t wantedClass, int32_t wantedSubclass)
 {
     FreeDeviceList(session.deviceList);
+    ClearAddressConflicts(session.addressConflicts);
     uint8_t request[kRequestCapacity] = {};
     const size_t length = BuildDiscoveryRequest(request, session.clientId);
     Clock& clock = *session.protocolServices.clock;

@@ -30,11 +30,14 @@ int ReadWantedReply(const ClientId& clientId, const ReceiveBuffer& reply, int32_
     return Wanted(fields, wantedClass, wantedSubclass) ? 1 : 0;
 }
 
-void TakeReply(DeviceList& deviceList, const DiscoveryReplyFields& fields, int endpoint)
+void TakeReply(DeviceList& deviceList, AddressConflicts& conflicts, const DiscoveryReplyFields& fields, int endpoint)
 {
     char ipText[kAddressTextSize];
     FormatAddressText(fields.identity.ipv4, ipText);
-    if (DeviceListContains(deviceList, ipText)) return;
+    if (const DeviceRecord* listed = FindDeviceByAddress(deviceList, ipText)) {
+        NoteAddressConflict(conflicts, ipText, listed->hwAddress, fields.identity.hwAddress);
+        return;
+    }
 
     DeviceRecord* record = AppendDeviceRecord(deviceList);
     if (record == nullptr) return;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "protocol/address_conflicts.h"
 #include "protocol/datagrams.h"
 #include "protocol/device_list.h"
 #include "protocol/endpoints.h"
@@ -19,8 +20,9 @@ int ReadWantedReply(const ClientId& clientId, const ReceiveBuffer& reply, int32_
                     DiscoveryReplyFields& fields);
 
 // Appends a record for the reply unless one has its address already: the
-// first reply for an address wins, whichever endpoint or kind brought it.
-void TakeReply(DeviceList& deviceList, const DiscoveryReplyFields& fields, int endpoint);
+// first reply for an address wins, whichever endpoint or kind brought it. A
+// dropped reply from another device at that address goes into `conflicts`.
+void TakeReply(DeviceList& deviceList, AddressConflicts& conflicts, const DiscoveryReplyFields& fields, int endpoint);
 
 // The length of one endpoint's collection: its polls and pauses, nominally.
 int64_t DiscoveryCollectionMilliseconds();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/address_conflicts.h"
 #include "protocol/device_list.h"
 #include "protocol/endpoints.h"
 #include "protocol/protocol_services.h"
@@ -8,7 +9,8 @@
 
 // What the protocol has one of while a program runs: the services it runs
 // on, its endpoints and the identity it asks with, the devices of the last
-// discovery, the selected device's volumes and the selection context. Its
+// discovery and who else answered at their addresses, the selected device's
+// volumes and the selection context. Its
 // owner gives it the services (none until then) and passes it to each
 // operation; it frees the lists when it ends.
 struct ProtocolSession {
@@ -21,6 +23,7 @@ struct ProtocolSession {
     EndpointTable endpointTable = {};
     ClientId clientId = {};
     DeviceList deviceList = {};
+    AddressConflicts addressConflicts = {};
     VolumeList volumeList = {};
     SelectionContext selectionContext = {};
 };

@@ -2,18 +2,29 @@
 
 #include <string>
 
+#include "app/exchange_progress.h"
 #include "app/window_context.h"
 #include "platform/translations.h"
 #include "protocol/bounded_text.h"
+#include "protocol/device_operations.h"
 #include "protocol/selection_context.h"
 #include "webui/web_address.h"
 #include "webui/web_probe.h"
 
 namespace {
 
-// 1 when the device's web server was reached; otherwise says the device is
-// gone and rebuilds the drive box and the device table.
-int WaitForWebProbe(WindowContext& window, WebProbe& probe)
+// A device that answers the program but not on port 80 is there, with no
+// web server: asked once more, it is not called gone.
+bool StillAnswers(WindowContext& window, const char* ip)
+{
+    ExchangeProgress progress(window.View(), AnswerText(), QuestionMilliseconds());
+    return DeviceAnswers(window.Session(), ip) != 0;
+}
+
+// 1 when the device's web server was reached; otherwise says why not: the
+// device has none, or it is gone, and then the drive box and the device
+// table are rebuilt.
+int WaitForWebProbe(WindowContext& window, WebProbe& probe, int row, const std::string& ip)
 {
     int reached = 0;
     {
@@ -21,6 +32,14 @@ int WaitForWebProbe(WindowContext& window, WebProbe& probe)
         reached = WaitForWebProbeResult(probe, *window.Session().protocolServices.clock);
     }
     if (reached != 0) return 1;
+    if (StillAnswers(window, ip.c_str())) {
+        std::string name = window.View().CellText(kDeviceTable, row, kNameColumn);
+        if (name.empty()) name = ip;
+        const std::string text =
+            TranslateFilled("{1} ({2}) has no web interface on port {3}.", {name, ip, std::to_string(kWebProbePort)});
+        window.Dialogs().ShowMessage(text.c_str(), CatalogText("Warning"), MessageIcon::Exclamation);
+        return 0;
+    }
     window.Dialogs().ShowMessage(CatalogText("Device is no longer available."), CatalogText("Warning"),
                                  MessageIcon::Exclamation);
     window.Requests().RefreshDriveBox();
@@ -45,7 +64,7 @@ void OpenWebInterface(WindowContext& window)
     CopyTextField(selectionContext.shareHost, ip.c_str());
 
     const std::shared_ptr<WebProbe> probe = StartWebProbe(selectionContext.shareHost, window.Services().connections);
-    if (WaitForWebProbe(window, *probe) == 0) return;
+    if (WaitForWebProbe(window, *probe, row, ip) == 0) return;
 
     char url[kWebAddressSize];
     if (FormatWebAddress(selectionContext.ssl, ip.c_str(), url, sizeof url) == 0) return;

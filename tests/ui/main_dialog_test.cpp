@@ -315,20 +315,28 @@ private slots:
 
     void configurationGoesToTheWebInterface()
     {
-        // No probe is given to this window: every device's web server counts as gone.
+        // No probe is given to this window: no device's web server is reached.
         Start();
         ClickRow(0);
         QTest::mouseClick(window->configButton, Qt::LeftButton);
         QCOMPARE(int(messages.boxes.size()), 1);
-        QCOMPARE(messages.boxes[0].text, QString("Device is no longer available."));
+        QCOMPARE(messages.boxes[0].text, QString("NAS-OFFICE (192.168.0.32) has no web interface on port 80."));
         QCOMPARE(messages.boxes[0].caption, QString("Warning"));
+        QCOMPARE(dialog->deviceSelected, 1);
+        QVERIFY(!window->deviceTable->selectedItems().isEmpty());
+
+        // Silent now: gone, and the table is searched again.
+        devices[0].reachableFrom = {};
+        QTest::mouseClick(window->configButton, Qt::LeftButton);
+        QCOMPARE(int(messages.boxes.size()), 2);
+        QCOMPARE(messages.boxes[1].text, QString("Device is no longer available."));
         QCOMPARE(dialog->deviceSelected, 0);
-        QCOMPARE(window->deviceTable->rowCount(), 2);
+        QCOMPARE(window->deviceTable->rowCount(), 1);
         QVERIFY(window->deviceTable->selectedItems().isEmpty());
 
         QTest::mouseClick(window->configButton, Qt::LeftButton);
-        QCOMPARE(int(messages.boxes.size()), 2);
-        QCOMPARE(messages.boxes[1].text, QString("Please select a device to configure."));
+        QCOMPARE(int(messages.boxes.size()), 3);
+        QCOMPARE(messages.boxes[2].text, QString("Please select a device to configure."));
     }
 
     void aClickBelowTheRowsOnlyMarksTheTableClicked()

@@ -20,6 +20,7 @@
 #include "platform/translations.h"
 #include "ui/qt/app_look.h"
 #include "ui/qt/dialog_builder.h"
+#include "tests/fakes/address_conflict_samples.h"
 #include "tests/fakes/fake_desktop.h"
 #include "ui/qt/toolkit_translations.h"
 
@@ -112,7 +113,8 @@ private slots:
             windows.hasWindowsVersion = true;
             for (const std::string& text :
                  {SearchingText(two), AnswerText(), NoAnswerNoticeText(posix), NoAnswerNoticeText(windows),
-                  ElevatedNoticeText(), ChangingAddressText(none, "192.168.100.200")}) {
+                  ElevatedNoticeText(), ChangingAddressText(none, "192.168.100.200"),
+                  AddressConflictNoticeText(WidestConflicts())}) {
                 const QString shown = QString::fromStdString(text);
                 if (TextWidth(*line, shown) > line->contentsRect().width()) {
                     overflows << QString("progress line: \"%1\" needs %2 px, it has %3")

@@ -175,14 +175,48 @@ TEST_F(CliDeviceJson, OneOddDeviceKeepsTheDocumentWhole)
                   "\", \"ip\": \"10.0.0.21\", "
                   "\"netmask\": \"255.255.255.0\", \"gateway\": \"10.0.0.1\", \"dhcp\": false, "
                   "\"hwAddress\": \"02:4c:55:00:01:ff\", \"localAddress\": \"10.0.0.2\", "
-                  "\"endpointIndex\": 0}\n  ]\n}\n");
+                  "\"endpointIndex\": 0}\n  ],\n  \"conflicts\": []\n}\n");
 }
 
 TEST_F(CliDeviceJson, NoDevicesIsAnEmptyList)
 {
     CapturedFile out;
     PrintDeviceJson(out.file(), session);
-    EXPECT_EQ(out.Text(), "{\n  \"version\": 1,\n  \"devices\": []\n}\n");
+    EXPECT_EQ(out.Text(), "{\n  \"version\": 1,\n  \"devices\": [],\n  \"conflicts\": []\n}\n");
+}
+
+// The listed device first, then the one the list left out; the same pair on
+// standard error, a line each.
+TEST_F(CliDeviceJson, DevicesAtOneAddressAreNamedInTheDocumentAndOnStandardError)
+{
+    endpointTable.endpointCount = 1;
+    CopyTextField(endpointTable.localAddress[0], "10.0.0.2");
+    AddDevice("NAS-01", "10.0.0.21", "0");
+    const char* addresses[] = {"10.0.0.21", "10.0.0.40"};
+    for (int i = 0; i < 2; ++i) {
+        const uint8_t listed[6] = {0x02, 0x4c, 0x55, 0x00, 0x01, static_cast<uint8_t>(0x10 + i)};
+        const uint8_t other[6] = {0x02, 0x4c, 0x55, 0x00, 0x02, static_cast<uint8_t>(0x20 + i)};
+        NoteAddressConflict(session.addressConflicts, addresses[i], listed, other);
+    }
+    CapturedFile out;
+    PrintDeviceJson(out.file(), session);
+    EXPECT_NE(out.Text().find(
+                  "\"endpointIndex\": 0}\n  ],\n  \"conflicts\": [\n"
+                  "    {\"ip\": \"10.0.0.21\", \"hwAddresses\": [\"02:4c:55:00:01:10\", \"02:4c:55:00:02:20\"]},\n"
+                  "    {\"ip\": \"10.0.0.40\", \"hwAddresses\": [\"02:4c:55:00:01:11\", \"02:4c:55:00:02:21\"]}\n"
+                  "  ]\n}\n"),
+              std::string::npos)
+        << out.Text();
+    CapturedFile err;
+    WarnAddressConflicts(err.file(), session);
+    EXPECT_EQ(err.Text(),
+              "lumora-cli: two devices answer at 10.0.0.21: 02:4c:55:00:01:10 is listed, 02:4c:55:00:02:20 is not\n"
+              "lumora-cli: two devices answer at 10.0.0.40: 02:4c:55:00:01:11 is listed, 02:4c:55:00:02:21 is not\n");
+
+    ClearAddressConflicts(session.addressConflicts);
+    CapturedFile quiet;
+    WarnAddressConflicts(quiet.file(), session);
+    EXPECT_EQ(quiet.Text(), "");
 }
 
 TEST(CliDrives, ListAsJsonAndAsText)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/address_text.h"
 #include "protocol/discovery.h"
 #include "tests/unit/protocol_fixture.h"
 
@@ -275,6 +276,88 @@ TEST_F(DiscoveryTest, FirstReplyForAnAddressWins)
     EXPECT_STREQ(deviceList.head->name, "NAS-32");
     EXPECT_EQ(deviceList.head->endpointIndex, 0);
     EXPECT_EQ(deviceList.tail->endpointIndex, 1);
+}
+
+// Another device at a listed address is told, not listed; the same device
+// heard again (both copies, two endpoints) is not another device.
+TEST_F(DiscoveryTest, AnotherDeviceAtAListedAddressIsRecordedAsAConflict)
+{
+    struct ConflictCase {
+        const char* title;
+        std::vector<std::pair<uint8_t, uint8_t>> devices; // address's last byte, hardware's last byte
+        bool twoEndpoints;
+        std::vector<std::string> conflicts; // "address listed-hardware other-hardware"
+    };
+    const ConflictCase cases[] = {
+        {"two devices, one address", {{21, 1}, {21, 2}}, false, {"192.168.0.21 00:11:22:33:44:01 00:11:22:33:44:02"}},
+        {"the same two through two endpoints",
+         {{21, 1}, {21, 2}},
+         true,
+         {"192.168.0.21 00:11:22:33:44:01 00:11:22:33:44:02"}},
+        {"one device through two endpoints", {{21, 1}}, true, {}},
+        {"one hardware address answering twice at one address", {{21, 1}, {21, 1}}, false, {}},
+        {"one hardware address at two addresses", {{21, 1}, {22, 1}}, false, {}},
+        {"three devices, one address",
+         {{21, 1}, {21, 2}, {21, 3}},
+         false,
+         {"192.168.0.21 00:11:22:33:44:01 00:11:22:33:44:02", "192.168.0.21 00:11:22:33:44:01 00:11:22:33:44:03"}},
+        {"two addresses, two each",
+         {{21, 1}, {21, 2}, {40, 4}, {40, 5}},
+         false,
+         {"192.168.0.21 00:11:22:33:44:01 00:11:22:33:44:02", "192.168.0.40 00:11:22:33:44:04 00:11:22:33:44:05"}},
+    };
+    for (void (*discover)(ProtocolSession&, int32_t, int32_t) : {DiscoverDevices, DiscoverDevicesInTurn}) {
+        for (const ConflictCase& c : cases) {
+            SCOPED_TRACE(std::string(c.title) + (discover == DiscoverDevices ? ", at once" : ", in turn"));
+            Open(c.twoEndpoints ? std::vector<std::string>{"192.168.0.10", "192.168.0.11"}
+                                : std::vector<std::string>{"192.168.0.10"});
+            std::vector<ScriptedDevice> devices(c.devices.size());
+            for (size_t d = 0; d < devices.size(); ++d) {
+                devices[d].profile = DeviceAt(c.devices[d].first);
+                devices[d].profile.hwAddress[5] = c.devices[d].second;
+                if (c.twoEndpoints) devices[d].reachableFrom = {0, 1};
+                // The first of an address answers first.
+                devices[d].latencyMicroseconds = 1000 + 2000 * static_cast<int64_t>(d);
+            }
+            Attach(*lan, devices);
+            discover(session, 3, 3);
+
+            std::vector<std::string> seen;
+            for (int i = 0; i < session.addressConflicts.count; ++i) {
+                const AddressConflict& conflict = session.addressConflicts.conflicts[i];
+                char listed[kHwAddressTextSize];
+                char other[kHwAddressTextSize];
+                FormatHardwareAddress(conflict.listedHwAddress, listed);
+                FormatHardwareAddress(conflict.otherHwAddress, other);
+                seen.push_back(std::string(conflict.ipText) + " " + listed + " " + other);
+            }
+            EXPECT_EQ(seen, c.conflicts);
+            EXPECT_EQ(deviceList.head->hwAddress[5], c.devices[0].second) << "the first reply stays the listed one";
+        }
+    }
+}
+
+TEST_F(DiscoveryTest, ConflictsAreRecordedUpToTheirMaximumAndGoWithTheNextDiscovery)
+{
+    std::vector<ScriptedDevice> devices;
+    for (int a = 0; a < kMaxAddressConflicts + 4; ++a) {
+        for (uint8_t twin = 0; twin < 2; ++twin) {
+            ScriptedDevice device;
+            device.profile = DeviceAt(static_cast<uint8_t>(100 + a));
+            device.profile.hwAddress[4] = twin;
+            device.latencyMicroseconds = 1000 + 100 * a + 50 * twin;
+            devices.push_back(device);
+        }
+    }
+    Attach(*lan, devices);
+    DiscoverDevices(session, 3, 3);
+    EXPECT_EQ(deviceList.count, kMaxAddressConflicts + 4);
+    EXPECT_EQ(session.addressConflicts.count, kMaxAddressConflicts);
+    EXPECT_STREQ(session.addressConflicts.conflicts[kMaxAddressConflicts - 1].ipText, "192.168.0.115");
+
+    devices.resize(1);
+    DiscoverDevices(session, 3, 3);
+    EXPECT_EQ(session.addressConflicts.count, 0);
 }
 
 TEST_F(DiscoveryTest, RecordsKeepArrivalOrderWithinAnEndpoint)

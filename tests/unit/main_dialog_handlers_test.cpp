@@ -340,6 +340,46 @@ TEST_F(MainDialogHandlersTest, WhatADiscoveryFoundIsHeardOnceTheTableIsFilled)
     }
 }
 
+// The table lists one of two devices at an address: the line says so after
+// the count, and keeps saying it, for both are heard and the count alone
+// would look like every device was listed.
+TEST_F(MainDialogHandlersTest, TwoDevicesAtOneAddressAreToldOnTheLineAfterTheCount)
+{
+    const std::vector<ScriptedDevice> two = devices;
+    ScriptedDevice officeTwin = two[0];
+    officeTwin.profile.name = "NAS-TWIN";
+    officeTwin.profile.hwAddress[5] = 0x66;
+    officeTwin.latencyMicroseconds = two[0].latencyMicroseconds + 2000;
+    ScriptedDevice farTwin = two[1];
+    farTwin.profile.hwAddress[5] = 0x67;
+    farTwin.latencyMicroseconds = two[1].latencyMicroseconds + 2000;
+    ScriptedDevice officeAgain = two[0]; // one device heard twice is no second device
+    const struct {
+        const char* title;
+        std::vector<ScriptedDevice> extra;
+        std::string line; // what the line shows after the search; empty: nothing
+    } cases[] = {
+        {"no twin", {}, ""},
+        {"the same device twice", {officeAgain}, ""},
+        {"a twin", {officeTwin}, "Two devices answer at 192.168.0.32."},
+        {"two twins", {officeTwin, farTwin}, "Two devices at 192.168.0.32 (+1 more)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        devices = two;
+        devices.insert(devices.end(), c.extra.begin(), c.extra.end());
+        Attach(*lan, devices);
+        view.heard.clear();
+        RefreshDeviceTable(window);
+        EXPECT_EQ(view.RowCount(kDeviceTable), 2);
+        std::vector<std::string> heard = {"Searching through 192.168.0.10 and 10.0.0.5\u2026", "Devices found: 2."};
+        if (!c.line.empty()) heard.push_back(c.line);
+        EXPECT_EQ(view.heard, heard);
+        EXPECT_EQ(view.notice, !c.line.empty());
+        EXPECT_EQ(view.progress, c.line);
+    }
+}
+
 // Silence where the program could listen says a firewall may drop the
 // answers, until the next exchange; where nothing could listen the warning
 // says why, and no notice guesses.

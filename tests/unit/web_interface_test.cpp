@@ -239,41 +239,59 @@ TEST_F(WebInterfaceTest, WhenNoBrowserOpensTheLineSaysSo)
     EXPECT_EQ(view->heard.size(), heardBefore) << "nothing is said when the opener starts";
 }
 
-TEST_F(WebInterfaceTest, AGoneWebServerIsToldThenTheDriveBoxAndTheDeviceTableAreRebuilt)
+// A web server that cannot be reached is told by what the device still
+// answers: there with no web server, the window leaves it all as it is;
+// gone, the drive box and the device table are rebuilt.
+TEST_F(WebInterfaceTest, AnUnreachedWebServerIsToldAsMissingOrTheDeviceAsGone)
 {
-    struct GoneCase {
+    struct UnreachedCase {
         const char* name;
         bool refused; // the connect is refused; otherwise it never ends in the wait
         int secondPauses;
+        bool gone; // the device answers nothing any more
     };
-    const GoneCase cases[] = {{"refused", true, -1}, {"no answer", false, 2}};
-    for (const GoneCase& c : cases) {
+    const UnreachedCase cases[] = {{"refused, the device there", true, -1, false},
+                                   {"no answer, the device there", false, 2, false},
+                                   {"refused, the device gone", true, -1, true},
+                                   {"no answer, the device gone", false, 2, true}};
+    for (const UnreachedCase& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs->boxes.clear();
         launcher.starts.clear();
         RefreshDeviceTable(*window);
+        Click(1);
         Click(0);
         // Mapped since the box was filled: only a new inventory shows it.
         drives.Map('X', "\\\\NAS-OFFICE\\public");
+        if (c.gone) devices[0].reachableFrom = {};
         const size_t callsBefore = check->Calls().size();
         if (c.refused) check->Answer(0);
         Press([&](int) { ASSERT_TRUE(check->Settled(callsBefore + 1)); });
 
         ASSERT_EQ(dialogs->boxes.size(), 1u);
-        EXPECT_EQ(dialogs->boxes[0].text, "Device is no longer available.");
+        EXPECT_EQ(dialogs->boxes[0].text, c.gone ? "Device is no longer available."
+                                                 : "NAS-OFFICE (192.168.0.32) has no web interface on port 80.");
         EXPECT_EQ(dialogs->boxes[0].caption, "Warning");
         EXPECT_EQ(dialogs->boxes[0].icon, MessageIcon::Exclamation);
         if (c.secondPauses >= 0) {
             EXPECT_EQ(clock->secondPauses, c.secondPauses) << "three looks over two seconds";
         }
         EXPECT_TRUE(launcher.starts.empty());
-        EXPECT_EQ(window->deviceSelected, 0);
-        EXPECT_FALSE(view->CallsStartingWith("set-items 1013 Z:|Y:|X: \\\\NAS-OFFICE\\public").empty());
-        EXPECT_GT(DiscoveryRequestsSent(), 0);
-        // The device answers the discovery still, so it is back in the table.
-        EXPECT_EQ(view->RowCount(kDeviceTable), 2);
-        EXPECT_EQ(view->CellText(kDeviceTable, 0, 1), "192.168.0.32");
+        EXPECT_EQ(window->deviceSelected, c.gone ? 0 : 1);
+        EXPECT_EQ(view->CallsStartingWith("set-items 1013 Z:|Y:|X: \\\\NAS-OFFICE\\public").empty(), !c.gone);
+        EXPECT_EQ(DiscoveryRequestsSent() > 0, c.gone);
+        // The question that told them apart leaves the last clicked device's answers.
+        EXPECT_STREQ(selectionContext.deviceAddress, "192.168.0.32");
+        EXPECT_STREQ(selectionContext.ssl, "1");
+        if (c.gone) {
+            EXPECT_EQ(view->RowCount(kDeviceTable), 1);
+            EXPECT_EQ(view->CellText(kDeviceTable, 0, 1), "192.168.0.40");
+        } else {
+            EXPECT_EQ(view->RowCount(kDeviceTable), 2);
+            EXPECT_TRUE(view->CallsStartingWith("delete-rows").empty()) << "the table stays as it is";
+        }
         drives.letters.erase('X');
+        devices[0].reachableFrom = {0};
         if (!c.refused) check->Answer(0); // the worker's connect ends at last
     }
 }

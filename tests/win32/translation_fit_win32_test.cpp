@@ -15,6 +15,7 @@
 #include "platform/translations.h"
 #include "platform/win32/wide_text.h"
 #include "protocol/bounded_text.h"
+#include "tests/fakes/address_conflict_samples.h"
 #include "tests/fakes/fake_desktop.h"
 #include "ui/win32/dialog_memory.h"
 
@@ -132,7 +133,8 @@ TEST(TranslationFitWin32Test, EveryProgressLineTextFitsTheLine)
     std::vector<std::string> overflows;
     for (const std::string& text :
          {SearchingText(two), AnswerText(), NoAnswerNoticeText(posix), NoAnswerNoticeText(windows),
-          ElevatedNoticeText(), ChangingAddressText(none, "192.168.100.200")}) {
+          ElevatedNoticeText(), ChangingAddressText(none, "192.168.100.200"),
+          AddressConflictNoticeText(WidestConflicts())}) {
         const Measure measure = MeasureControl(line, WideText(text));
         if (measure.needed > measure.room) {
             overflows.push_back("\"" + text + "\" needs " + std::to_string(measure.needed) + " px, the line has " +

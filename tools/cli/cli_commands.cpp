@@ -176,6 +176,7 @@ int Discover(ProtocolSession& session, const Invocation& invocation)
     }
     // Nothing could listen: an empty table would only look like no device.
     if (ListeningEndpointCount(session) == 0) return kFailure;
+    WarnAddressConflicts(stderr, session);
     if (invocation.json) {
         PrintDeviceJson(stdout, session);
     } else {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/translations.h"
 #include "protocol/address_text.h"
 #include "tools/cli/json_text.h"
 #include "tools/cli/utf8_text.h"
@@ -51,6 +52,14 @@ std::string DeviceJson(const EndpointTable& endpointTable, const DeviceRecord& r
            ", \"endpointIndex\": " + std::to_string(r.endpointIndex) + "}";
 }
 
+// {"ip": ..., "hwAddresses": [the listed device's, the other's]}
+std::string ConflictJson(const AddressConflict& c)
+{
+    return "{\"ip\": " + JsonString(c.ipText) + ", \"hwAddresses\": [" +
+           JsonString(HwAddressText(c.listedHwAddress).c_str()) + ", " +
+           JsonString(HwAddressText(c.otherHwAddress).c_str()) + "]}";
+}
+
 } // namespace
 
 void PrintDeviceTable(FILE* out, const ProtocolSession& session)
@@ -87,9 +96,26 @@ void PrintDeviceJson(FILE* out, const ProtocolSession& session)
     for (const DeviceRecord* r = session.deviceList.head; r != nullptr; r = r->next) {
         devices.push_back(DeviceJson(session.endpointTable, *r));
     }
+    std::vector<std::string> conflicts;
+    const AddressConflicts& found = session.addressConflicts;
+    for (int i = 0; i < found.count && i < kMaxAddressConflicts; ++i)
+        conflicts.push_back(ConflictJson(found.conflicts[i]));
     JsonDocument document;
     document.Add("devices", JsonArray(devices));
+    document.Add("conflicts", JsonArray(conflicts));
     std::fputs(document.Text().c_str(), out);
+}
+
+void WarnAddressConflicts(FILE* err, const ProtocolSession& session)
+{
+    const AddressConflicts& found = session.addressConflicts;
+    for (int i = 0; i < found.count && i < kMaxAddressConflicts; ++i) {
+        const AddressConflict& c = found.conflicts[i];
+        std::fprintf(err, "lumora-cli: %s\n",
+                     TranslateFilled("two devices answer at {1}: {2} is listed, {3} is not",
+                                     {c.ipText, HwAddressText(c.listedHwAddress), HwAddressText(c.otherHwAddress)})
+                         .c_str());
+    }
 }
 
 void PrintVolumes(FILE* out, const ProtocolSession& session, bool json)

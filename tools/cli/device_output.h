@@ -10,6 +10,9 @@
 
 void PrintDeviceTable(FILE* out, const ProtocolSession& session);
 void PrintDeviceJson(FILE* out, const ProtocolSession& session);
+// One line per address two devices answered at, naming both: the table and
+// the document list only the first.
+void WarnAddressConflicts(FILE* err, const ProtocolSession& session);
 
 // The selected device's volumes, one a line, or as JSON.
 void PrintVolumes(FILE* out, const ProtocolSession& session, bool json);
