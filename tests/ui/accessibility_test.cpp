@@ -6,6 +6,7 @@
 // before any update handler.)
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -265,6 +266,12 @@ private slots:
         QCOMPARE(Said(field), QString("IP address 192.168.1."));
         QCOMPARE(Said(field->Part(2)), QString("IP address, part 3 of 4"));
         QCOMPARE(RoleOf(field), QAccessible::Grouping);
+
+        // A whole address pasted into a part is the field's new address.
+        QGuiApplication::clipboard()->setText("10.77.2.40\n");
+        QTest::keyClick(field->Part(2), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Said(field, QAccessible::Value), QString("10.77.2.40"));
+        QCOMPARE(Said(field), QString("IP address 10.77.2.40"));
     }
 
     // The keyboard's place is plain to see on the window's blue: a frame

@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QProgressBar>
@@ -380,31 +381,64 @@ private slots:
         QCOMPARE(window->result(), int(QDialog::Rejected));
     }
 
-    void enterAndEscEndTheWindowAtOnce()
+    // Enter ends nothing: wherever the focus is but on a push button, Return
+    // and the keypad's Enter leave the window, its boxes, its tables and a
+    // half-typed address as they were, and ask the devices nothing. Esc
+    // still ends the window as Cancel, without the Exit or close steps.
+    void enterLeavesTheWindowOpenAndEscEndsIt()
     {
-        struct KeyCase {
-            Qt::Key key;
-            QWidget* (*focus)(QtMainWindow&);
-            int result;
+        Start();
+        ShowActive();
+        ClickRow(0);
+        window->volumeTable->selectRow(1);
+        window->addressField->Clear();
+        window->addressField->FocusPart(0);
+        Type("10.77."); // half an address, the focus in its third part
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->addressField->Part(2)));
+        const auto state = [this] {
+            QStringList seen;
+            for (const Ipv4AddressField* field : {window->addressField, window->netmaskField, window->gatewayField}) {
+                seen << field->ShownAddress();
+            }
+            seen << QString::number(window->deviceTable->currentRow())
+                 << QString::number(window->deviceTable->selectedItems().size())
+                 << QString::number(window->volumeTable->currentRow())
+                 << QString::number(window->driveLetterChoice->currentIndex())
+                 << QString::number(window->dhcpChoice->currentIndex()) << QString::number(messages.boxes.size())
+                 << QString::number(lan->sent.size()) << QString::number(dialog->deviceSelected);
+            return seen;
         };
-        const KeyCase cases[] = {
-            {Qt::Key_Return, [](QtMainWindow& w) -> QWidget* { return w.deviceTable; }, QDialog::Accepted},
-            {Qt::Key_Enter, [](QtMainWindow& w) -> QWidget* { return w.addressField->Part(1); }, QDialog::Accepted},
-            {Qt::Key_Escape, [](QtMainWindow& w) -> QWidget* { return w.deviceTable; }, QDialog::Rejected},
-        };
-        for (const KeyCase& c : cases) {
-            cleanup();
-            init();
-            Start();
-            window->activateWindow();
-            QWidget* focus = c.focus(*window);
-            focus->setFocus();
-            QTest::keyClick(focus, c.key);
-            QVERIFY(!window->isVisible());
-            QCOMPARE(window->result(), c.result);
-            QVERIFY2(lan->closedSockets.empty(), "neither key runs the Exit or close steps");
-            QCOMPARE(session->deviceList.count, 2);
+        const QStringList before = state();
+        QCOMPARE(before.mid(0, 3), QStringList({"10.77..", "255.255.255.0", "192.168.0.1"}));
+
+        const struct {
+            const char* name;
+            QWidget* widget;
+        } focused[] = {{"address part 3", window->addressField->Part(2)},
+                       {"netmask part 1", window->netmaskField->Part(0)},
+                       {"gateway part 4", window->gatewayField->Part(3)},
+                       {"device table", window->deviceTable},
+                       {"volume table", window->volumeTable},
+                       {"drive letters", window->driveLetterChoice},
+                       {"DHCP", window->dhcpChoice}};
+        for (const auto& control : focused) {
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+                QWidget* const focus = control.widget;
+                const QString name = QString(control.name) + (key == Qt::Key_Enter ? ", keypad Enter" : ", Return");
+                focus->setFocus();
+                SendKey(focus, key, Press::First);
+                QVERIFY2(window->isVisible(), qPrintable(name));
+                QVERIFY2(focus->hasFocus(), qPrintable(name));
+                QCOMPARE(state(), before);
+            }
         }
+        QVERIFY(lan->closedSockets.empty());
+
+        SendKey(window->deviceTable, Qt::Key_Escape, Press::First);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(window->result(), int(QDialog::Rejected));
+        QVERIFY2(lan->closedSockets.empty(), "Esc runs no Exit or close steps");
+        QCOMPARE(session->deviceList.count, 2);
     }
 
     // The front-end's own: a repeat landing on a table, a field or a focused
@@ -459,10 +493,10 @@ private slots:
         // A first press acts, also right after a repeat, and so does the
         // next one: a person's release and press are never one millisecond.
         window->deviceTable->setFocus();
-        SendKey(window->deviceTable, Qt::Key_Return, Press::RepeatedAsX);
-        SendKey(window->deviceTable, Qt::Key_Return, Press::First);
+        SendKey(window->deviceTable, Qt::Key_Escape, Press::RepeatedAsX);
+        SendKey(window->deviceTable, Qt::Key_Escape, Press::First);
         QVERIFY(!window->isVisible());
-        QCOMPARE(window->result(), int(QDialog::Accepted));
+        QCOMPARE(window->result(), int(QDialog::Rejected));
     }
 
     void enterOnAFocusedButtonPressesIt()
@@ -835,6 +869,65 @@ private slots:
         field.Parts(parts);
         QCOMPARE(parts[2], 0);
         QVERIFY(!field.IsBlank());
+    }
+
+    // A whole address pasted into any part fills all four, the focus at its
+    // end, by the keys or the part's menu; any other text goes into the part
+    // as ever, which takes digits only, three at most.
+    void aWholeAddressPastedIntoAnyPartFillsTheField()
+    {
+        Ipv4AddressField field;
+        field.show();
+        QApplication::setActiveWindow(&field);
+        QVERIFY(QTest::qWaitForWindowActive(&field));
+        enum class Way { CtrlV, ShiftInsert, Menu };
+        const struct {
+            int part;
+            const char* pasted;
+            Way way;
+            QString after;
+            int focusAfter;
+        } cases[] = {
+            {0, "10.77.2.40", Way::CtrlV, "10.77.2.40", 3},
+            {2, " 10.77.2.40\n", Way::CtrlV, "10.77.2.40", 3},
+            {2, "010.077.002.040", Way::ShiftInsert, "10.77.2.40", 3},
+            {1, "10.77.2.40", Way::Menu, "10.77.2.40", 3},
+            {2, "10.77.2", Way::CtrlV, "192.168.1.7", 2},
+            {2, "10.77.2.40.5", Way::Menu, "192.168.1.7", 2},
+            {2, "a.b.c.d", Way::CtrlV, "192.168.1.7", 2},
+            {2, "12", Way::CtrlV, "192.168.12.7", 2},
+            {2, "12", Way::Menu, "192.168.12.7", 2},
+        };
+        for (const auto& c : cases) {
+            const QString name = QString("\"%1\" into part %2").arg(c.pasted).arg(c.part + 1);
+            field.SetAddress(0xC0A80107);
+            field.FocusPart(c.part); // its text selected, which the paste replaces
+            QGuiApplication::clipboard()->setText(c.pasted);
+            QLineEdit* part = field.Part(c.part);
+            if (c.way == Way::Menu) {
+                bool offered = false;
+                QTimer::singleShot(0, [&offered] {
+                    auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                    if (shown == nullptr) return;
+                    for (QAction* paste : shown->actions()) {
+                        if (!paste->text().startsWith("&Paste")) continue;
+                        offered = paste->isEnabled();
+                        paste->trigger();
+                    }
+                    shown->close();
+                });
+                QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(2, 2), part->mapToGlobal(QPoint(2, 2)));
+                QApplication::sendEvent(part, &request);
+                QVERIFY2(offered, qPrintable(name));
+                QApplication::setActiveWindow(&field); // offscreen, the closed menu leaves none active
+            } else if (c.way == Way::CtrlV) {
+                QTest::keyClick(part, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClick(part, Qt::Key_Insert, Qt::ShiftModifier);
+            }
+            QVERIFY2(field.ShownAddress() == c.after, qPrintable(name + ": " + field.ShownAddress()));
+            QVERIFY2(field.focusWidget() == field.Part(c.focusAfter), qPrintable(name));
+        }
     }
 
     void theLoginDialogInItsTwoModes()

@@ -166,6 +166,19 @@ void ClearClipboard()
     CloseClipboard();
 }
 
+void PutOnClipboard(const std::wstring& text)
+{
+    if (OpenClipboard(nullptr) == FALSE) return;
+    EmptyClipboard();
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    if (const HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        std::memcpy(GlobalLock(data), text.c_str(), bytes);
+        GlobalUnlock(data);
+        if (SetClipboardData(CF_UNICODETEXT, data) == nullptr) GlobalFree(data);
+    }
+    CloseClipboard();
+}
+
 // `key` pressed with Ctrl held, as the control reads the keyboard's state.
 void PressWithControl(HWND control, WPARAM key)
 {
@@ -508,6 +521,52 @@ TEST_F(Win32ViewTest, AddressFieldsHoldTheFirstPartMostSignificantOrBlank)
     }
 }
 
+// A whole address pasted into any part fills all four, the focus at the end
+// of the last, by Ctrl+V (its character) or the paste the menu and
+// Shift+Insert send.
+TEST_F(Win32ViewTest, AWholeAddressPastedIntoAnyPartFillsTheField)
+{
+    ShowWindow(window.Window(), SW_SHOW);
+    constexpr WPARAM kControlV = 0x16;
+    const struct {
+        int field;
+        int part;
+        const wchar_t* pasted;
+        UINT message;
+        const wchar_t* after;
+        int focusAfter;
+    } cases[] = {
+        {kAddressField, 0, L"10.77.2.40", WM_PASTE, L"10.77.2.40", 3},
+        {kAddressField, 2, L" 10.77.2.40\r\n", WM_CHAR, L"10.77.2.40", 3},
+        {kNetmaskField, 2, L"010.077.002.040", WM_PASTE, L"10.77.2.40", 3},
+        {kGatewayField, 1, L"10.77.2.40", WM_CHAR, L"10.77.2.40", 3},
+        // Not a whole address: digits go into the part, anything else is
+        // refused, as typed keys are.
+        {kAddressField, 2, L"10.77.2.40.5", WM_PASTE, L"192.168.1.7", 2},
+        {kAddressField, 2, L"a.b.c.d", WM_CHAR, L"192.168.1.7", 2},
+        {kAddressField, 2, L"10.77.2", WM_PASTE, L"192.168.1.7", 2},
+        {kAddressField, 2, L"12", WM_PASTE, L"192.168.12.7", 2},
+        {kAddressField, 2, L"12", WM_CHAR, L"192.168.12.7", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Utf8Text(c.pasted) + " into part " + std::to_string(c.part + 1) + " of " +
+                     std::to_string(c.field));
+        const HWND field = Item(c.field);
+        const std::vector<HWND> parts = AddressPartWindows(field);
+        ASSERT_EQ(parts.size(), 4u);
+        SendMessageW(field, IPM_SETADDRESS, 0, MAKEIPADDRESS(192, 168, 1, 7));
+        SetFocus(parts[c.part]);
+        SendMessageW(parts[c.part], EM_SETSEL, 0, -1); // the paste replaces the part's text
+        PutOnClipboard(c.pasted);
+        SendMessageW(parts[c.part], c.message, c.message == WM_CHAR ? kControlV : 0, c.message == WM_CHAR ? 1 : 0);
+        std::wstring shown;
+        for (const HWND part : parts) shown += (shown.empty() ? L"" : L".") + TextOf(part);
+        EXPECT_EQ(shown, c.after);
+        EXPECT_EQ(GetFocus(), parts[c.focusAfter]);
+    }
+    ShowWindow(window.Window(), SW_HIDE);
+}
+
 TEST_F(Win32ViewTest, ListsTakeTheirItemsTheDhcpOneFromTheTemplateSortedNoneChosen)
 {
     ASSERT_EQ(window.ItemCount(kDhcpChoice), 2);
@@ -771,21 +830,16 @@ TEST_F(Win32ViewTest, TheAboutButtonAndTheSystemMenuEntryShowTheSameBox)
     EXPECT_EQ(dialogs.aboutBoxes, 3);
 }
 
-TEST_F(Win32ViewTest, EnterAndEscEndTheWindowWithoutTheExitStepsExitFreesTheList)
+TEST_F(Win32ViewTest, EnterEndsNothingEscEndsTheWindowWithoutTheExitStepsExitFreesTheList)
 {
     Press(kRefreshButton);
     ASSERT_EQ(deviceList.count, 1);
-    const struct {
-        int command;
-        bool accepted;
-    } keys[] = {{IDOK, true}, {IDCANCEL, false}};
-    for (const auto& key : keys) {
-        window.Reopen();
-        Send(WM_COMMAND, MAKEWPARAM(key.command, BN_CLICKED), 0);
-        EXPECT_TRUE(window.Ended());
-        EXPECT_EQ(window.Accepted(), key.accepted);
-        EXPECT_EQ(deviceList.count, 1) << "no Exit steps";
-    }
+    Send(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_FALSE(window.Ended()) << "the dialog manager's Enter away from a push button";
+    Send(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_TRUE(window.Ended());
+    EXPECT_FALSE(window.Accepted());
+    EXPECT_EQ(deviceList.count, 1) << "no Exit steps";
     window.Reopen();
     Press(kExitButton);
     EXPECT_TRUE(window.Ended());
@@ -917,15 +971,16 @@ TEST_F(Win32ViewTest, AHeldReturnOrEscActsOnceInTheWindowAndInItsBoxes)
     Press(kRefreshButton);
     ASSERT_EQ(deviceList.count, 1);
     // The first press after the repeats decides how the window ends; a
-    // repeat on the focused Exit button would run the Exit steps.
+    // repeat on the focused Exit button would run the Exit steps, a repeated
+    // Esc there would end the window before them.
     const struct {
         int focus;
         WPARAM repeated;
         WPARAM first;
-        bool accepted;
+        bool exitSteps;
     } keys[] = {{kDeviceTable, VK_RETURN, VK_ESCAPE, false},
-                {kDeviceTable, VK_ESCAPE, VK_RETURN, true},
-                {kExitButton, VK_RETURN, VK_ESCAPE, false}};
+                {kExitButton, VK_RETURN, VK_ESCAPE, false},
+                {kExitButton, VK_ESCAPE, VK_RETURN, true}};
     for (const auto& key : keys) {
         SCOPED_TRACE(std::to_string(key.focus) + " " + std::to_string(key.repeated));
         window.Reopen();
@@ -934,8 +989,8 @@ TEST_F(Win32ViewTest, AHeldReturnOrEscActsOnceInTheWindowAndInItsBoxes)
         PostMessageW(Item(key.focus), WM_KEYDOWN, key.first, kFirstPress);
         window.RunModal();
         EXPECT_TRUE(window.Ended());
-        EXPECT_EQ(window.Accepted(), key.accepted);
-        EXPECT_EQ(deviceList.count, 1) << "no Exit steps";
+        EXPECT_FALSE(window.Accepted());
+        EXPECT_EQ(deviceList.count, key.exitSteps ? 0 : 1);
         MSG left; // what a wrong ending left queued is not the next case's
         while (PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) {
         }
@@ -968,6 +1023,95 @@ TEST_F(Win32ViewTest, AHeldReturnOrEscActsOnceInTheWindowAndInItsBoxes)
             return 0;
         });
     EXPECT_TRUE(openAfterRepeats);
+}
+
+// What the window shows and has asked: Enter must change none of it.
+std::vector<std::wstring> WindowState(HWND window, const std::vector<int>& asked, size_t boxes)
+{
+    std::vector<std::wstring> seen;
+    for (const int field : {kAddressField, kNetmaskField, kGatewayField}) {
+        std::wstring parts;
+        for (const HWND part : AddressPartWindows(GetDlgItem(window, field))) parts += TextOf(part) + L".";
+        seen.push_back(parts);
+    }
+    for (const int table : {kDeviceTable, kVolumeTable}) {
+        const HWND list = GetDlgItem(window, table);
+        for (const UINT state : {LVNI_SELECTED, LVNI_FOCUSED}) {
+            seen.push_back(std::to_wstring(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), state)));
+        }
+    }
+    for (const int list : {kDriveLetterChoice, kDhcpChoice}) {
+        seen.push_back(std::to_wstring(SendDlgItemMessageW(window, list, CB_GETCURSEL, 0, 0)));
+    }
+    seen.push_back(std::to_wstring(asked.size()) + L" asked, " + std::to_wstring(boxes) + L" boxes");
+    return seen;
+}
+
+// Through the dialog manager, as typed: Return and the keypad's Enter (an
+// extended key) in a field, a table or a list end nothing and change
+// nothing, a half-typed address kept; on a push button Enter presses it.
+TEST_F(Win32ViewTest, EnterAwayFromAPushButtonDoesNothingOnOneItPressesIt)
+{
+    AddArchiveDevice();
+    ShowWindow(window.Window(), SW_SHOW);
+    Press(kRefreshButton);
+    ClickDeviceRow(0);
+    SelectRow(kVolumeTable, 0);
+    const std::vector<HWND> address = AddressPartWindows(Item(kAddressField));
+    ASSERT_EQ(address.size(), 4u);
+    SendMessageW(Item(kAddressField), IPM_CLEARADDRESS, 0, 0);
+    SetWindowTextW(address[0], L"10");
+    SetWindowTextW(address[1], L"77");
+    const auto state = [this] { return WindowState(window.Window(), QuestionsAsked(), dialogs.boxes.size()); };
+    const std::vector<std::wstring> before = state();
+    ASSERT_EQ(before[0], L"10.77...");
+
+    const struct {
+        const char* name;
+        HWND focus;
+    } focused[] = {{"address part 3", address[2]},
+                   {"netmask part 1", AddressPartWindows(Item(kNetmaskField))[0]},
+                   {"gateway part 4", AddressPartWindows(Item(kGatewayField))[3]},
+                   {"device table", Item(kDeviceTable)},
+                   {"volume table", Item(kVolumeTable)},
+                   {"drive letters", Item(kDriveLetterChoice)},
+                   {"DHCP", Item(kDhcpChoice)}};
+    constexpr LPARAM kExtendedKey = LPARAM{1} << 24;
+    for (const auto& control : focused) {
+        for (const LPARAM keypad : {LPARAM{0}, kExtendedKey}) {
+            SCOPED_TRACE(std::string(control.name) + (keypad != 0 ? ", keypad Enter" : ", Return"));
+            window.Reopen();
+            ShowWindow(window.Window(), SW_SHOW); // the run shows a hidden window, which moves the focus
+            SetFocus(control.focus);
+            ASSERT_EQ(GetFocus(), control.focus);
+            PostMessageW(control.focus, WM_KEYDOWN, VK_RETURN, kFirstPress | keypad);
+            PostMessageW(control.focus, WM_KEYUP, VK_RETURN, kFirstPress | keypad | LPARAM{3} << 30);
+            bool openAfterEnter = false;
+            std::vector<std::wstring> after;
+            HWND focusAfter = nullptr;
+            AfterPosted([&] {
+                openAfterEnter = !window.Ended();
+                after = state();
+                focusAfter = GetFocus();
+                PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, kFirstPress);
+            });
+            window.RunModal();
+            EXPECT_TRUE(openAfterEnter);
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(focusAfter, control.focus);
+            EXPECT_TRUE(window.Ended()) << "Esc still ends the window";
+            EXPECT_FALSE(window.Accepted());
+            EXPECT_EQ(deviceList.count, 2) << "no Exit steps";
+        }
+    }
+
+    window.Reopen();
+    ShowWindow(window.Window(), SW_SHOW);
+    window.Focus(kExitButton);
+    PostMessageW(Item(kExitButton), WM_KEYDOWN, VK_RETURN, kFirstPress);
+    window.RunModal();
+    EXPECT_TRUE(window.Ended());
+    EXPECT_EQ(deviceList.count, 0) << "the Exit steps";
 }
 
 TEST_F(Win32ViewTest, DialogsAnswerTheProgramsColoursAndLeaveEditsTheirOwn)

@@ -1,14 +1,21 @@
 #include "ui/qt/ipv4_address_field.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QRegularExpressionValidator>
 
+#include <memory>
+
 #include "app/accessible_names.h"
+#include "app/pasted_address.h"
 #include "ui/qt/focus_frame_style.h"
 
 namespace {
@@ -169,13 +176,61 @@ void Ipv4AddressField::ClampPart(int index)
     if (part->text().toInt() > kPartMaximum) part->setText(QString::number(kPartMaximum));
 }
 
+// A copied address fills the field as if typed, the focus at its end; a
+// part alone could take only its first digits. The parts are set quietly
+// and the address told once, whole.
+bool Ipv4AddressField::PasteWholeAddress()
+{
+    uint32_t address = 0;
+    if (!ReadPastedAddress(QGuiApplication::clipboard()->text().toStdString(), address)) return false;
+    for (QLineEdit* part : parts_) part->blockSignals(true);
+    SetAddress(address);
+    for (QLineEdit* part : parts_) part->blockSignals(false);
+    TellAddressChanged();
+    FocusEnd();
+    return true;
+}
+
+void Ipv4AddressField::FocusEnd()
+{
+    parts_[3]->setFocus(Qt::OtherFocusReason);
+    parts_[3]->setCursorPosition(static_cast<int>(parts_[3]->text().size()));
+}
+
+// The part's own menu, whose Paste fills the whole field as Ctrl+V does. Its
+// Paste is the action that pastes into the part, whatever its words; the
+// toolkit ties it by name or, in other versions, by the function.
+void Ipv4AddressField::ShowPartMenu(int index, const QPoint& where)
+{
+    QLineEdit* part = parts_[index];
+    const std::unique_ptr<QMenu> menu(part->createStandardContextMenu());
+    bool filled = false;
+    for (QAction* action : menu->actions()) {
+        const bool paste = disconnect(action, SIGNAL(triggered()), part, SLOT(paste())) ||
+                           disconnect(action, &QAction::triggered, part, &QLineEdit::paste);
+        if (!paste) continue;
+        connect(action, &QAction::triggered, this, [this, part, &filled] {
+            filled = PasteWholeAddress();
+            if (!filled) part->paste();
+        });
+    }
+    menu->exec(where);
+    // The closing menu gives the focus back to the part it was opened from.
+    if (filled) FocusEnd();
+}
+
 bool Ipv4AddressField::eventFilter(QObject* watched, QEvent* event)
 {
     const int index = IndexOf(watched);
     // The focus frame is the field's: it comes and goes with its parts' focus.
     if (index >= 0 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
+    if (index >= 0 && event->type() == QEvent::ContextMenu) {
+        ShowPartMenu(index, static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
     if (index < 0 || event->type() != QEvent::KeyPress) return QFrame::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Paste) && PasteWholeAddress()) return true;
     QLineEdit* part = parts_[index];
     const bool atStart = part->cursorPosition() == 0 && !part->hasSelectedText();
     const bool atEnd = part->cursorPosition() == part->text().size() && !part->hasSelectedText();

@@ -9,7 +9,8 @@ class QLineEdit;
 // An IPv4 address entry of four parts, each 0 to 255 or empty, with the
 // keyboard habits of the classic address control: digits only; "." or a
 // full part moves on to the next part; Backspace at the start of a part
-// moves back into the previous one; the arrow keys cross between parts.
+// moves back into the previous one; the arrow keys cross between parts. A
+// whole dotted address pasted into any part fills all four.
 class Ipv4AddressField : public QFrame {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Ipv4AddressField)
@@ -42,6 +43,9 @@ protected:
 
 private:
     int IndexOf(QObject* part) const;
+    bool PasteWholeAddress();
+    void FocusEnd();
+    void ShowPartMenu(int index, const QPoint& where);
     void PartEdited(int index);
     void ClampPart(int index);
     void TellAddressChanged();

@@ -390,17 +390,15 @@ void QtMainWindow::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-// Enter, while no push button has the focus, ends the window as OK; Esc ends
-// it as Cancel. Neither runs the Exit or close steps.
+// Enter presses the focused push button and does nothing anywhere else: the
+// window has no OK button, and ending it from a field lost a half-typed
+// address. Esc ends it as Cancel, without the Exit or close steps.
 void QtMainWindow::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
-            button->click();
-        } else {
-            done(QDialog::Accepted);
-        }
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
+        event->accept();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -13,6 +13,7 @@
 #include "platform/win32/wide_text.h"
 #include "ui/main_dialog.h"
 #include "ui/main_window_routes.h"
+#include "ui/win32/address_paste.h"
 #include "ui/win32/dialog_look.h"
 #include "ui/win32/dialog_memory.h"
 #include "ui/win32/dpi_scale.h"
@@ -245,6 +246,7 @@ void Win32MainWindow::Start(HWND window)
         SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
     }
     SetUpTables();
+    for (const int field : {kAddressField, kNetmaskField, kGatewayField}) TakeWholeAddressPastes(Control(field));
     TakeDialogColours(window);
     ShowWindow(Control(kProgressText), SW_HIDE);
     ShowWindow(Control(kProgressBar), SW_HIDE);
@@ -425,10 +427,13 @@ INT_PTR Win32MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam,
 
 void Win32MainWindow::OnCommand(int id, int code)
 {
-    // Enter while no push button has the focus is IDOK, Esc is IDCANCEL: the
-    // window ends without the Exit or close steps.
-    if (id == IDOK || id == IDCANCEL) {
-        EndWindow(id == IDOK);
+    // Enter on a push button comes as that button's click. Elsewhere it is
+    // IDOK, which ends nothing: the window has no OK button, and ending it
+    // from a field lost a half-typed address. Esc is IDCANCEL: the window
+    // ends without the Exit or close steps.
+    if (id == IDOK) return;
+    if (id == IDCANCEL) {
+        EndWindow(false);
         return;
     }
     // A button tells of its clicks; a drop-down list of the user's choices
