@@ -81,7 +81,7 @@ void RecordingView::SelectRow(int table, int row)
 {
     Record("select-row " + std::to_string(table) + " " + std::to_string(row));
     currentRow.erase(table);
-    if (row == kNoRow) {
+    if (row < 0 || row >= RowCount(table)) {
         selectedRow.erase(table);
         return;
     }

@@ -765,6 +765,56 @@ private slots:
         QCOMPARE(QString(session->selectionContext.deviceAddress), QString("192.168.0.32"));
     }
 
+    // A click on a column title sorts the rows by it, a second the other
+    // way, as the header's indicator shows; the selected device stays
+    // selected, is asked nothing, and its boxes stay.
+    void aClickOnAColumnTitleSortsTheDevicesAndKeepsTheSelection()
+    {
+        Start();
+        QTableWidget* table = window->deviceTable;
+        ClickRow(0);
+        QCOMPARE(table->item(0, 0)->text(), QString("NAS-OFFICE"));
+        QVERIFY(!table->horizontalHeader()->isSortIndicatorShown());
+        const size_t asked = Device("NAS-OFFICE").received.size() + Device("NAS-FAR").received.size();
+        const QString netmask = FieldText(window->netmaskField);
+        QHeaderView* titles = table->horizontalHeader();
+        const auto clickTitle = [titles](int column) {
+            const QPoint at(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2,
+                            titles->height() / 2);
+            QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, at);
+        };
+        const struct {
+            int column;
+            const char* first;
+            Qt::SortOrder order;
+        } clicks[] = {
+            {kNameColumn, "NAS-FAR", Qt::AscendingOrder},
+            {kNameColumn, "NAS-OFFICE", Qt::DescendingOrder},
+            {kNetmaskColumn, "NAS-FAR", Qt::AscendingOrder}, // 255.255.0.0 first
+        };
+        for (const auto& click : clicks) {
+            clickTitle(click.column);
+            QCOMPARE(table->item(0, 0)->text(), QString(click.first));
+            QVERIFY(titles->isSortIndicatorShown());
+            QCOMPARE(titles->sortIndicatorSection(), click.column);
+            QCOMPARE(titles->sortIndicatorOrder(), click.order);
+            const int selected = table->selectedItems().first()->row();
+            QCOMPARE(table->item(selected, kNameColumn)->text(), QString("NAS-OFFICE"));
+            QCOMPARE(table->currentRow(), selected);
+            QCOMPARE(table->selectedItems().size(), table->columnCount());
+        }
+        QCOMPARE(Device("NAS-OFFICE").received.size() + Device("NAS-FAR").received.size(), asked);
+        QCOMPARE(FieldText(window->netmaskField), netmask);
+        QCOMPARE(QString(session->selectionContext.deviceAddress), QString("192.168.0.32"));
+
+        // The rows stand for their devices: a click on the first is NAS-FAR's.
+        ClickRow(0);
+        QCOMPARE(QString(session->selectionContext.deviceAddress), QString("192.168.0.40"));
+        window->refreshButton->click();
+        QCOMPARE(table->item(0, 0)->text(), QString("NAS-FAR"));
+        QCOMPARE(titles->sortIndicatorSection(), int(kNetmaskColumn));
+    }
+
     void aRowReachedByKeyIsSelectedAsAClickSelectsIt()
     {
         Start();

@@ -482,6 +482,69 @@ TEST_F(MainDialogHandlersTest, ACopyPutsTheDeviceOrVolumeOfItsRowOnTheClipboardA
     EXPECT_EQ(view.SelectedRow(kVolumeTable), 1);
 }
 
+// A click on a column title sorts the rows and turns them on the next
+// click, asks the devices nothing, and keeps the selected device selected
+// and in sight; the rows then stand for their devices wherever they are,
+// and a new discovery keeps the order.
+TEST_F(MainDialogHandlersTest, ATitleClickSortsTheDevicesAndTheSelectionAndTheActsFollowTheDevice)
+{
+    const auto names = [this] {
+        std::vector<std::string> shown;
+        for (int row = 0; row < view.RowCount(kDeviceTable); ++row) shown.push_back(view.rows[kDeviceTable][row][0]);
+        return shown;
+    };
+    window.Initialise();
+    ASSERT_EQ(names(), (std::vector<std::string>{"NAS-OFFICE", "NAS-FAR"})) << "the discovery's order";
+    EXPECT_EQ(view.sortOrder[kDeviceTable].column, kNoColumn);
+    Click(0);
+    ForgetRecorded();
+    view.copied.clear();
+    const std::string volumes = ::testing::PrintToString(view.rows[kVolumeTable]);
+
+    const struct {
+        int column;
+        std::vector<std::string> names;
+        bool descending;
+        int selected; // NAS-OFFICE's row
+    } clicks[] = {
+        {kNameColumn, {"NAS-FAR", "NAS-OFFICE"}, false, 1},
+        {kNameColumn, {"NAS-OFFICE", "NAS-FAR"}, true, 0},
+        {kIpColumn, {"NAS-OFFICE", "NAS-FAR"}, false, 0},
+        {kIpColumn, {"NAS-FAR", "NAS-OFFICE"}, true, 1},
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(::testing::PrintToString(click.names));
+        EXPECT_TRUE(RouteControlEvent(window, kDeviceTable, ControlEvent::TitleClicked, click.column));
+        EXPECT_EQ(names(), click.names);
+        EXPECT_EQ(view.sortOrder[kDeviceTable].column, click.column);
+        EXPECT_EQ(view.sortOrder[kDeviceTable].descending, click.descending);
+        EXPECT_EQ(view.SelectedRow(kDeviceTable), click.selected);
+        EXPECT_EQ(view.rowInSight[kDeviceTable], click.selected);
+    }
+    EXPECT_TRUE(lan->sent.empty()) << "a sort asks nothing";
+    EXPECT_EQ(window.deviceSelected, 1);
+    EXPECT_STREQ(selectionContext.deviceAddress, "192.168.0.32");
+    EXPECT_EQ(::testing::PrintToString(view.rows[kVolumeTable]), volumes);
+
+    // NAS-FAR is now the first row.
+    RouteControlEvent(window, kDeviceTable, ControlEvent::Copied, 0);
+    EXPECT_EQ(view.copied.back(), "NAS-FAR\t192.168.0.40\t255.255.255.0\t0.0.0.0\tEnable\t00:11:22:33:44:40");
+    Click(0);
+    EXPECT_STREQ(selectionContext.deviceAddress, "192.168.0.40");
+    EXPECT_EQ(view.ChosenItem(kDhcpChoice), 1) << "the box shows NAS-FAR's DHCP";
+
+    RouteControlEvent(window, kRefreshButton, ControlEvent::Clicked);
+    EXPECT_EQ(names(), (std::vector<std::string>{"NAS-FAR", "NAS-OFFICE"})) << "a new discovery keeps the order";
+    EXPECT_EQ(view.sortOrder[kDeviceTable].column, kIpColumn);
+    EXPECT_TRUE(view.sortOrder[kDeviceTable].descending);
+    EXPECT_EQ(view.SelectedRow(kDeviceTable), kNoRow) << "a discovery marks no row, as ever";
+
+    // A title the table lacks leaves the rows as they are.
+    view.calls.clear();
+    EXPECT_TRUE(RouteControlEvent(window, kDeviceTable, ControlEvent::TitleClicked, 4));
+    EXPECT_TRUE(view.CallsStartingWith("delete-rows").empty());
+}
+
 TEST_F(MainDialogHandlersTest, EachActOnAControlRunsTheHandlerItIsRoutedTo)
 {
     struct RouteCase {
