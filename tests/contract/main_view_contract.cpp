@@ -116,7 +116,7 @@ TEST_P(MainViewContract, TheTitlesShowTheColumnTheRowsAreSortedByAndWhichWay)
     EXPECT_EQ(shown(kDeviceTable), "-1") << "the discovery's order at first";
     const struct {
         SortOrder order;
-        const char* shown;
+        const char* shown = "";
     } steps[] = {
         {{kIpColumn, false}, "1 up"},
         {{kIpColumn, true}, "1 down"},

@@ -107,7 +107,7 @@ TEST(DeviceOrderTest, AClickOnTheSortedColumnTurnsItAndOnAnotherSortsThatOneRisi
 {
     const struct {
         SortOrder before;
-        int clicked;
+        int clicked = kNoColumn;
         SortOrder after;
     } cases[] = {
         {{}, kNameColumn, {kNameColumn, false}},
