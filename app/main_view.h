@@ -33,6 +33,14 @@ enum VolumeColumn : int { kVolumeNameColumn = 0, kLocationColumn = 1 };
 
 constexpr int kNoRow = -1;
 constexpr int kNoItem = -1;
+constexpr int kNoColumn = -1;
+
+// The column a table's rows are sorted by, and which way; with no column,
+// the order the rows came in.
+struct SortOrder {
+    int column = kNoColumn;
+    bool descending = false;
+};
 
 class MainView {
 public:
@@ -48,6 +56,12 @@ public:
     // The row the keyboard is on, selected or not (a table tabbed into has
     // one before any is selected); kNoRow.
     virtual int CurrentRow(int table) const = 0;
+    // Selects `row` from the program (no handler hears of it), makes it the
+    // keyboard's row and scrolls it into sight; kNoRow selects none.
+    virtual void SelectRow(int table, int row) = 0;
+    // Marks on the table's column titles the column its rows are sorted by
+    // and which way, where a screen reader finds it too; none for kNoColumn.
+    virtual void ShowSortOrder(int table, SortOrder order) = 0;
     // A tip shown over one cell (empty: none).
     virtual void SetCellTip(int table, int row, int column, const std::string& tip) = 0;
     // Puts `text` (UTF-8, columns parted by tabs) on the system's clipboard.
@@ -92,8 +106,8 @@ public:
     virtual void EndWindow(bool accepted) = 0;
 };
 
-// The row a copy of `table` is for: the selected one, or else the row the
-// keyboard is on.
+// The row a copy of `table` from the keyboard (Ctrl+C, or the menu the
+// keyboard opens) is for: the selected one, or else the row the keyboard is on.
 inline int RowToCopy(const MainView& view, int table)
 {
     const int selected = view.SelectedRow(table);

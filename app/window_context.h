@@ -41,6 +41,8 @@ public:
 
     // 1 once deviceTable was clicked since it was last filled.
     int deviceSelected = 0;
+    // The device table's order, kept across discoveries.
+    SortOrder deviceOrder;
 
 private:
     MainView& view_;

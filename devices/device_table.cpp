@@ -1,9 +1,11 @@
 #include "devices/device_table.h"
 
 #include <string>
+#include <vector>
 
 #include "app/exchange_progress.h"
 #include "app/window_context.h"
+#include "devices/device_order.h"
 #include "protocol/address_text.h"
 #include "protocol/bounded_text.h"
 #include "protocol/device_list.h"
@@ -53,6 +55,26 @@ bool InLocalSubnet(const MainView& view, const EndpointTable& endpointTable, int
     return true;
 }
 
+// The rows of the last discovery, in the table's order; their number.
+int ShowDeviceRows(WindowContext& window)
+{
+    MainView& view = window.View();
+    const std::vector<const DeviceRecord*> records = DevicesInOrder(window.Session().deviceList, window.deviceOrder);
+    for (const DeviceRecord* record : records) {
+        view.AppendRow(kDeviceTable, {record->name, record->ipText, record->netmaskText, record->gatewayText});
+    }
+    view.ShowSortOrder(kDeviceTable, window.deviceOrder);
+    return static_cast<int>(records.size());
+}
+
+int RowOfAddress(const MainView& view, const std::string& ip)
+{
+    for (int row = 0; row < view.RowCount(kDeviceTable); ++row) {
+        if (view.CellText(kDeviceTable, row, kIpColumn) == ip) return row;
+    }
+    return kNoRow;
+}
+
 void ShowDhcpFlag(MainView& view, const DeviceRecord& record)
 {
     const bool dhcp = record.dhcpFlag[0] == '1';
@@ -86,11 +108,7 @@ void RefreshDeviceTable(WindowContext& window, bool keepSelection)
         view.ShowNotice(NoAnswerNoticeText(window.Services().facts));
     }
 
-    int found = 0;
-    for (const DeviceRecord* record = session.deviceList.head; record != nullptr; record = record->next) {
-        view.AppendRow(kDeviceTable, {record->name, record->ipText, record->netmaskText, record->gatewayText});
-        ++found;
-    }
+    const int found = ShowDeviceRows(window);
     // The table fills where the focus may not be; the notice above is heard
     // by itself.
     if (found > 0) view.Announce(DevicesFoundText(found));
@@ -100,11 +118,10 @@ void RefreshDeviceTable(WindowContext& window, bool keepSelection)
     if (!keepSelection) window.deviceSelected = 0;
 }
 
-void CopySelectedDevice(WindowContext& window)
+void CopyDevice(WindowContext& window, int row)
 {
     MainView& view = window.View();
-    const int row = RowToCopy(view, kDeviceTable);
-    if (row == kNoRow) return;
+    if (row < 0 || row >= view.RowCount(kDeviceTable)) return;
     const std::string ip = view.CellText(kDeviceTable, row, kIpColumn);
     const DeviceRecord* record = FindDeviceByAddress(window.Session().deviceList, ip.c_str());
     if (record == nullptr) return;
@@ -112,6 +129,21 @@ void CopySelectedDevice(WindowContext& window)
     FormatHardwareAddress(record->hwAddress, hardware);
     view.CopyText(std::string(record->name) + '\t' + record->ipText + '\t' + record->netmaskText + '\t' +
                   record->gatewayText + '\t' + (record->dhcpFlag[0] == '1' ? "Enable" : "Disable") + '\t' + hardware);
+}
+
+// Rows are tied to their devices by the IP text, so the selection is found
+// again by it; the boxes and the selected device stay as they are.
+void SortDeviceTable(WindowContext& window, int column)
+{
+    const SortOrder order = SortOrderAfterTitleClick(window.deviceOrder, column);
+    if (order.column == window.deviceOrder.column && order.descending == window.deviceOrder.descending) return;
+    window.deviceOrder = order;
+    MainView& view = window.View();
+    const int selected = view.SelectedRow(kDeviceTable);
+    const std::string selectedIp = selected != kNoRow ? view.CellText(kDeviceTable, selected, kIpColumn) : "";
+    view.DeleteAllRows(kDeviceTable);
+    ShowDeviceRows(window);
+    if (selected != kNoRow) view.SelectRow(kDeviceTable, RowOfAddress(view, selectedIp));
 }
 
 void OnDeviceTableClick(WindowContext& window)

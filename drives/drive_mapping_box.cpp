@@ -28,12 +28,11 @@ void ShowDeviceVolumes(MainView& view, const LumoraSession& session, NetworkDriv
     }
 }
 
-void CopySelectedVolume(MainView& view)
+void CopyVolume(MainView& view, int volumeRow)
 {
     const int deviceRow = view.SelectedRow(kDeviceTable);
     // The volumes shown are the selected device's.
-    const int volumeRow = RowToCopy(view, kVolumeTable);
-    if (deviceRow == kNoRow || volumeRow == kNoRow) return;
+    if (deviceRow == kNoRow || volumeRow < 0 || volumeRow >= view.RowCount(kVolumeTable)) return;
     const std::string location = view.CellText(kVolumeTable, volumeRow, kLocationColumn);
     view.CopyText("\\\\" + view.CellText(kDeviceTable, deviceRow, kNameColumn) + "\\" +
                   view.CellText(kVolumeTable, volumeRow, kVolumeNameColumn) +

@@ -15,11 +15,10 @@ void FillDriveLetterList(MainView& view, const DriveInventory& driveInventory, N
 // where its files are.
 void ShowDeviceVolumes(MainView& view, const LumoraSession& session, NetworkDrives& drives, const char* deviceName,
                        const char* deviceIp, bool exactHosts = false);
-// Copies the selected volume's (or, with none selected, the one the
-// keyboard is on) share path, \\NAS-OFFICE\public, with its letter after
-// a tab when it is mapped; the device is the selected row's. Nothing
-// without both rows.
-void CopySelectedVolume(MainView& view);
+// Copies the share path of the volume of row `volumeRow`,
+// \\NAS-OFFICE\public, with its letter after a tab when it is mapped; the
+// device is the selected row's. Nothing without both rows.
+void CopyVolume(MainView& view, int volumeRow);
 
 // The same for the device of a row of deviceTable, its texts read from the row.
 void ShowDeviceRowVolumes(MainView& view, const LumoraSession& session, NetworkDrives& drives, int deviceRow,

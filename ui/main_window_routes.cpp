@@ -12,26 +12,27 @@
 namespace {
 
 const ControlRoute kMainWindowRoutes[] = {
-    {kDeviceTable, ControlEvent::Clicked, [](MainDialog& window) { OnDeviceTableClick(window); }},
-    {kDeviceTable, ControlEvent::Copied, [](MainDialog& window) { CopySelectedDevice(window); }},
-    {kVolumeTable, ControlEvent::Copied, [](MainDialog& window) { CopySelectedVolume(window.View()); }},
-    {kRefreshButton, ControlEvent::Clicked, [](MainDialog& window) { RefreshDeviceTable(window); }},
-    {kConfigButton, ControlEvent::Clicked, [](MainDialog& window) { OpenWebInterface(window); }},
-    {kApplyButton, ControlEvent::Clicked, [](MainDialog& window) { ApplyLanSettings(window); }},
-    {kDhcpChoice, ControlEvent::Chosen, [](MainDialog& window) { OnDhcpChoiceChanged(window); }},
-    {kConnectButton, ControlEvent::Clicked, [](MainDialog& window) { ConnectSelectedVolume(window); }},
-    {kDisconnectButton, ControlEvent::Clicked, [](MainDialog& window) { DisconnectDrive(window); }},
-    {kAboutButton, ControlEvent::Clicked, [](MainDialog& window) { window.ShowAbout(); }},
-    {kExitButton, ControlEvent::Clicked, [](MainDialog& window) { window.Exit(); }},
+    {kDeviceTable, ControlEvent::Clicked, [](MainDialog& window, int) { OnDeviceTableClick(window); }},
+    {kDeviceTable, ControlEvent::Copied, [](MainDialog& window, int row) { CopyDevice(window, row); }},
+    {kDeviceTable, ControlEvent::TitleClicked, [](MainDialog& window, int column) { SortDeviceTable(window, column); }},
+    {kVolumeTable, ControlEvent::Copied, [](MainDialog& window, int row) { CopyVolume(window.View(), row); }},
+    {kRefreshButton, ControlEvent::Clicked, [](MainDialog& window, int) { RefreshDeviceTable(window); }},
+    {kConfigButton, ControlEvent::Clicked, [](MainDialog& window, int) { OpenWebInterface(window); }},
+    {kApplyButton, ControlEvent::Clicked, [](MainDialog& window, int) { ApplyLanSettings(window); }},
+    {kDhcpChoice, ControlEvent::Chosen, [](MainDialog& window, int) { OnDhcpChoiceChanged(window); }},
+    {kConnectButton, ControlEvent::Clicked, [](MainDialog& window, int) { ConnectSelectedVolume(window); }},
+    {kDisconnectButton, ControlEvent::Clicked, [](MainDialog& window, int) { DisconnectDrive(window); }},
+    {kAboutButton, ControlEvent::Clicked, [](MainDialog& window, int) { window.ShowAbout(); }},
+    {kExitButton, ControlEvent::Clicked, [](MainDialog& window, int) { window.Exit(); }},
 };
 
 } // namespace
 
-bool RouteControlEvent(MainDialog& window, int control, ControlEvent event)
+bool RouteControlEvent(MainDialog& window, int control, ControlEvent event, int index)
 {
     for (const ControlRoute& route : kMainWindowRoutes) {
         if (route.control == control && route.event == event) {
-            route.handler(window);
+            route.handler(window, index);
             return true;
         }
     }

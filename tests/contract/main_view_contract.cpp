@@ -81,6 +81,60 @@ TEST_P(MainViewContract, TheSelectedRowIsTheUsersWhereverTheTableIsScrolledUntil
     EXPECT_EQ(view().SelectedRow(kDeviceTable), kNoRow) << "new rows come unselected";
 }
 
+// A sort fills the rows anew and selects the device that was selected: the
+// program's selection is the user's, is the keyboard's row and is scrolled
+// to, and it tells no handler (no click runs in these windows).
+TEST_P(MainViewContract, ARowSelectedByTheProgramIsSelectedCurrentAndInSight)
+{
+    for (int row = 0; row < 30; ++row) {
+        view().AppendRow(kDeviceTable, {"NAS-" + std::to_string(row), "10.77.1." + std::to_string(row)});
+    }
+    view().AppendRow(kVolumeTable, {"public", ""});
+    made().SelectRow(kDeviceTable, 3);
+    for (int row : {27, 0, 29, 12}) {
+        SCOPED_TRACE(row);
+        view().SelectRow(kDeviceTable, row);
+        EXPECT_EQ(view().SelectedRow(kDeviceTable), row);
+        EXPECT_EQ(view().CurrentRow(kDeviceTable), row);
+        EXPECT_TRUE(made().RowInSight(kDeviceTable, row));
+    }
+    EXPECT_FALSE(made().RowInSight(kDeviceTable, 29)) << "the table shows fewer rows than it has";
+    EXPECT_EQ(view().SelectedRow(kVolumeTable), kNoRow) << "each table on its own";
+
+    view().SelectRow(kDeviceTable, kNoRow);
+    EXPECT_EQ(view().SelectedRow(kDeviceTable), kNoRow);
+    view().SelectRow(kDeviceTable, 30);
+    EXPECT_EQ(view().SelectedRow(kDeviceTable), kNoRow) << "no such row, none selected";
+}
+
+TEST_P(MainViewContract, TheTitlesShowTheColumnTheRowsAreSortedByAndWhichWay)
+{
+    const auto shown = [this](int table) {
+        const SortOrder order = made().SortShown(table);
+        return std::to_string(order.column) + (order.column == kNoColumn ? "" : order.descending ? " down" : " up");
+    };
+    EXPECT_EQ(shown(kDeviceTable), "-1") << "the discovery's order at first";
+    const struct {
+        SortOrder order;
+        const char* shown = "";
+    } steps[] = {
+        {{kIpColumn, false}, "1 up"},
+        {{kIpColumn, true}, "1 down"},
+        {{kGatewayColumn, false}, "3 up"},
+        {{kNameColumn, true}, "0 down"},
+        {{}, "-1"},
+    };
+    for (const auto& step : steps) {
+        view().ShowSortOrder(kDeviceTable, step.order);
+        EXPECT_EQ(shown(kDeviceTable), step.shown);
+    }
+    view().ShowSortOrder(kDeviceTable, {kNetmaskColumn, false});
+    view().DeleteAllRows(kDeviceTable);
+    view().AppendRow(kDeviceTable, {"NAS-OFFICE", "10.77.1.20", "255.255.255.0", "10.77.1.1"});
+    EXPECT_EQ(shown(kDeviceTable), "2 up") << "rows come and go under the titles";
+    EXPECT_EQ(shown(kVolumeTable), "-1");
+}
+
 TEST_P(MainViewContract, ATipStaysWithItsCellAndGoesWithItsRows)
 {
     view().AppendRow(kVolumeTable, {"public", "Y:"});

@@ -28,6 +28,10 @@ public:
     virtual int FocusedPart(int field) const = 0;
     // The tip over a cell, empty when none.
     virtual std::string CellTip(int table, int row, int column) const = 0;
+    // Whether any of the row shows in the table's scrolled part.
+    virtual bool RowInSight(int table, int row) const = 0;
+    // The sort order the column titles show.
+    virtual SortOrder SortShown(int table) const = 0;
     virtual bool Busy() const = 0;
     // Whether the progress line and its bar show, and the line's text.
     virtual bool ProgressShown() const = 0;

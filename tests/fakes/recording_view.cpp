@@ -31,6 +31,8 @@ void RecordingView::DeleteAllRows(int table)
     Record("delete-rows " + std::to_string(table));
     rows[table].clear();
     selectedRow.erase(table);
+    currentRow.erase(table);
+    rowInSight.erase(table);
     const std::string prefix = std::to_string(table) + " ";
     for (auto tip = tips.begin(); tip != tips.end();) {
         tip = tip->first.compare(0, prefix.size(), prefix) == 0 ? tips.erase(tip) : std::next(tip);
@@ -73,6 +75,25 @@ int RecordingView::SelectedRow(int table) const
     Record("read-selected-row " + std::to_string(table));
     const auto found = selectedRow.find(table);
     return found == selectedRow.end() ? kNoRow : found->second;
+}
+
+void RecordingView::SelectRow(int table, int row)
+{
+    Record("select-row " + std::to_string(table) + " " + std::to_string(row));
+    currentRow.erase(table);
+    if (row < 0 || row >= RowCount(table)) {
+        selectedRow.erase(table);
+        return;
+    }
+    selectedRow[table] = row;
+    rowInSight[table] = row;
+}
+
+void RecordingView::ShowSortOrder(int table, SortOrder order)
+{
+    const char* way = order.column == kNoColumn ? "none" : (order.descending ? "down" : "up");
+    Record("sort-order " + std::to_string(table) + " " + std::to_string(order.column) + " " + way);
+    sortOrder[table] = order.column == kNoColumn ? SortOrder{} : order;
 }
 
 void RecordingView::SetCellTip(int table, int row, int column, const std::string& tip)

@@ -28,6 +28,8 @@ public:
     std::map<int, std::vector<std::vector<std::string>>> rows; // by table
     std::map<int, int> selectedRow;                            // by table; kNoRow when absent
     std::map<int, int> currentRow;                             // by table; the selected row when absent
+    std::map<int, int> rowInSight;                             // by table: the row last scrolled to
+    std::map<int, SortOrder> sortOrder;                        // by table, as the titles show it
     std::map<int, Field> fields;
     std::map<int, List> lists;
     std::map<int, bool> disabled;            // absent: enabled
@@ -52,6 +54,8 @@ public:
     std::string CellText(int table, int row, int column) const override;
     int SelectedRow(int table) const override;
     int CurrentRow(int table) const override;
+    void SelectRow(int table, int row) override;
+    void ShowSortOrder(int table, SortOrder order) override;
     void SetCellTip(int table, int row, int column, const std::string& tip) override;
     void CopyText(const std::string& text) override;
     void SetAddress(int field, uint32_t address) override;

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QProgressBar>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -729,11 +730,35 @@ private slots:
         QCOMPARE(asked(), atStart + 4);
     }
 
-    // Ctrl+C and the context menu's Copy, in both tables: the selected row
-    // goes to the clipboard, and the right button selects nothing and asks
-    // nothing.
+    // Asks for the context menu at `at` in `target` as the mouse does, and
+    // takes its Copy when it opens; whether it opened with Copy enabled.
+    static bool CopyByMouseMenu(QWidget* target, QPoint at)
+    {
+        bool opened = false;
+        bool offered = false;
+        QTimer::singleShot(0, [&opened, &offered] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            opened = true;
+            offered =
+                menu->actions().size() == 1 && menu->actions()[0]->text() == "Copy" && menu->actions()[0]->isEnabled();
+            menu->actions()[0]->trigger();
+            menu->close();
+        });
+        QTest::mousePress(target, Qt::RightButton, {}, at);
+        QTest::mouseRelease(target, Qt::RightButton, {}, at);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &request);
+        QCoreApplication::processEvents(); // the look above, when no menu held it
+        return opened && offered;
+    }
+
+    // Ctrl+C copies the selected row; the mouse's menu copies the row under
+    // the pointer, in both tables, and neither selects it nor asks anything
+    // of the device. Below the last row, or on the titles, no menu opens.
     void copyFromBothTablesByKeyAndByMenu()
     {
+        devices[0].answers = {{3, "public:backup"}, {19, "1"}}; // room below the volumes
         Start();
         ClickRow(0);
         QClipboard* clipboard = QGuiApplication::clipboard();
@@ -742,35 +767,94 @@ private slots:
         const QString firstDevice = "NAS-OFFICE\t192.168.0.32\t255.255.255.0\t192.168.0.1\tDisable\t00:11:22:33:44:55";
         QCOMPARE(clipboard->text(), firstDevice);
 
-        clipboard->clear();
-        const int asked = int(Device("NAS-FAR").received.size());
-        const QPoint secondRow = window->deviceTable->visualItemRect(window->deviceTable->item(1, 0)).center();
-        QTest::mousePress(window->deviceTable->viewport(), Qt::RightButton, {}, secondRow);
-        QTest::mouseRelease(window->deviceTable->viewport(), Qt::RightButton, {}, secondRow);
-        bool offered = false;
-        QTimer::singleShot(0, [&offered] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr) return;
-            offered =
-                menu->actions().size() == 1 && menu->actions()[0]->text() == "Copy" && menu->actions()[0]->isEnabled();
-            menu->actions()[0]->trigger();
-            menu->close();
-        });
-        QContextMenuEvent menuRequest(QContextMenuEvent::Mouse, secondRow,
-                                      window->deviceTable->viewport()->mapToGlobal(secondRow));
-        QApplication::sendEvent(window->deviceTable->viewport(), &menuRequest);
-        QVERIFY(offered);
-        QCOMPARE(window->deviceTable->currentRow(), 0);
-        QCOMPARE(window->deviceTable->selectedItems().first()->row(), 0);
-        QCOMPARE(int(Device("NAS-FAR").received.size()), asked);
-        QCOMPARE(clipboard->text(), firstDevice);
-
-        // A volume, mapped on Y.
         QTableWidget* volumes = window->volumeTable;
         QTest::mouseClick(volumes->viewport(), Qt::LeftButton, {},
                           volumes->visualItemRect(volumes->item(0, 0)).center());
         QTest::keyClick(volumes, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(clipboard->text(), QString("\\\\NAS-OFFICE\\public\tY:"));
+
+        const QString secondVolume = "\\\\NAS-OFFICE\\" + volumes->item(1, 0)->text() +
+                                     (volumes->item(1, 1)->text().isEmpty() ? "" : "\t" + volumes->item(1, 1)->text());
+        const struct {
+            QTableWidget* table;
+            QString secondRow;
+        } tables[] = {
+            {window->deviceTable, "NAS-FAR\t192.168.0.40\t255.255.0.0\t0.0.0.0\tEnable\t00:11:22:33:44:40"},
+            {volumes, secondVolume},
+        };
+        const size_t asked = Device("NAS-OFFICE").received.size() + Device("NAS-FAR").received.size();
+        for (const auto& t : tables) {
+            const QString name = t.table->objectName();
+            clipboard->clear();
+            const QPoint secondRow = t.table->visualItemRect(t.table->item(1, 0)).center();
+            QVERIFY2(CopyByMouseMenu(t.table->viewport(), secondRow), qPrintable(name));
+            QCOMPARE(clipboard->text(), t.secondRow);
+            QCOMPARE(t.table->currentRow(), 0);
+            QCOMPARE(t.table->selectedItems().first()->row(), 0);
+
+            clipboard->setText("kept");
+            const QRect lastRow = t.table->visualItemRect(t.table->item(t.table->rowCount() - 1, 0));
+            const QPoint belowTheRows(lastRow.center().x(), lastRow.bottom() + 6);
+            QVERIFY2(t.table->viewport()->rect().contains(belowTheRows), qPrintable(name));
+            QVERIFY2(!CopyByMouseMenu(t.table->viewport(), belowTheRows), qPrintable(name + " below the rows"));
+            QHeaderView* titles = t.table->horizontalHeader();
+            const QPoint onATitle(titles->sectionViewportPosition(0) + 10, titles->height() / 2);
+            QVERIFY2(!CopyByMouseMenu(titles->viewport(), onATitle), qPrintable(name + " on a title"));
+            QCOMPARE(clipboard->text(), QString("kept"));
+            QCOMPARE(t.table->selectedItems().first()->row(), 0);
+        }
+        QCOMPARE(Device("NAS-OFFICE").received.size() + Device("NAS-FAR").received.size(), asked);
+        QCOMPARE(QString(session->selectionContext.deviceAddress), QString("192.168.0.32"));
+    }
+
+    // A click on a column title sorts the rows by it, a second the other
+    // way, as the header's indicator shows; the selected device stays
+    // selected, is asked nothing, and its boxes stay.
+    void aClickOnAColumnTitleSortsTheDevicesAndKeepsTheSelection()
+    {
+        Start();
+        QTableWidget* table = window->deviceTable;
+        ClickRow(0);
+        QCOMPARE(table->item(0, 0)->text(), QString("NAS-OFFICE"));
+        QVERIFY(!table->horizontalHeader()->isSortIndicatorShown());
+        const size_t asked = Device("NAS-OFFICE").received.size() + Device("NAS-FAR").received.size();
+        const QString netmask = FieldText(window->netmaskField);
+        QHeaderView* titles = table->horizontalHeader();
+        const auto clickTitle = [titles](int column) {
+            const QPoint at(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2,
+                            titles->height() / 2);
+            QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, at);
+        };
+        const struct {
+            int column;
+            const char* first;
+            Qt::SortOrder order;
+        } clicks[] = {
+            {kNameColumn, "NAS-FAR", Qt::AscendingOrder},
+            {kNameColumn, "NAS-OFFICE", Qt::DescendingOrder},
+            {kNetmaskColumn, "NAS-FAR", Qt::AscendingOrder}, // 255.255.0.0 first
+        };
+        for (const auto& click : clicks) {
+            clickTitle(click.column);
+            QCOMPARE(table->item(0, 0)->text(), QString(click.first));
+            QVERIFY(titles->isSortIndicatorShown());
+            QCOMPARE(titles->sortIndicatorSection(), click.column);
+            QCOMPARE(titles->sortIndicatorOrder(), click.order);
+            const int selected = table->selectedItems().first()->row();
+            QCOMPARE(table->item(selected, kNameColumn)->text(), QString("NAS-OFFICE"));
+            QCOMPARE(table->currentRow(), selected);
+            QCOMPARE(table->selectedItems().size(), table->columnCount());
+        }
+        QCOMPARE(Device("NAS-OFFICE").received.size() + Device("NAS-FAR").received.size(), asked);
+        QCOMPARE(FieldText(window->netmaskField), netmask);
+        QCOMPARE(QString(session->selectionContext.deviceAddress), QString("192.168.0.32"));
+
+        // The rows stand for their devices: a click on the first is NAS-FAR's.
+        ClickRow(0);
+        QCOMPARE(QString(session->selectionContext.deviceAddress), QString("192.168.0.40"));
+        window->refreshButton->click();
+        QCOMPARE(table->item(0, 0)->text(), QString("NAS-FAR"));
+        QCOMPARE(titles->sortIndicatorSection(), int(kNetmaskColumn));
     }
 
     void aRowReachedByKeyIsSelectedAsAClickSelectsIt()

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -55,6 +56,17 @@ public:
     {
         const QTableWidgetItem* item = Table(table)->item(row, column);
         return item != nullptr ? item->toolTip().toStdString() : std::string();
+    }
+    bool RowInSight(int table, int row) const override
+    {
+        const QTableWidgetItem* item = Table(table)->item(row, 0);
+        return item != nullptr && Table(table)->visualItemRect(item).intersects(Table(table)->viewport()->rect());
+    }
+    SortOrder SortShown(int table) const override
+    {
+        const QHeaderView* titles = Table(table)->horizontalHeader();
+        if (!titles->isSortIndicatorShown() || titles->sortIndicatorSection() < 0) return {};
+        return {titles->sortIndicatorSection(), titles->sortIndicatorOrder() == Qt::DescendingOrder};
     }
     bool Busy() const override
     {

@@ -483,38 +483,106 @@ TEST_F(MainDialogHandlersTest, AnElevatedRunIsToldOnceAtStart)
 // Both front-ends route through one table: each act reaches its handler,
 // seen by the first thing the handler reads or changes and the boxes it
 // asks for; an act the table does not name runs nothing.
-// A copy asks nothing and changes nothing: the selected row's device, or
-// its volume's share path with its letter when mapped, goes to the clipboard.
-TEST_F(MainDialogHandlersTest, ACopyPutsTheSelectedDeviceOrVolumeOnTheClipboardAndNothingElse)
+// A copy asks nothing and changes nothing: the device of the row it is
+// for, or that volume's share path with its letter when mapped, goes to the
+// clipboard, whichever row is selected.
+TEST_F(MainDialogHandlersTest, ACopyPutsTheDeviceOrVolumeOfItsRowOnTheClipboardAndNothingElse)
 {
     window.Initialise();
-    RouteControlEvent(window, kDeviceTable, ControlEvent::Copied);
-    RouteControlEvent(window, kVolumeTable, ControlEvent::Copied);
-    EXPECT_TRUE(view.copied.empty()) << "no row, no copy";
+    for (int row : {kNoRow, 2, 0}) {
+        if (row != 0) RouteControlEvent(window, kDeviceTable, ControlEvent::Copied, row);
+        RouteControlEvent(window, kVolumeTable, ControlEvent::Copied, row);
+    }
+    EXPECT_TRUE(view.copied.empty()) << "no such row; no volumes before a device is chosen";
 
     Click(1);
     Click(0);
+    view.copied.clear();
     ForgetRecorded();
     const int selected = window.deviceSelected;
     const std::string address = selectionContext.deviceAddress;
-    RouteControlEvent(window, kDeviceTable, ControlEvent::Copied);
-    view.selectedRow[kVolumeTable] = 0;
-    RouteControlEvent(window, kVolumeTable, ControlEvent::Copied);
+    RouteControlEvent(window, kDeviceTable, ControlEvent::Copied, 0);
     view.selectedRow[kVolumeTable] = 1;
-    RouteControlEvent(window, kVolumeTable, ControlEvent::Copied);
+    RouteControlEvent(window, kVolumeTable, ControlEvent::Copied, 0);
+    RouteControlEvent(window, kVolumeTable, ControlEvent::Copied, 1);
+    RouteControlEvent(window, kVolumeTable, ControlEvent::Copied, 2);
+    // The other device's row, while the first stays selected: its DHCP and
+    // hardware address.
+    RouteControlEvent(window, kDeviceTable, ControlEvent::Copied, 1);
     EXPECT_EQ(view.copied, (std::vector<std::string>{
                                "NAS-OFFICE\t192.168.0.32\t255.255.255.0\t192.168.0.1\tDisable\t00:11:22:33:44:55",
                                "\\\\NAS-OFFICE\\public\tY:",
                                "\\\\NAS-OFFICE\\media",
+                               "NAS-FAR\t192.168.0.40\t255.255.255.0\t0.0.0.0\tEnable\t00:11:22:33:44:40",
                            }));
     EXPECT_TRUE(lan->sent.empty());
     EXPECT_EQ(window.deviceSelected, selected);
     EXPECT_EQ(selectionContext.deviceAddress, address);
+    EXPECT_EQ(view.SelectedRow(kDeviceTable), 0);
+    EXPECT_EQ(view.SelectedRow(kVolumeTable), 1);
+}
 
-    // The other device: its DHCP and hardware address.
-    Click(1);
-    RouteControlEvent(window, kDeviceTable, ControlEvent::Copied);
+// A click on a column title sorts the rows and turns them on the next
+// click, asks the devices nothing, and keeps the selected device selected
+// and in sight; the rows then stand for their devices wherever they are,
+// and a new discovery keeps the order.
+TEST_F(MainDialogHandlersTest, ATitleClickSortsTheDevicesAndTheSelectionAndTheActsFollowTheDevice)
+{
+    const auto names = [this] {
+        std::vector<std::string> shown;
+        for (int row = 0; row < view.RowCount(kDeviceTable); ++row) shown.push_back(view.rows[kDeviceTable][row][0]);
+        return shown;
+    };
+    window.Initialise();
+    ASSERT_EQ(names(), (std::vector<std::string>{"NAS-OFFICE", "NAS-FAR"})) << "the discovery's order";
+    EXPECT_EQ(view.sortOrder[kDeviceTable].column, kNoColumn);
+    Click(0);
+    ForgetRecorded();
+    view.copied.clear();
+    const std::string volumes = ::testing::PrintToString(view.rows[kVolumeTable]);
+
+    const struct {
+        int column;
+        std::vector<std::string> names;
+        bool descending;
+        int selected; // NAS-OFFICE's row
+    } clicks[] = {
+        {kNameColumn, {"NAS-FAR", "NAS-OFFICE"}, false, 1},
+        {kNameColumn, {"NAS-OFFICE", "NAS-FAR"}, true, 0},
+        {kIpColumn, {"NAS-OFFICE", "NAS-FAR"}, false, 0},
+        {kIpColumn, {"NAS-FAR", "NAS-OFFICE"}, true, 1},
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(::testing::PrintToString(click.names));
+        EXPECT_TRUE(RouteControlEvent(window, kDeviceTable, ControlEvent::TitleClicked, click.column));
+        EXPECT_EQ(names(), click.names);
+        EXPECT_EQ(view.sortOrder[kDeviceTable].column, click.column);
+        EXPECT_EQ(view.sortOrder[kDeviceTable].descending, click.descending);
+        EXPECT_EQ(view.SelectedRow(kDeviceTable), click.selected);
+        EXPECT_EQ(view.rowInSight[kDeviceTable], click.selected);
+    }
+    EXPECT_TRUE(lan->sent.empty()) << "a sort asks nothing";
+    EXPECT_EQ(window.deviceSelected, 1);
+    EXPECT_STREQ(selectionContext.deviceAddress, "192.168.0.32");
+    EXPECT_EQ(::testing::PrintToString(view.rows[kVolumeTable]), volumes);
+
+    // NAS-FAR is now the first row.
+    RouteControlEvent(window, kDeviceTable, ControlEvent::Copied, 0);
     EXPECT_EQ(view.copied.back(), "NAS-FAR\t192.168.0.40\t255.255.255.0\t0.0.0.0\tEnable\t00:11:22:33:44:40");
+    Click(0);
+    EXPECT_STREQ(selectionContext.deviceAddress, "192.168.0.40");
+    EXPECT_EQ(view.ChosenItem(kDhcpChoice), 1) << "the box shows NAS-FAR's DHCP";
+
+    RouteControlEvent(window, kRefreshButton, ControlEvent::Clicked);
+    EXPECT_EQ(names(), (std::vector<std::string>{"NAS-FAR", "NAS-OFFICE"})) << "a new discovery keeps the order";
+    EXPECT_EQ(view.sortOrder[kDeviceTable].column, kIpColumn);
+    EXPECT_TRUE(view.sortOrder[kDeviceTable].descending);
+    EXPECT_EQ(view.SelectedRow(kDeviceTable), kNoRow) << "a discovery marks no row, as ever";
+
+    // A title the table lacks leaves the rows as they are.
+    view.calls.clear();
+    EXPECT_TRUE(RouteControlEvent(window, kDeviceTable, ControlEvent::TitleClicked, 4));
+    EXPECT_TRUE(view.CallsStartingWith("delete-rows").empty());
 }
 
 TEST_F(MainDialogHandlersTest, EachActOnAControlRunsTheHandlerItIsRoutedTo)
@@ -525,6 +593,7 @@ TEST_F(MainDialogHandlersTest, EachActOnAControlRunsTheHandlerItIsRoutedTo)
         bool routed;
         std::string firstCall; // empty: the handler changes nothing in the view
         std::vector<std::string> dialogs;
+        int index = -1; // the row copied, the column whose title is clicked
     };
     const std::string selectDevice = "box Please select a device in the above section.";
     const std::string selectToConfigure = "box Please select a device to configure.";
@@ -541,8 +610,10 @@ TEST_F(MainDialogHandlersTest, EachActOnAControlRunsTheHandlerItIsRoutedTo)
         {kDriveLetterChoice, ControlEvent::Chosen, false, "", {}},
         {kRefreshButton, ControlEvent::Chosen, false, "", {}},
         {kVolumeTable, ControlEvent::Clicked, false, "", {}},
-        {kDeviceTable, ControlEvent::Copied, true, "read-selected-row 1000", {}},
+        {kDeviceTable, ControlEvent::Copied, true, "", {}},
         {kVolumeTable, ControlEvent::Copied, true, "read-selected-row 1000", {}},
+        {kDeviceTable, ControlEvent::TitleClicked, true, "read-selected-row 1000", {}, kIpColumn},
+        {kVolumeTable, ControlEvent::TitleClicked, false, "", {}},
         {kApplyButton, ControlEvent::Copied, false, "", {}},
         {kExitButton, ControlEvent::Clicked, true, "end 0", {}},
     };
@@ -550,7 +621,7 @@ TEST_F(MainDialogHandlersTest, EachActOnAControlRunsTheHandlerItIsRoutedTo)
         view.calls.clear();
         dialogs.order.clear();
         window.deviceSelected = 0;
-        EXPECT_EQ(RouteControlEvent(window, c.control, c.event), c.routed) << c.control;
+        EXPECT_EQ(RouteControlEvent(window, c.control, c.event, c.index), c.routed) << c.control;
         EXPECT_EQ(view.calls.empty() ? std::string() : view.calls.front(), c.firstCall) << c.control;
         EXPECT_EQ(dialogs.order, c.dialogs) << c.control;
     }

@@ -20,6 +20,16 @@ public:
             view_.tips.find(std::to_string(table) + " " + std::to_string(row) + " " + std::to_string(column));
         return found != view_.tips.end() ? found->second : std::string();
     }
+    bool RowInSight(int table, int row) const override
+    {
+        const auto found = view_.rowInSight.find(table);
+        return found != view_.rowInSight.end() && found->second == row;
+    }
+    SortOrder SortShown(int table) const override
+    {
+        const auto found = view_.sortOrder.find(table);
+        return found != view_.sortOrder.end() ? found->second : SortOrder{};
+    }
     bool Busy() const override { return view_.busy; }
     bool ProgressShown() const override { return !view_.progress.empty() && !view_.notice; }
     bool NoticeShown() const override { return view_.notice; }

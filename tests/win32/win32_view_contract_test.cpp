@@ -60,6 +60,34 @@ public:
         return found != parts.end() ? static_cast<int>(found - parts.begin()) : -1;
     }
     std::string CellTip(int table, int row, int column) const override { return window_.CellTip(table, row, column); }
+    // Between the column titles and the table's bottom edge.
+    bool RowInSight(int table, int row) const override
+    {
+        const HWND list = window_.Control(table);
+        RECT item{LVIR_BOUNDS, 0, 0, 0};
+        if (SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)) == 0) {
+            return false;
+        }
+        RECT client;
+        GetClientRect(list, &client);
+        RECT titles;
+        GetWindowRect(Titles(table), &titles);
+        client.top = titles.bottom - titles.top;
+        RECT seen;
+        return IntersectRect(&seen, &item, &client) != FALSE;
+    }
+    SortOrder SortShown(int table) const override
+    {
+        const HWND titles = Titles(table);
+        const int count = static_cast<int>(SendMessageW(titles, HDM_GETITEMCOUNT, 0, 0));
+        for (int column = 0; column < count; ++column) {
+            HDITEMW item{};
+            item.mask = HDI_FORMAT;
+            SendMessageW(titles, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+            if ((item.fmt & (HDF_SORTUP | HDF_SORTDOWN)) != 0) return {column, (item.fmt & HDF_SORTDOWN) != 0};
+        }
+        return {};
+    }
     // The cursor the window sets when the system asks it for one.
     bool Busy() const override
     {
@@ -85,6 +113,10 @@ public:
     }
 
 private:
+    HWND Titles(int table) const
+    {
+        return reinterpret_cast<HWND>(SendMessageW(window_.Control(table), LVM_GETHEADER, 0, 0));
+    }
     // Set in the style even while the window itself is hidden.
     bool Shown(int id) const { return (GetWindowLongPtrW(window_.Control(id), GWL_STYLE) & WS_VISIBLE) != 0; }
 

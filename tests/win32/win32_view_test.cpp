@@ -611,35 +611,146 @@ TEST_F(Win32ViewTest, RefreshAndAClickOnARowReachTheirHandlersOverTheRealLists)
     EXPECT_TRUE(QuestionsAsked().empty());
 }
 
-// Ctrl+C, and Copy in the context menu that the right button opens,
-// without selecting: the selected row goes to the clipboard.
-TEST_F(Win32ViewTest, CtrlCAndTheContextMenuCopyTheSelectedRowAndTheRightButtonSelectsNothing)
+// Takes Copy in the context menu when one opens; how many opened since
+// it was set.
+int MenusOpened(bool start)
 {
+    static int opened = 0;
+    static UINT_PTR timer = 0;
+    if (start) {
+        opened = 0;
+        timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+            const HWND menu = FindWindowW(L"#32768", nullptr);
+            if (menu == nullptr || !IsWindowVisible(menu)) return;
+            ++opened;
+            PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+            PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+        });
+    } else if (timer != 0) {
+        KillTimer(nullptr, timer);
+        timer = 0;
+    }
+    return opened;
+}
+
+// The middle of a row, in the table's own co-ordinates.
+LPARAM RowMiddle(HWND table, int row)
+{
+    RECT box{LVIR_BOUNDS, 0, 0, 0};
+    SendMessageW(table, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&box));
+    return MAKELPARAM((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+}
+
+// The right button at `at`, down and up, as the table gets it.
+void RightClick(HWND table, LPARAM at)
+{
+    SendMessageW(table, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    SendMessageW(table, WM_RBUTTONUP, 0, at);
+}
+
+// Ctrl+C copies the selected row. The right button's menu copies the row
+// under the pointer, in both tables, and neither selects it nor asks the
+// device anything; below the last row, or on the titles, it opens none.
+TEST_F(Win32ViewTest, CtrlCCopiesTheSelectedRowAndTheRightButtonsMenuTheRowUnderThePointer)
+{
+    AddArchiveDevice();
     Press(kRefreshButton);
+    ASSERT_EQ(window.RowCount(kDeviceTable), 2);
     ClickDeviceRow(0);
     ForgetRecorded();
     PressWithControl(Item(kDeviceTable), 'C');
     EXPECT_EQ(ClipboardText(), L"NAS-OFFICE\t192.168.0.32\t255.255.255.0\t192.168.0.1\tDisable\t00:11:22:33:44:55");
-
-    // The right button on the second volume: the first stays selected, and
-    // the menu's Copy copies it.
     SelectRow(kVolumeTable, 0);
-    RECT second{LVIR_BOUNDS, 0, 0, 0};
-    SendMessageW(Item(kVolumeTable), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
-    const LPARAM at = MAKELPARAM((second.left + second.right) / 2, (second.top + second.bottom) / 2);
-    SendMessageW(Item(kVolumeTable), WM_RBUTTONDOWN, MK_RBUTTON, at);
-    EXPECT_EQ(window.SelectedRow(kVolumeTable), 0);
-    SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR timer, DWORD) {
-        const HWND menu = FindWindowW(L"#32768", nullptr);
-        if (menu == nullptr || !IsWindowVisible(menu)) return;
-        KillTimer(nullptr, timer);
-        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-        PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-    });
-    SendMessageW(Item(kVolumeTable), WM_RBUTTONUP, 0, at);
-    EXPECT_EQ(window.SelectedRow(kVolumeTable), 0);
-    EXPECT_EQ(ClipboardText(), L"\\\\NAS-OFFICE\\public");
+
+    const struct {
+        int table;
+        const wchar_t* secondRow;
+    } tables[] = {
+        {kDeviceTable, L"ARCHIVE\t192.168.0.33\t255.255.255.0\t192.168.0.1\tDisable\t00:11:22:33:44:33"},
+        {kVolumeTable, L"\\\\NAS-OFFICE\\Fotos \u00dcbersicht"},
+    };
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.table);
+        const HWND table = Item(t.table);
+        ClearClipboard();
+        MenusOpened(true);
+        RightClick(table, RowMiddle(table, 1));
+        EXPECT_EQ(MenusOpened(false), 1);
+        EXPECT_EQ(ClipboardText(), t.secondRow);
+        EXPECT_EQ(window.SelectedRow(t.table), 0);
+        EXPECT_EQ(window.CurrentRow(t.table), 0);
+
+        RECT last{LVIR_BOUNDS, 0, 0, 0};
+        SendMessageW(table, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&last));
+        RECT client;
+        GetClientRect(table, &client);
+        ASSERT_LT(last.bottom + 6, client.bottom);
+        const HWND titles = reinterpret_cast<HWND>(SendMessageW(table, LVM_GETHEADER, 0, 0));
+        RECT title;
+        GetWindowRect(titles, &title);
+        MenusOpened(true);
+        RightClick(table, MAKELPARAM(last.left + 10, last.bottom + 6));
+        SendMessageW(table, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(titles),
+                     MAKELPARAM(title.left + 10, (title.top + title.bottom) / 2));
+        EXPECT_EQ(MenusOpened(false), 0);
+        EXPECT_EQ(ClipboardText(), t.secondRow);
+        EXPECT_EQ(window.SelectedRow(t.table), 0);
+    }
     EXPECT_TRUE(QuestionsAsked().empty());
+    EXPECT_STREQ(selectionContext.deviceAddress, "192.168.0.32");
+}
+
+// A click on a column title sorts the rows by it and a second the other
+// way, with the title's arrow to say so; the selected device stays
+// selected and is asked nothing.
+TEST_F(Win32ViewTest, AClickOnAColumnTitleSortsTheDevicesAndKeepsTheSelection)
+{
+    AddArchiveDevice();
+    ShowWindow(window.Window(), SW_SHOW);
+    Press(kRefreshButton);
+    ASSERT_EQ(window.CellText(kDeviceTable, 0, kNameColumn), "NAS-OFFICE");
+    ClickDeviceRow(0);
+    ForgetRecorded();
+    const HWND titles = reinterpret_cast<HWND>(SendMessageW(Item(kDeviceTable), LVM_GETHEADER, 0, 0));
+    const auto arrow = [titles](int column) {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        SendMessageW(titles, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+        return item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+    };
+    for (int column = 0; column < 4; ++column) EXPECT_EQ(arrow(column), 0) << column;
+    const struct {
+        int column;
+        const char* first;
+        int arrow;
+    } clicks[] = {
+        {kNameColumn, "ARCHIVE", HDF_SORTUP},
+        {kNameColumn, "NAS-OFFICE", HDF_SORTDOWN},
+        {kIpColumn, "NAS-OFFICE", HDF_SORTUP}, // 192.168.0.32 first
+        {kIpColumn, "ARCHIVE", HDF_SORTDOWN},
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.column);
+        RECT box;
+        SendMessageW(titles, HDM_GETITEMRECT, static_cast<WPARAM>(click.column), reinterpret_cast<LPARAM>(&box));
+        const LPARAM at = MAKELPARAM((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+        SendMessageW(titles, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(titles, WM_LBUTTONUP, 0, at);
+        EXPECT_EQ(window.CellText(kDeviceTable, 0, kNameColumn), click.first);
+        for (int column = 0; column < 4; ++column) {
+            EXPECT_EQ(arrow(column), column == click.column ? click.arrow : 0) << column;
+        }
+        const int selected = window.SelectedRow(kDeviceTable);
+        EXPECT_EQ(window.CellText(kDeviceTable, selected, kNameColumn), "NAS-OFFICE");
+        EXPECT_EQ(window.CurrentRow(kDeviceTable), selected);
+    }
+    EXPECT_TRUE(QuestionsAsked().empty());
+    EXPECT_STREQ(selectionContext.deviceAddress, "192.168.0.32");
+
+    // The rows stand for their devices: a click on the first is ARCHIVE's.
+    ClickDeviceRow(0);
+    EXPECT_STREQ(selectionContext.deviceAddress, "192.168.0.33");
+    ShowWindow(window.Window(), SW_HIDE);
 }
 
 TEST_F(Win32ViewTest, ARowReachedByKeyIsSelectedAsAClickSelectsItOncePerKey)

@@ -140,30 +140,36 @@ void QtMainWindow::RouteEvents()
             [this] { Route(kDeviceTable, ControlEvent::Clicked); });
     for (const int id : {kDeviceTable, kVolumeTable}) {
         auto* table = static_cast<ReportTable*>(Table(id));
-        connect(table, &ReportTable::copyRequested, this, [this, id] { Route(id, ControlEvent::Copied); });
-        connect(table, &ReportTable::menuRequested, this,
-                [this, id](const QPoint& where, bool byKeyboard) { ShowTableMenu(id, where, byKeyboard); });
+        connect(table, &ReportTable::copyRequested, this,
+                [this, id] { Route(id, ControlEvent::Copied, RowToCopy(*this, id)); });
+        connect(table, &ReportTable::menuRequested, this, [this, id](const QPoint& where, int row, bool byKeyboard) {
+            ShowTableMenu(id, where, byKeyboard ? RowToCopy(*this, id) : row, byKeyboard);
+        });
     }
     volumeTable->viewport()->installEventFilter(this);
+    // The program sorts the device table itself, as both editions do: the
+    // header only says which way.
+    connect(deviceTable->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { Route(kDeviceTable, ControlEvent::TitleClicked, column); });
 }
 
-// The context menu of a table: Copy, for its selected row or else its
-// current one. Opened by the keyboard, Copy is highlighted at once, so that
-// a screen reader has an item to say with the menu.
-void QtMainWindow::ShowTableMenu(int table, const QPoint& where, bool byKeyboard)
+// The context menu of a table: Copy, for the row it was opened on. Opened
+// by the keyboard, Copy is highlighted at once, so that a screen reader has
+// an item to say with the menu.
+void QtMainWindow::ShowTableMenu(int table, const QPoint& where, int row, bool byKeyboard)
 {
     QMenu menu(this);
     QAction* copy = menu.addAction(QString::fromUtf8(Translate("Copy")));
     copy->setShortcut(QKeySequence::Copy);
-    copy->setEnabled(RowToCopy(*this, table) != kNoRow);
-    connect(copy, &QAction::triggered, this, [this, table] { Route(table, ControlEvent::Copied); });
+    copy->setEnabled(row != kNoRow);
+    connect(copy, &QAction::triggered, this, [this, table, row] { Route(table, ControlEvent::Copied, row); });
     if (byKeyboard && copy->isEnabled()) menu.setActiveAction(copy);
     menu.exec(where);
 }
 
-void QtMainWindow::Route(int control, ControlEvent event)
+void QtMainWindow::Route(int control, ControlEvent event, int index)
 {
-    if (dialog_ != nullptr) RouteControlEvent(*dialog_, control, event);
+    if (dialog_ != nullptr) RouteControlEvent(*dialog_, control, event, index);
 }
 
 // --- the view ---------------------------------------------------------------
@@ -226,6 +232,24 @@ int QtMainWindow::CurrentRow(int table) const
 {
     const int row = Table(table)->currentRow();
     return row >= 0 ? row : kNoRow;
+}
+
+void QtMainWindow::SelectRow(int table, int row)
+{
+    QTableWidget* widget = Table(table);
+    if (row < 0 || row >= widget->rowCount()) {
+        widget->clearSelection();
+        return;
+    }
+    widget->selectRow(row);
+    widget->scrollToItem(widget->item(row, 0));
+}
+
+void QtMainWindow::ShowSortOrder(int table, SortOrder order)
+{
+    QHeaderView* header = Table(table)->horizontalHeader();
+    header->setSortIndicatorShown(order.column != kNoColumn);
+    header->setSortIndicator(order.column, order.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void QtMainWindow::SetCellTip(int table, int row, int column, const std::string& tip)

@@ -41,6 +41,8 @@ public:
     std::string CellText(int table, int row, int column) const override;
     int SelectedRow(int table) const override;
     int CurrentRow(int table) const override;
+    void SelectRow(int table, int row) override;
+    void ShowSortOrder(int table, SortOrder order) override;
     void SetCellTip(int table, int row, int column, const std::string& tip) override;
     void CopyText(const std::string& text) override;
     void SetAddress(int field, uint32_t address) override;
@@ -91,7 +93,7 @@ private:
     void BindControls();
     void SetUpTables();
     void RouteEvents();
-    void Route(int control, ControlEvent event);
+    void Route(int control, ControlEvent event, int index = -1);
     QWidget* Control(int id) const;
     QTableWidget* Table(int id) const;
     Ipv4AddressField* Field(int id) const;
@@ -99,7 +101,7 @@ private:
     bool TableClickEnds(QEvent* event);
     // Has the progress line's text said when it appears or changes.
     void SayLine(const QString& text);
-    void ShowTableMenu(int table, const QPoint& where, bool byKeyboard);
+    void ShowTableMenu(int table, const QPoint& where, int row, bool byKeyboard);
 
     QMap<int, QWidget*> controls_;
     QtDialogServices qtDialogs_;

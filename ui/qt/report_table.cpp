@@ -15,7 +15,7 @@ void ReportTable::keyPressEvent(QKeyEvent* event)
     // makes the latter a menu request itself.
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
         event->accept();
-        emit menuRequested(KeyboardMenuPlace(), true);
+        emit menuRequested(KeyboardMenuPlace(), -1, true);
         return;
     }
     // Tabbed into, the table has a current row that is not yet selected: the
@@ -54,11 +54,18 @@ QModelIndex ReportTable::moveCursor(CursorAction action, Qt::KeyboardModifiers m
     return QTableWidget::moveCursor(action, modifiers);
 }
 
+// The mouse's menu is for the row under the pointer, which it does not
+// select (a selected device is asked for its volumes); below the last row
+// there is nothing to act on, and no menu.
 void ReportTable::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
-    const bool byKeyboard = event->reason() == QContextMenuEvent::Keyboard;
-    emit menuRequested(byKeyboard ? KeyboardMenuPlace() : event->globalPos(), byKeyboard);
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        emit menuRequested(KeyboardMenuPlace(), -1, true);
+        return;
+    }
+    const int row = indexAt(viewport()->mapFromGlobal(event->globalPos())).row();
+    if (row >= 0) emit menuRequested(event->globalPos(), row, false);
 }
 
 // Under the current row, scrolled into sight, so that the menu is seen

@@ -10,7 +10,7 @@
 // or cleared, a row selected from code) and what the mouse changes tell
 // nothing. Ctrl+C asks for a copy, which the window makes: the table copies
 // nothing itself; the context menu too is the window's, asked for by the
-// mouse or the keys.
+// mouse over a row or by the keys.
 class ReportTable final : public QTableWidget {
     Q_OBJECT
 public:
@@ -20,8 +20,10 @@ signals:
     void movedByKey();
     void copyRequested();
     // The context menu, asked for at `where` on screen: by the mouse there,
-    // or by the keyboard (the Menu key, Shift+F10) under the current row.
-    void menuRequested(const QPoint& where, bool byKeyboard);
+    // for the row under the pointer (`row`; never asked over no row), or by
+    // the keyboard (the Menu key, Shift+F10) under the current row, `row`
+    // then -1 for the window to choose.
+    void menuRequested(const QPoint& where, int row, bool byKeyboard);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

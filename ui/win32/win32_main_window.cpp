@@ -152,8 +152,20 @@ POINT KeyboardMenuPlace(HWND table, int row)
     return where;
 }
 
-// Both tables: Ctrl+C and the context menu ask for a copy, and the right
-// button selects nothing (the menu acts on the row a click chose). The
+// The row at `where` (client co-ordinates), or kNoRow: the header and the
+// space below the last row have none.
+int RowAt(HWND table, POINT where)
+{
+    LVHITTESTINFO hit{};
+    hit.pt = where;
+    const auto row = static_cast<int>(SendMessageW(table, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    return row >= 0 && (hit.flags & LVHT_ONITEM) != 0 ? row : kNoRow;
+}
+
+// Both tables: Ctrl+C and the context menu ask for a copy. The right
+// button selects nothing, for a selected device is asked for its volumes:
+// its menu is for the row under the pointer, and over no row there is none.
+// The keyboard's is for the selected row, or else the focused one. The
 // device table's other keys may move its selection.
 LRESULT CALLBACK TableProc(HWND table, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR host)
 {
@@ -163,7 +175,7 @@ LRESULT CALLBACK TableProc(HWND table, UINT message, WPARAM wParam, LPARAM lPara
     case WM_NCDESTROY: RemoveWindowSubclass(table, TableProc, kTableSubclass); break;
     case WM_KEYDOWN:
         if (wParam == 'C' && ControlIsDown()) {
-            window.AskForCopy(id);
+            window.AskForCopy(id, RowToCopy(window, id));
             return 0;
         }
         break;
@@ -174,15 +186,24 @@ LRESULT CALLBACK TableProc(HWND table, UINT message, WPARAM wParam, LPARAM lPara
     case WM_RBUTTONDBLCLK: return 0;
     case WM_RBUTTONUP: {
         POINT where{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        const int row = RowAt(table, where);
         ClientToScreen(table, &where);
-        window.ShowTableMenu(table, where);
+        if (row != kNoRow) window.ShowTableMenu(table, where, row);
         return 0;
     }
     case WM_CONTEXTMENU: {
-        // From the keyboard (the Menu key, Shift+F10) the place is -1, -1.
+        // From the keyboard (the Menu key, Shift+F10) the place is -1, -1;
+        // otherwise it is the pointer's, on screen.
         POINT where{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (where.x == -1 && where.y == -1) where = KeyboardMenuPlace(table, RowToCopy(window, id));
-        window.ShowTableMenu(table, where);
+        if (where.x == -1 && where.y == -1) {
+            const int row = RowToCopy(window, id);
+            window.ShowTableMenu(table, KeyboardMenuPlace(table, row), row);
+            return 0;
+        }
+        POINT inTable = where;
+        ScreenToClient(table, &inTable);
+        const int row = RowAt(table, inTable);
+        if (row != kNoRow) window.ShowTableMenu(table, where, row);
         return 0;
     }
     default: break;
@@ -445,9 +466,9 @@ void Win32MainWindow::OnCommand(int id, int code)
     }
 }
 
-void Win32MainWindow::Route(int control, ControlEvent event)
+void Win32MainWindow::Route(int control, ControlEvent event, int index)
 {
-    if (dialog_ != nullptr) RouteControlEvent(*dialog_, control, event);
+    if (dialog_ != nullptr) RouteControlEvent(*dialog_, control, event, index);
 }
 
 bool Win32MainWindow::OnNotify(const NMHDR& header, LRESULT& result)
@@ -457,6 +478,11 @@ bool Win32MainWindow::OnNotify(const NMHDR& header, LRESULT& result)
     // button comes up over it; the right button sends another notice.
     if (header.idFrom == static_cast<UINT_PTR>(kDeviceTable) && header.code == NM_CLICK) {
         Route(kDeviceTable, ControlEvent::Clicked);
+        return true;
+    }
+    // The program sorts the rows itself, as both editions do.
+    if (header.idFrom == static_cast<UINT_PTR>(kDeviceTable) && header.code == LVN_COLUMNCLICK) {
+        Route(kDeviceTable, ControlEvent::TitleClicked, reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
         return true;
     }
     if (header.idFrom == static_cast<UINT_PTR>(kDeviceTable) && header.code == LVN_ITEMCHANGED) {
@@ -502,23 +528,23 @@ LRESULT Win32MainWindow::HandleDeviceTableKey(HWND table, UINT message, WPARAM w
     return result;
 }
 
-void Win32MainWindow::AskForCopy(int table)
+void Win32MainWindow::AskForCopy(int table, int row)
 {
-    Route(table, ControlEvent::Copied);
+    Route(table, ControlEvent::Copied, row);
 }
 
-void Win32MainWindow::ShowTableMenu(HWND table, POINT where)
+void Win32MainWindow::ShowTableMenu(HWND table, POINT where, int row)
 {
     const HMENU menu = CreatePopupMenu();
     if (menu == nullptr) return;
     const int id = GetDlgCtrlID(table);
-    const UINT state = RowToCopy(*this, id) != kNoRow ? MF_ENABLED : MF_GRAYED;
+    const UINT state = row != kNoRow ? MF_ENABLED : MF_GRAYED;
     const std::wstring copy = WideText(Translate("Copy")) + L"\tCtrl+C";
     AppendMenuW(menu, MF_STRING | state, kCopyCommand, copy.c_str());
     const BOOL chosen =
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, where.x, where.y, 0, window_, nullptr);
     DestroyMenu(menu);
-    if (chosen == static_cast<BOOL>(kCopyCommand)) AskForCopy(id);
+    if (chosen == static_cast<BOOL>(kCopyCommand)) AskForCopy(id, row);
 }
 
 void Win32MainWindow::CopyText(const std::string& text)
@@ -649,6 +675,38 @@ int Win32MainWindow::SelectedRow(int table) const
 int Win32MainWindow::CurrentRow(int table) const
 {
     return static_cast<int>(SendMessageW(Control(table), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
+
+void Win32MainWindow::SelectRow(int table, int row)
+{
+    const HWND list = Control(table);
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    if (row < 0 || row >= RowCount(table)) {
+        state.stateMask = LVIS_SELECTED;
+        SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+        return;
+    }
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+    SendMessageW(list, LVM_SETSELECTIONMARK, 0, row);
+    SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+}
+
+// The arrow of the sorted column's title, which a screen reader reads as
+// the header item's sort state; the other titles without one.
+void Win32MainWindow::ShowSortOrder(int table, SortOrder order)
+{
+    const auto header = reinterpret_cast<HWND>(SendMessageW(Control(table), LVM_GETHEADER, 0, 0));
+    const int count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int column = 0; column < count; ++column) {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (column == order.column) item.fmt |= order.descending ? HDF_SORTDOWN : HDF_SORTUP;
+        SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+    }
 }
 
 void Win32MainWindow::SetCellTip(int table, int row, int column, const std::string& tip)

@@ -45,6 +45,8 @@ public:
     std::string CellText(int table, int row, int column) const override;
     int SelectedRow(int table) const override;
     int CurrentRow(int table) const override;
+    void SelectRow(int table, int row) override;
+    void ShowSortOrder(int table, SortOrder order) override;
     void SetCellTip(int table, int row, int column, const std::string& tip) override;
     void CopyText(const std::string& text) override;
     void SetAddress(int field, uint32_t address) override;
@@ -81,9 +83,10 @@ public:
     INT_PTR HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // The device table's keys, for its subclass procedure.
     LRESULT HandleDeviceTableKey(HWND table, UINT message, WPARAM wParam, LPARAM lParam);
-    // A table's Ctrl+C, and its context menu with Copy, at `where` on screen.
-    void AskForCopy(int table);
-    void ShowTableMenu(HWND table, POINT where);
+    // A copy of row `row` of a table, and its context menu with Copy for
+    // that row, at `where` on screen.
+    void AskForCopy(int table, int row);
+    void ShowTableMenu(HWND table, POINT where, int row);
 
 private:
     void Start(HWND window);
@@ -96,7 +99,7 @@ private:
     void OnDpiChanged(int dpi);
     void SetVolumeFontAgain();
     void OnCommand(int id, int code);
-    void Route(int control, ControlEvent event);
+    void Route(int control, ControlEvent event, int index = -1);
     bool OnNotify(const NMHDR& header, LRESULT& result);
     void OnDeviceTableChange(const NMLISTVIEW& change);
     bool PaintMinimised();

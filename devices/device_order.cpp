@@ -1,0 +1,85 @@
+#include "devices/device_order.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "protocol/address_text.h"
+
+namespace {
+
+bool IsDeviceColumn(int column)
+{
+    return column == kNameColumn || column == kIpColumn || column == kNetmaskColumn || column == kGatewayColumn;
+}
+
+const char* ColumnText(const DeviceRecord& record, int column)
+{
+    switch (column) {
+    case kNameColumn: return record.name;
+    case kIpColumn: return record.ipText;
+    case kNetmaskColumn: return record.netmaskText;
+    default: return record.gatewayText;
+    }
+}
+
+// Only ASCII letters fold: a name's other bytes compare as they are.
+int CompareIgnoringCase(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        const auto x = static_cast<unsigned char>(*a >= 'A' && *a <= 'Z' ? *a - 'A' + 'a' : *a);
+        const auto y = static_cast<unsigned char>(*b >= 'A' && *b <= 'Z' ? *b - 'A' + 'a' : *b);
+        if (x != y || x == 0) return x < y ? -1 : (x > y ? 1 : 0);
+    }
+}
+
+// An address's value with its first part most significant, for a compare
+// by number; false for a text that is no address.
+bool AddressValue(const char* text, uint32_t& value)
+{
+    uint32_t networkOrder = 0;
+    if (ParseIpv4Text(text, &networkOrder) == 0) return false;
+    uint8_t bytes[4];
+    AddressBytes(networkOrder, bytes);
+    value = static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+            static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
+    return true;
+}
+
+int CompareAddresses(const char* a, const char* b)
+{
+    uint32_t x = 0;
+    uint32_t y = 0;
+    const bool xIs = AddressValue(a, x);
+    const bool yIs = AddressValue(b, y);
+    if (xIs != yIs) return xIs ? -1 : 1;
+    if (!xIs) return std::strcmp(a, b);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+int CompareRecords(const DeviceRecord& a, const DeviceRecord& b, int column)
+{
+    const char* x = ColumnText(a, column);
+    const char* y = ColumnText(b, column);
+    return column == kNameColumn ? CompareIgnoringCase(x, y) : CompareAddresses(x, y);
+}
+
+} // namespace
+
+SortOrder SortOrderAfterTitleClick(SortOrder current, int column)
+{
+    if (!IsDeviceColumn(column)) return current;
+    if (current.column == column) return {column, !current.descending};
+    return {column, false};
+}
+
+std::vector<const DeviceRecord*> DevicesInOrder(const DeviceList& list, SortOrder order)
+{
+    std::vector<const DeviceRecord*> records;
+    for (const DeviceRecord* record = list.head; record != nullptr; record = record->next) records.push_back(record);
+    if (!IsDeviceColumn(order.column)) return records;
+    std::stable_sort(records.begin(), records.end(), [order](const DeviceRecord* a, const DeviceRecord* b) {
+        const int compared = CompareRecords(*a, *b, order.column);
+        return order.descending ? compared > 0 : compared < 0;
+    });
+    return records;
+}
