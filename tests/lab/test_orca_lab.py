@@ -74,7 +74,7 @@ STEPS = [
     # gives away only its mask.
     Step("the login dialog for the device", keys=["Tab"] * 7 + ["space"], heard=["Login", "NAS-"], seconds=15),
     Step("a typed password is never heard", keys=list(PASSWORD), window="Login", never=list(PASSWORD), seconds=2),
-    Step("the refusal", keys=["Escape"], heard=["Error"], seconds=15),
+    Step("the refusal of a wrong password", keys=["Return"], window="Login", heard=["Error"], seconds=15),
     Step("the focus back on Apply", keys=["Return"], heard=["Apply push button"], window="Error"),
     Step("a keyboard Refresh: the search and what it found", keys=["shift+Tab"] * 5 + ["space"],
          heard=["Searching through 10.77.1.", "Devices found: 2."], seconds=20),
