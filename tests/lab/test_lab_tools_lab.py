@@ -97,12 +97,16 @@ class LabToolsTest(unittest.TestCase):
     def test_displays_started_at_once_each_get_a_number_of_their_own_and_outlive_each_other(self):
         if not shutil.which("Xvfb") or not shutil.which("xdpyinfo"):
             self.skipTest("needs Xvfb and xdpyinfo")
-        answers = lambda display: subprocess.run(["xdpyinfo", "-display", display.name],
+        # As the program in a lab's namespace reaches its display: by the
+        # socket file alone, for the other kind of socket stays in the
+        # namespace its server started in.
+        answers = lambda display: subprocess.run(["unshare", "--net", "xdpyinfo", "-display", display.name],
                                                  capture_output=True).returncode == 0
         with contextlib.ExitStack() as stack:
             with concurrent.futures.ThreadPoolExecutor(4) as pool:
                 displays = list(pool.map(lambda _: stack.enter_context(xdisplay.XDisplay()), range(4)))
             self.assertEqual(len({display.number for display in displays}), 4)
+            self.assertEqual([answers(display) for display in displays], [True] * 4)
             # A server that ends takes nothing of another's with it.
             displays[0].close()
             self.assertEqual([answers(display) for display in displays[1:]], [True] * 3)

@@ -1,6 +1,7 @@
 """A private X display (Xvfb) for running the window in the lab, and the few
 things the tests do with it: find a window, click in it, take a screenshot."""
 
+import fcntl
 import os
 import select
 import shutil
@@ -10,6 +11,9 @@ import time
 from pathlib import Path
 
 from lab import stop_process
+
+# Held while a display starts, by every run on this machine.
+START_LOCK = "/tmp/.lumora-xdisplay-start.lock"
 
 
 class XDisplay:
@@ -23,24 +27,43 @@ class XDisplay:
 
     def __enter__(self):
         self.runtime = tempfile.mkdtemp(prefix="lumora-xdisplay-runtime-")
-        # The server takes the first display number free and says it once it
-        # answers: runs side by side never race for a number.
+        # One start at a time on this machine. An X server that tries a number
+        # another holds takes that one's socket file with it (the others in
+        # a network namespace of their own, which reach a display by its file
+        # alone, then see it no more), and a server left to find a free
+        # number itself tries each one in use on its way.
+        with open(START_LOCK, "a") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            for number in range(90, 140):
+                if self._looks_free(number) and self._start(number):
+                    return self
+        self.close()
+        raise RuntimeError("no X display could be started")
+
+    def _start(self, number):
+        """Whether a server now answers at `number`: it says the number once
+        it does."""
         read, write = os.pipe()
         try:
-            self.process = subprocess.Popen(self._server_command(write), pass_fds=(write,),
+            self.process = subprocess.Popen(self._server_command(number, write), pass_fds=(write,),
                                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                             stderr=subprocess.DEVNULL)
         finally:
             os.close(write)
         with os.fdopen(read, "rb") as said:
-            self.number = self._read_number(said)
-        if self.number is None:
-            self.close()
-            raise RuntimeError("no X display could be started")
-        return self
+            if self._read_number(said) == number:
+                self.number = number
+                return True
+        stop_process(self.process)
+        self.process = None
+        return False
 
-    def _server_command(self, number_fd):
-        return ["Xvfb", "-displayfd", str(number_fd), "-screen", "0", self.size, "-nolisten", "tcp"]
+    @staticmethod
+    def _looks_free(number):
+        return not Path(f"/tmp/.X11-unix/X{number}").exists() and not Path(f"/tmp/.X{number}-lock").exists()
+
+    def _server_command(self, number, number_fd):
+        return ["Xvfb", f":{number}", "-displayfd", str(number_fd), "-screen", "0", self.size, "-nolisten", "tcp"]
 
     @staticmethod
     def _read_number(said, timeout=10):

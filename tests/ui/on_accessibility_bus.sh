@@ -13,19 +13,36 @@ for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher; do
 done
 runtime=$(mktemp -d)
 export XDG_RUNTIME_DIR=$runtime
-# The server takes the first display number free and says it once it
-# answers: runs beside this one never race for a number.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$runtime/display" </dev/null >/dev/null 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$runtime"' EXIT
-for _ in $(seq 100); do
-  [[ -s $runtime/display ]] && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
+server=
+trap '[[ -n $server ]] && kill "$server" 2>/dev/null; wait 2>/dev/null; rm -rf "$runtime"' EXIT
+# One start at a time on this machine, as the lab's displays start
+# (tests/lab/xdisplay.py): a server that tries a number another holds takes
+# that one's socket file with it. The lock is not the server's to keep.
+exec {lock}>>/tmp/.lumora-xdisplay-start.lock
+flock "$lock"
+number=
+for candidate in $(seq 90 139); do
+  [[ -e /tmp/.X11-unix/X$candidate || -e /tmp/.X$candidate-lock ]] && continue
+  # It says its number once it answers.
+  Xvfb ":$candidate" -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$runtime/display" {lock}>&- \
+    </dev/null >/dev/null 2>&1 &
+  server=$!
+  for _ in $(seq 100); do
+    [[ -s $runtime/display ]] && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [[ $(head -n 1 "$runtime/display") == "$candidate" ]]; then
+    number=$candidate
+    break
+  fi
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  server=
 done
-number=$(head -n 1 "$runtime/display")
-if [[ ! $number =~ ^[0-9]+$ ]]; then
-  echo "on-accessibility-bus: the X server did not start" >&2
+exec {lock}>&-
+if [[ -z $number ]]; then
+  echo "on-accessibility-bus: no X display could be started" >&2
   exit 1
 fi
 export DISPLAY=:$number
