@@ -28,7 +28,8 @@ LUMORA_BUILD_DIR="$build-windows" bash "$top/scripts/test-windows.sh" --timeout 
   { cat "$build-windows/ctest.log"; echo "unit ring failed under wine" >&2; exit 1; }
 echo "Windows unit ring under wine: $(grep 'tests passed' "$build-windows/ctest.log")"
 
-ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)"
+# Twice as many at once as there are cores: the lab's tests mostly wait.
+ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$((2 * $(nproc)))"
 wait "$beside" || { cat "$build/beside.log"; echo "a check beside the rings failed" >&2; exit 1; }
 trap - EXIT
 cat "$build/beside.log"
