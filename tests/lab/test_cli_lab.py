@@ -1,7 +1,7 @@
 """lumora-cli's output and command line, end to end: JSON documents that stay
 valid whatever bytes the devices send, two devices at one address warned of,
-usage errors that reach no device,
-and share passwords longer than the window's dialog takes, against Samba."""
+usage errors that reach no device, and share passwords longer than the
+window's dialog takes, against Samba."""
 
 import json
 import os
