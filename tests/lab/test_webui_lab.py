@@ -219,24 +219,22 @@ class WebInterfaceLabTest(unittest.TestCase):
                     program.kill()
                     program.wait()
 
-
     def test_configuration_in_the_window_tells_a_device_without_a_web_server_from_one_gone(self):
         with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:
             staying = lab.add_device("NAS-NOWEB", 1, 20, "--ssl", "0")
             # Later, so that it is always the second row.
             leaving = lab.add_device("NAS-LEAVING", 1, 21, "--ssl", "0", "--delay-ms", "150")
             with window_session.running_window(lab, display, PROGRAM) as (program, window):
-                cases = [("no web server", FIRST_DEVICE_ROW, staying, None, False),
-                         ("gone", SECOND_DEVICE_ROW, leaving, leaving, True)]
-                for name, row, device, stopped, rediscovers in cases:
+                for name, row, device, gone in (("no web server", FIRST_DEVICE_ROW, staying, False),
+                                                ("gone", SECOND_DEVICE_ROW, leaving, True)):
                     with self.subTest(name):
-                        asked = len([d for d in device.received() if asks_ssl(d)])
+                        asked = ssl_questions(device)
                         display.click(window, *row)
-                        self.assertTrue(wait_for(lambda: len([d for d in device.received() if asks_ssl(d)]) > asked,
-                                                 timeout=10, step=0.05), "the click asks for the ssl answer")
+                        self.assertTrue(wait_for(lambda: ssl_questions(device) > asked, timeout=10, step=0.05),
+                                        "the click asks for the ssl answer")
                         time.sleep(0.5)
-                        if stopped:
-                            stopped.stop()
+                        if gone:
+                            device.stop()
                         heard = discovery_requests(staying)
                         display.click(window, *CONFIG_BUTTON)
                         box = display.find_window("Warning")
@@ -245,8 +243,9 @@ class WebInterfaceLabTest(unittest.TestCase):
                         # The rediscovery of a device gone follows the box;
                         # none is due for a device there.
                         time.sleep(1.5)
-                        self.assertEqual(discovery_requests(staying) > heard, rediscovers)
+                        self.assertEqual(discovery_requests(staying) > heard, gone)
                 self.assertIsNone(program.poll(), "the window still runs")
+
 
 def main():
     return lablib.run_tests(__name__)
