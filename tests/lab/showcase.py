@@ -31,7 +31,8 @@ class Showcase:
         try:
             self._add_share_device()
             self._add(("NAS-ARCHIVE", 1, 21, "--kind", "7", "--dhcp", "1", "--volumes", "archive"),
-                      "no web server: Configuration says the device is no longer available; takes DHCP")
+                      "no web server: Configuration says it has no web interface on port 80 "
+                      "(lumora-cli open exits 5); takes DHCP")
             device = self._add(("NAS-LAB", 2, 30, "--kind", "2", "--volumes", "scratch", "--ssl", "1",
                                 "--http-port", "80"),
                                f"web interface over https: Configuration opens https://{HTTPS_ADDRESS}")

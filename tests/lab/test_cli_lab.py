@@ -1,6 +1,7 @@
 """lumora-cli's output and command line, end to end: JSON documents that stay
-valid whatever bytes the devices send, usage errors that reach no device,
-and share passwords longer than the window's dialog takes, against Samba."""
+valid whatever bytes the devices send, two devices at one address warned of,
+usage errors that reach no device, and share passwords longer than the
+window's dialog takes, against Samba."""
 
 import json
 import os
@@ -139,6 +140,31 @@ class CliLabTest(unittest.TestCase):
         heard = lambda: [d for _, d in other.received_at(sender="10.77.1.1")]  # noqa: E731
         self.assertTrue(lablib.wait_for(lambda: len(heard()) >= 3, timeout=10), heard())
         self.assertEqual(heard(), [d for _, d in asked])
+
+    def test_devices_answering_at_one_address_are_warned_of_and_one_heard_twice_is_not(self):
+        # Two host addresses on the subnet: every device is heard through both.
+        lab = lablib.Lab(BUILD_DIR, subnets=1, host_subnets=[1, 1])
+        lab.__enter__()
+        self.addCleanup(lab.close)
+        listed, other = "02:4c:55:00:0a:01", "02:4c:55:00:0b:02"
+        lab.add_device("NAS-FIRST", 1, 20, "--mac", listed)
+        # The same address in a namespace of its own, answering later: the list keeps the first.
+        lab.add_device("NAS-SECOND", 1, 20, "--mac", other, "--delay-ms", "150")
+        lab.add_device("NAS-ALONE", 1, 30)
+        warning = f"lumora-cli: two devices answer at 10.77.1.20: {listed} is listed, {other} is not\n"
+        for args in (("discover", "--json"), ("discover",)):
+            with self.subTest(args):
+                status, out, err = run_cli(lab, *args)
+                self.assertEqual((status, err.decode()), (0, warning))
+                if "--json" not in args:
+                    rows = out.decode().splitlines()[1:]
+                    self.assertEqual(sorted(row.split()[1] for row in rows), ["10.77.1.20", "10.77.1.30"], out)
+                    continue
+                parsed = document(self, out)
+                self.assertEqual(sorted((d["ip"], d["name"], d["hwAddress"]) for d in parsed["devices"]),
+                                 [("10.77.1.20", "NAS-FIRST", listed), ("10.77.1.30", "NAS-ALONE",
+                                                                        "02:4c:55:00:01:03")])
+                self.assertEqual(parsed["conflicts"], [{"ip": "10.77.1.20", "hwAddresses": [listed, other]}])
 
     def test_drives_as_json_with_no_letters(self):
         lab = self.lab()

@@ -49,7 +49,8 @@ LEGEND_CASES = [
      f"https://{showcase.HTTPS_ADDRESS}\n"),
     ("https page served", FETCH_HTTPS + f"https://{showcase.HTTPS_ADDRESS}/", 0, "<h1>NAS-LAB</h1>"),
     ("http page opened", f"lumora-cli open {showcase.SHARE_ADDRESS} --print", 0, f"http://{showcase.SHARE_ADDRESS}\n"),
-    ("no web server", f"lumora-cli open {showcase.NO_WEB_ADDRESS} --print", 3, "Device is no longer available."),
+    ("no web server", f"lumora-cli open {showcase.NO_WEB_ADDRESS} --print", 5,
+     f"NAS-ARCHIVE ({showcase.NO_WEB_ADDRESS}) has no web interface on port 80."),
     ("runtime folder private", "stat -c %a \"$XDG_RUNTIME_DIR\"", 0, "700"),
 ]
 

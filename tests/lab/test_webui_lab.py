@@ -1,17 +1,20 @@
 """The web interface in the lab: the real probe against the simulated
-devices' web pages on port 80, a device without a web server reported gone,
-and the browser that a test mimeapps.list names started with the device's
-address, from the companion and from the window's "Configuration"."""
+devices' web pages on port 80, a device without a web server told from one
+that is gone, and the browser that a test mimeapps.list names started with
+the device's address, from the companion and from the window's
+"Configuration"."""
 
 import os
 import subprocess
 import sys
+import threading
 import time
 import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import lab as lablib  # noqa: E402
+import window_session  # noqa: E402
 import xdisplay  # noqa: E402
 from window_session import wait_for  # noqa: E402
 
@@ -21,7 +24,11 @@ TITLE = "Varnel Lumora Utility"
 
 # Places in the window's pixels, from its template (6 x 12 pixel dialog units).
 FIRST_DEVICE_ROW = (60, 48)
+SECOND_DEVICE_ROW = (60, 64)
 CONFIG_BUTTON = (377, 112)
+
+NO_WEB_SERVER = "{} ({}) has no web interface on port 80.\n"
+GONE = "Device is no longer available.\n"
 
 RECORDER = """#!/bin/sh
 {{ echo "$#"; for a in "$@"; do echo "$a"; done; }} > '{out}.tmp'
@@ -70,6 +77,32 @@ def open_command(lab, *args, env=None):
     return result.returncode, result.stdout, result.stderr, time.monotonic() - start
 
 
+def asks_ssl(datagram):
+    return datagram[:1] == b"\x03" and len(datagram) > 21 and datagram[21] == 19
+
+
+def discovery_requests(device):
+    return len([d for d in device.received() if d[:1] == b"\x01"])
+
+
+def ssl_questions(device):
+    return len([d for d in device.received() if asks_ssl(d)])
+
+
+def stop_once_asked_for_ssl(device):
+    """Stops `device` as soon as it hears a question for an ssl answer from
+    now on, before its reply is due (it answers late): found, then gone. The
+    thread, to be joined."""
+    heard = ssl_questions(device)
+
+    def watch():
+        if lablib.wait_for(lambda: ssl_questions(device) > heard, timeout=30, step=0.01):
+            device.stop()
+    thread = threading.Thread(target=watch)
+    thread.start()
+    return thread
+
+
 class WebInterfaceLabTest(unittest.TestCase):
     def lab(self):
         lab = lablib.Lab(BUILD_DIR)
@@ -87,25 +120,37 @@ class WebInterfaceLabTest(unittest.TestCase):
             status, out, err, _ = open_command(lab, address, "--print")
             self.assertEqual((status, out), (0, url + "\n"), err)
 
-    def test_a_device_without_a_web_server_is_reported_gone_within_the_wait(self):
+    def test_a_web_server_out_of_reach_is_told_by_whether_the_device_still_answers(self):
         lab = self.lab()
         lab.add_device("NAS-NOWEB", 1, 20, "--ssl", "0")
         # Answers the discovery for an address nobody holds: the probe's
-        # connect never completes, and the wait ends it.
+        # connect never completes and the wait ends it; the device still
+        # answers the question after it, sent to the group.
         lab.add_device("NAS-ELSEWHERE", 1, 21, "--ssl", "0", "--ip", "10.77.1.99")
-        status, out, err, refused_seconds = open_command(lab, "10.77.1.20", "--print")
-        self.assertEqual((status, out), (3, ""))
-        self.assertIn("Device is no longer available.", err)
-
-        status, out, err, silent_seconds = open_command(lab, "10.77.1.99", "--print")
-        self.assertEqual((status, out), (3, ""), err)
-        self.assertIn("Device is no longer available.", err)
+        # Its answers come late enough to stop it between the discovery and
+        # the first question.
+        vanishing = lab.add_device("NAS-VANISHING", 1, 22, "--ssl", "0", "--delay-ms", "500")
+        cases = [
+            ("no web server", "10.77.1.20", None, 5, NO_WEB_SERVER.format("NAS-NOWEB", "10.77.1.20")),
+            ("web server silent", "10.77.1.99", None, 5, NO_WEB_SERVER.format("NAS-ELSEWHERE", "10.77.1.99")),
+            ("stopped after the discovery", "10.77.1.22", vanishing, 3, GONE),
+        ]
+        seconds = {}
+        for name, address, stopped, status, err in cases:
+            with self.subTest(name):
+                watcher = stop_once_asked_for_ssl(stopped) if stopped else None
+                result = open_command(lab, address, "--print")
+                if watcher:
+                    watcher.join()
+                self.assertEqual(result[:3], (status, "", err))
+                seconds[address] = result[3]
         # Each command discovers until its device answers and asks its ssl
-        # setting first, as `ssl` does; the rest is the probe's wait. The
-        # refused connect is seen at the look at once, or at the one after a
-        # second when the worker had not run yet; the silent one ends with
-        # the third look, after two. Half a second to spare on a loaded machine.
-        waits = (refused_seconds - lab.cli("ssl", "10.77.1.20")[3], silent_seconds - lab.cli("ssl", "10.77.1.99")[3])
+        # setting first, as `ssl` does; the rest is the probe's wait and the
+        # question after it, answered at once. The refused connect is seen at
+        # the look at once, or at the one after a second when the worker had
+        # not run yet; the silent one ends with the third look, after two.
+        # Half a second to spare on a loaded machine.
+        waits = tuple(seconds[address] - lab.cli("ssl", address)[3] for address in ("10.77.1.20", "10.77.1.99"))
         self.assertLess(waits[0], 1.5, waits)
         self.assertGreater(waits[1], 1.5, waits)
         self.assertLess(waits[1], 2.5, waits)
@@ -173,6 +218,33 @@ class WebInterfaceLabTest(unittest.TestCase):
                 except subprocess.TimeoutExpired:
                     program.kill()
                     program.wait()
+
+    def test_configuration_in_the_window_tells_a_device_without_a_web_server_from_one_gone(self):
+        with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:
+            staying = lab.add_device("NAS-NOWEB", 1, 20, "--ssl", "0")
+            # Later, so that it is always the second row.
+            leaving = lab.add_device("NAS-LEAVING", 1, 21, "--ssl", "0", "--delay-ms", "150")
+            with window_session.running_window(lab, display, PROGRAM) as (program, window):
+                for name, row, device, gone in (("no web server", FIRST_DEVICE_ROW, staying, False),
+                                                ("gone", SECOND_DEVICE_ROW, leaving, True)):
+                    with self.subTest(name):
+                        asked = ssl_questions(device)
+                        display.click(window, *row)
+                        self.assertTrue(wait_for(lambda: ssl_questions(device) > asked, timeout=10, step=0.05),
+                                        "the click asks for the ssl answer")
+                        time.sleep(0.5)
+                        if gone:
+                            device.stop()
+                        heard = discovery_requests(staying)
+                        display.click(window, *CONFIG_BUTTON)
+                        box = display.find_window("Warning")
+                        self.assertIsNotNone(box, "no box")
+                        display.key(box, "Return")
+                        # The rediscovery of a device gone follows the box;
+                        # none is due for a device there.
+                        time.sleep(1.5)
+                        self.assertEqual(discovery_requests(staying) > heard, gone)
+                self.assertIsNone(program.poll(), "the window still runs")
 
 
 def main():

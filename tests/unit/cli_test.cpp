@@ -15,17 +15,20 @@
 #include "lan/admin_credentials.h"
 #include "protocol/bounded_text.h"
 #include "protocol/device_list.h"
+#include "protocol/discovery.h"
 #include "protocol/endpoints.h"
 #include "protocol/protocol_session.h"
 #include "tests/fakes/device_replies.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_lan.h"
 #include "tests/fakes/fake_network_drives.h"
+#include "tests/fakes/fake_web.h"
 #include "tests/fakes/no_network.h"
 #include "tools/cli/cli_commands.h"
 #include "tools/cli/device_output.h"
 #include "tools/cli/drive_commands.h"
 #include "tools/cli/json_text.h"
+#include "tools/cli/open_command.h"
 #include "tools/cli/password_input.h"
 #include "tools/cli/utf8_text.h"
 
@@ -217,6 +220,116 @@ TEST_F(CliDeviceJson, DevicesAtOneAddressAreNamedInTheDocumentAndOnStandardError
     CapturedFile quiet;
     WarnAddressConflicts(quiet.file(), session);
     EXPECT_EQ(quiet.Text(), "");
+}
+
+// The fake LAN's clock, but each one-second pause of the probe's wait first
+// lets its worker have made its call and written what it was answered.
+class SettlingClock final : public Clock {
+public:
+    SettlingClock(Clock& inner, ScriptedConnectionCheck& check) : inner_(inner), check_(check) {}
+
+    void SleepMilliseconds(int milliseconds) override
+    {
+        if (milliseconds == 1000) {
+            EXPECT_TRUE(check_.Settled(1));
+        }
+        inner_.SleepMilliseconds(milliseconds);
+    }
+    int64_t NowMilliseconds() override { return inner_.NowMilliseconds(); }
+    uint32_t SeedValue() override { return inner_.SeedValue(); }
+
+private:
+    Clock& inner_;
+    ScriptedConnectionCheck& check_;
+};
+
+// A web server out of reach is told by what the device still answers: there
+// without a web server, or gone; scripts tell the two apart by the status.
+TEST(CliOpen, AnUnreachedWebServerIsToldAsMissingOrTheDeviceAsGone)
+{
+    enum class Web { kReached, kRefused, kSilent };
+    const char* const missing = "NAS-ARCHIVE (192.168.0.32) has no web interface on port 80.\n";
+    const char* const gone = "Device is no longer available.\n";
+    const struct {
+        const char* what;
+        std::string name;
+        Web web;
+        bool gone; // the device answers nothing after the discovery
+        bool print;
+        int status;
+        std::string out;
+        std::string err;
+        std::vector<std::string> starts;
+    } cases[] = {
+        {"reached, printed", "NAS-ARCHIVE", Web::kReached, false, true, 0, "http://192.168.0.32\n", "", {}},
+        {"reached, opened", "NAS-ARCHIVE", Web::kReached, false, false, 0, "", "", {"browser http://192.168.0.32"}},
+        {"refused, the device there", "NAS-ARCHIVE", Web::kRefused, false, true, 5, "", missing, {}},
+        {"no answer, the device there", "NAS-ARCHIVE", Web::kSilent, false, false, 5, "", missing, {}},
+        {"refused, the device gone", "NAS-ARCHIVE", Web::kRefused, true, true, 3, "", gone, {}},
+        {"no answer, the device gone", "NAS-ARCHIVE", Web::kSilent, true, false, 3, "", gone, {}},
+        {"a name with control characters",
+         "NAS\x1b[2J",
+         Web::kRefused,
+         false,
+         true,
+         5,
+         "",
+         "NAS?[2J (192.168.0.32) has no web interface on port 80.\n",
+         {}},
+        {"no name",
+         "",
+         Web::kRefused,
+         false,
+         true,
+         5,
+         "",
+         "192.168.0.32 (192.168.0.32) has no web interface on port 80.\n",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ScriptedDevice> devices(1);
+        devices[0].profile.name = c.name;
+        devices[0].answers[19] = "0"; // ssl: http
+        FakeLan lan;
+        ProtocolSession session;
+        lan.Install(session);
+        Attach(lan, devices);
+        const auto check = std::make_shared<ScriptedConnectionCheck>();
+        check->CountOwnersNow();
+        SettlingClock clock(lan, *check);
+        session.protocolServices.clock = &clock;
+        OpenEndpoints(session);
+        DiscoverDevice(session, 3, 3, "192.168.0.32");
+        ASSERT_NE(FindDeviceByAddress(session.deviceList, "192.168.0.32"), nullptr);
+        CopyTextField(session.selectionContext.deviceAddress, "192.168.0.32");
+        CopyTextField(session.selectionContext.shareHost, "192.168.0.32");
+        if (c.gone) devices[0].reachableFrom = {};
+        if (c.web != Web::kSilent) check->Answer(c.web == Web::kReached ? 1 : 0);
+        RecordingLauncher launcher;
+
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = OpenWebInterfaceCommand(session, c.print, check, launcher);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(out, c.out);
+        EXPECT_EQ(err, c.err);
+        EXPECT_EQ(launcher.starts, c.starts);
+        ASSERT_EQ(check->Calls().size(), 1u);
+        EXPECT_EQ(check->Calls()[0].host, "192.168.0.32");
+        EXPECT_EQ(check->Calls()[0].port, 80);
+        // The question that told them apart leaves the selection as it was.
+        EXPECT_STREQ(session.selectionContext.deviceAddress, "192.168.0.32");
+        if (c.web == Web::kSilent) check->Answer(0); // the connect that never ended in the wait
+        EXPECT_TRUE(check->Settled(1)) << "the probe's worker still runs";
+        FreeDeviceList(session.deviceList);
+        CloseEndpoints(session);
+    }
 }
 
 TEST(CliDrives, ListAsJsonAndAsText)

@@ -10,6 +10,8 @@
 #include "lan/address_holder.h"
 #include "lan/admin_credentials.h"
 #include "lan/admin_login.h"
+#include "platform/connection_check.h"
+#include "platform/program_launcher.h"
 #include "platform/secret_memory.h"
 #include "platform/secret_store.h"
 #include "platform/settings_store.h"
@@ -261,7 +263,7 @@ int Dhcp(ProtocolSession& session, const Invocation&)
 
 int Open(ProtocolSession& session, const Invocation& invocation)
 {
-    return OpenWebInterfaceCommand(session, invocation.print);
+    return OpenWebInterfaceCommand(session, invocation.print, SystemConnectionCheck(), SystemProgramLauncher());
 }
 
 const Command kCommands[] = {

@@ -89,9 +89,10 @@ const char* const kOptions = CatalogText(
 
 const char* const kExitStatus = CatalogText(
     "Exit status: 0 on success, 2 on wrong usage, 3 when no device answered at\n"
-    "the address (or it fell silent), 4 when the device refused the login, and\n"
-    "1 on any other failure (the system refused, an order was not taken, the\n"
-    "output cannot be written).\n");
+    "the address (or it fell silent), 4 when the device refused the login, 5\n"
+    "when the device answers but its web server does not (open), and 1 on any\n"
+    "other failure (the system refused, an order was not taken, the output\n"
+    "cannot be written).\n");
 
 constexpr size_t kDescriptionColumn = 24;
 

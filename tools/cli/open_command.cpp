@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/connection_check.h"
 #include "platform/program_launcher.h"
 #include "protocol/bounded_text.h"
+#include "protocol/device_list.h"
 #include "protocol/device_operations.h"
 #include "tools/cli/cli_status.h"
+#include "tools/cli/utf8_text.h"
 #include "webui/web_address.h"
 #include "webui/web_probe.h"
 
@@ -18,18 +21,30 @@ namespace {
 // that runs the browser itself ends only with it.
 constexpr int kOpenerWaitMilliseconds = 5000;
 
+// The web server was not reached: a device that still answers is there
+// without one, and only a silent one is gone.
+int WebServerMissing(ProtocolSession& session)
+{
+    const char* ip = session.selectionContext.deviceAddress;
+    if (DeviceAnswers(session, ip) == 0) return Fail(CatalogText("Device is no longer available."), kNoAnswer);
+    const DeviceRecord* record = FindDeviceByAddress(session.deviceList, ip);
+    const std::string name = record != nullptr && record->name[0] != '\0' ? PrintableText(record->name) : ip;
+    return Fail(
+        TranslateFilled("{1} ({2}) has no web interface on port {3}.", {name, ip, std::to_string(kWebProbePort)}),
+        kNoWebInterface);
+}
+
 } // namespace
 
-int OpenWebInterfaceCommand(ProtocolSession& session, bool print)
+int OpenWebInterfaceCommand(ProtocolSession& session, bool print, std::shared_ptr<ConnectionCheck> connections,
+                            ProgramLauncher& launcher)
 {
     SelectionContext& selectionContext = session.selectionContext;
     // Without an answer the page is opened over http, as in the window.
     CopyTextField(selectionContext.ssl, "");
     QuerySsl(session);
-    const std::shared_ptr<WebProbe> probe = StartWebProbe(selectionContext.shareHost, SystemConnectionCheck());
-    if (WaitForWebProbeResult(*probe, *session.protocolServices.clock) == 0) {
-        return Fail(CatalogText("Device is no longer available."), kNoAnswer);
-    }
+    const std::shared_ptr<WebProbe> probe = StartWebProbe(selectionContext.shareHost, std::move(connections));
+    if (WaitForWebProbeResult(*probe, *session.protocolServices.clock) == 0) return WebServerMissing(session);
 
     char url[kWebAddressSize];
     if (FormatWebAddress(selectionContext.ssl, selectionContext.shareHost, url, sizeof url) == 0) {
@@ -41,7 +56,6 @@ int OpenWebInterfaceCommand(ProtocolSession& session, bool print)
     }
     // As the window does, but the opener's answer is awaited: the command's
     // status then says whether the page was opened.
-    ProgramLauncher& launcher = SystemProgramLauncher();
     if (launcher.StartDefaultBrowser(url) != 0 || launcher.OpenWithUrlOpener(url, kOpenerWaitMilliseconds) != 0) {
         return kSuccess;
     }
