@@ -157,14 +157,12 @@ class Win32WindowLabTest(unittest.TestCase):
                     display.key(window, "shift+Tab")
                     self.assertTrue(wait_for(lambda: ring_left_of_refresh() == 0, timeout=10), "the ring stayed")
 
-                # No web server answers: a box says so. Return held down on it
-                # closes it once; its repeats, landing on the focused button,
-                # press nothing.
+                # No web server answers, and the device does: a box says it
+                # has no web interface. Return held down on it closes it once;
+                # its repeats, landing on the focused button, press nothing.
                 display.click(window, *CONFIG_BUTTON)
                 warning = display.find_window("Warning", timeout=30)
-                self.assertIsNotNone(warning, "no \"Device is no longer available.\"")
-                # The repeats wait in the queue while the closed box's handler
-                # runs its new discovery.
+                self.assertIsNotNone(warning, "no box saying the device has no web interface")
                 self.assertEqual(display.hold_key(warning, "Return", 2.0, settle=6.0), 0,
                                  "repeats of Return pressed the button again")
                 self.assertIsNone(program.poll(), "a repeated Return ended the window")

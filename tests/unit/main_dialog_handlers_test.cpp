@@ -345,7 +345,8 @@ TEST_F(MainDialogHandlersTest, WhatADiscoveryFoundIsHeardOnceTheTableIsFilled)
 // would look like every device was listed.
 TEST_F(MainDialogHandlersTest, TwoDevicesAtOneAddressAreToldOnTheLineAfterTheCount)
 {
-    const std::vector<ScriptedDevice> two = devices;
+    // A copy of its own: the fixture's list is rebuilt for each case.
+    const std::vector<ScriptedDevice> two(devices.begin(), devices.end());
     ScriptedDevice officeTwin = two[0];
     officeTwin.profile.name = "NAS-TWIN";
     officeTwin.profile.hwAddress[5] = 0x66;
