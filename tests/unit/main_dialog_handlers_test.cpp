@@ -345,8 +345,7 @@ TEST_F(MainDialogHandlersTest, WhatADiscoveryFoundIsHeardOnceTheTableIsFilled)
 // would look like every device was listed.
 TEST_F(MainDialogHandlersTest, TwoDevicesAtOneAddressAreToldOnTheLineAfterTheCount)
 {
-    // A copy of its own: the fixture's list is rebuilt for each case.
-    const std::vector<ScriptedDevice> two(devices.begin(), devices.end());
+    const std::vector<ScriptedDevice> two = devices;
     ScriptedDevice officeTwin = two[0];
     officeTwin.profile.name = "NAS-TWIN";
     officeTwin.profile.hwAddress[5] = 0x66;
@@ -354,7 +353,7 @@ TEST_F(MainDialogHandlersTest, TwoDevicesAtOneAddressAreToldOnTheLineAfterTheCou
     ScriptedDevice farTwin = two[1];
     farTwin.profile.hwAddress[5] = 0x67;
     farTwin.latencyMicroseconds = two[1].latencyMicroseconds + 2000;
-    ScriptedDevice officeAgain = two[0]; // one device heard twice is no second device
+    const ScriptedDevice& officeAgain = two[0]; // one device heard twice is no second device
     const struct {
         const char* title;
         std::vector<ScriptedDevice> extra;
