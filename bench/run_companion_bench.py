@@ -44,8 +44,10 @@ def main():
             volumes = timed(lab, "volumes", "10.77.1.20")
             ratios.append(volumes / discover)
             print(f"{run + 1:>3} {discover:>11.3f} {volumes:>13.3f} {ratios[-1]:>6.3f}")
-    print(f"volumes IP / discover: median {statistics.median(ratios):.3f} "
-          f"(min {min(ratios):.3f}, max {max(ratios):.3f}, {runs} runs)")
+    print(
+        f"volumes IP / discover: median {statistics.median(ratios):.3f} "
+        f"(min {min(ratios):.3f}, max {max(ratios):.3f}, {runs} runs)"
+    )
     return 0
 
 

@@ -26,9 +26,14 @@ SCHEDULE_MS = 2 * 50 + 32 * 10 + 31 * 20
 
 
 def run_bench(lab, pattern, env=None):
-    out = subprocess.run(lab.host_exec(str(BENCH), f"--benchmark_filter={pattern}", "--benchmark_format=json"),
-                         capture_output=True, text=True, timeout=120, env=dict(os.environ, **(env or {})),
-                         check=True).stdout
+    out = subprocess.run(
+        lab.host_exec(str(BENCH), f"--benchmark_filter={pattern}", "--benchmark_format=json"),
+        capture_output=True,
+        text=True,
+        timeout=120,
+        env=dict(os.environ, **(env or {})),
+        check=True,
+    ).stdout
     return json.loads(out)["benchmarks"][0]
 
 
@@ -37,8 +42,10 @@ def main():
         print("the benchmarks run in a lab and need root", file=sys.stderr)
         return 1
     print(f"schedule of one unanswered endpoint: {SCHEDULE_MS} ms")
-    print(f"{'endpoints':>9} {'devices':>8} {'found':>6} {'at once ms':>11} {'cpu ms':>7} {'in turn ms':>11} "
-          f"{'to one silent':>14}")
+    print(
+        f"{'endpoints':>9} {'devices':>8} {'found':>6} {'at once ms':>11} {'cpu ms':>7} {'in turn ms':>11} "
+        f"{'to one silent':>14}"
+    )
     one_endpoint = {}
     for endpoints in (1, 2, 8):
         for count in (0, 1, 16):
@@ -55,8 +62,10 @@ def main():
             # silent and take the whole schedule, so one silent endpoint is
             # what the discovery is measured against.
             ratio = at_once["real_time"] / one_endpoint[0]
-            print(f"{endpoints:>9} {count:>8} {int(at_once['devices']):>6} {at_once['real_time']:>11.1f} "
-                  f"{at_once['cpu_time']:>7.2f} {in_turn['real_time']:>11.1f} {ratio:>14.3f}")
+            print(
+                f"{endpoints:>9} {count:>8} {int(at_once['devices']):>6} {at_once['real_time']:>11.1f} "
+                f"{at_once['cpu_time']:>7.2f} {in_turn['real_time']:>11.1f} {ratio:>14.3f}"
+            )
     with lablib.Lab(BUILD_DIR) as lab:
         lab.add_device("SILENT", 1, 20, "--ignore", "set")
         result = run_bench(lab, "BM_UnansweredAddressChange", {"LUMORA_BENCH_SILENT_DEVICE": "10.77.1.20"})
@@ -65,13 +74,21 @@ def main():
         lab.add_device("SILENT", 1, 20, "--ignore", "ssl")
         gaps = []
         for _ in range(5):
-            out = subprocess.run(lab.host_exec(str(REPAINT)), capture_output=True, text=True, timeout=60,
-                                 env=dict(os.environ, LUMORA_BENCH_SILENT_DEVICE="10.77.1.20"), check=True).stdout
+            out = subprocess.run(
+                lab.host_exec(str(REPAINT)),
+                capture_output=True,
+                text=True,
+                timeout=60,
+                env=dict(os.environ, LUMORA_BENCH_SILENT_DEVICE="10.77.1.20"),
+                check=True,
+            ).stdout
             gaps.append(json.loads(out))
         plain = sorted(g["plain_clock_ms"] for g in gaps)[2]
         painted = sorted(g["painting_clock_ms"] for g in gaps)[2]
-        print(f"longest wait for a timer during an unanswered question (median of 5): "
-              f"plain clock {plain} ms, painting clock {painted} ms")
+        print(
+            f"longest wait for a timer during an unanswered question (median of 5): "
+            f"plain clock {plain} ms, painting clock {painted} ms"
+        )
     return 0
 
 

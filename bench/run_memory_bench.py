@@ -36,8 +36,17 @@ SHOW_TIMEOUT = 20
 SHOWN_LIBRARIES = 12
 # What the share stack and the desktop services bring, by library name.
 GIO_NAMES = ("libgio-", "libgobject-", "libgmodule-", "libgvfs", "libgioremote", "/gio/modules/")
-SMB_NAMES = ("libsmbclient", "samba", "libsmbconf", "libndr", "libtevent", "libtalloc", "libtdb", "libldb",
-             "libwbclient")
+SMB_NAMES = (
+    "libsmbclient",
+    "samba",
+    "libsmbconf",
+    "libndr",
+    "libtevent",
+    "libtalloc",
+    "libtdb",
+    "libldb",
+    "libwbclient",
+)
 
 
 def rss_kb(pid):
@@ -67,8 +76,13 @@ def shared_objects(sizes):
 
 
 def window_visible(display, title):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-                           env=display.env(), capture_output=True, text=True, timeout=10).stdout.split()
+    found = subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+        env=display.env(),
+        capture_output=True,
+        text=True,
+        timeout=10,
+    ).stdout.split()
     return bool(found)
 
 
@@ -83,8 +97,9 @@ def measure_window(lab, display, program, title, home, preload=()):
     if preload:
         command = ["env", "LD_PRELOAD=" + " ".join(preload)] + command
     started = time.monotonic()
-    process = subprocess.Popen(lab.host_exec(*command), env=env, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    process = subprocess.Popen(
+        lab.host_exec(*command), env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL
+    )
     try:
         deadline = started + SHOW_TIMEOUT
         while not window_visible(display, title):
@@ -114,8 +129,9 @@ def window_runs(program, title, runs, preload=()):
 
 def wall_time(command, env):
     started = time.monotonic()
-    subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   env=env, timeout=60)
+    subprocess.run(
+        command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env, timeout=60
+    )
     return time.monotonic() - started
 
 
@@ -142,8 +158,7 @@ def memory_at_output(command, env, timeout=60):
     except BlockingIOError:
         pass
     os.set_blocking(write_end, True)
-    process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=write_end, stderr=subprocess.DEVNULL,
-                               env=env)
+    process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=write_end, stderr=subprocess.DEVNULL, env=env)
     os.close(write_end)
     try:
         deadline = time.monotonic() + timeout
@@ -163,8 +178,9 @@ def memory_at_output(command, env, timeout=60):
 def loaded_libraries(command, env):
     """Every library the dynamic loader opened for `command`, dlopen included."""
     env = dict(env, LD_DEBUG="libs")
-    output = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, text=True, env=env,
-                            timeout=60).stderr
+    output = subprocess.run(
+        command, stdin=subprocess.DEVNULL, capture_output=True, text=True, env=env, timeout=60
+    ).stderr
     return {line.split("calling init:", 1)[1].strip() for line in output.splitlines() if "calling init:" in line}
 
 
@@ -205,16 +221,20 @@ def report_window(program, runs):
     if bare_gio:
         rows.append(("bare dialog, GIO+libsecret loaded", bare_gio))
     for name, results in rows:
-        print(f"{name:32} {median([r[0] for r in results]) * 1000:>9.0f} {mb(median([r[1] for r in results])):>13.1f}"
-              f" {mb(median([r[2] for r in results])):>15.1f}")
+        print(
+            f"{name:32} {median([r[0] for r in results]) * 1000:>9.0f} {mb(median([r[1] for r in results])):>13.1f}"
+            f" {mb(median([r[2] for r in results])):>15.1f}"
+        )
     if bare_gio:
         cost = median([r[2] for r in bare_gio]) - median([r[2] for r in bare])
         print(f"loading GIO and libsecret costs {mb(cost):.1f} MB settled")
     # Per run: the window's run and the bare dialog's of the same number.
     for name, field in (("shown", 1), ("settled", 2)):
         ratios = [w[field] / b[field] for w, b in zip(window, bare)]
-        print(f"ratio window / bare dialog, {name}: median {median(ratios):.3f} (min {min(ratios):.3f}, "
-              f"max {max(ratios):.3f}; target <= 1.10)")
+        print(
+            f"ratio window / bare dialog, {name}: median {median(ratios):.3f} (min {min(ratios):.3f}, "
+            f"max {max(ratios):.3f}; target <= 1.10)"
+        )
 
     window_objects = shared_objects(window[-1][3])
     bare_names = {Path(p).name for p in shared_objects(bare[-1][3])}
@@ -227,8 +247,10 @@ def report_window(program, runs):
     if len(extra) > SHOWN_LIBRARIES:
         print(f"  ... and {len(extra) - SHOWN_LIBRARIES} more")
     print(f"the SMB client stack mapped: {len(smb)} libraries, {mb(sum(smb.values())):.1f} MB resident")
-    print(f"the GIO stack mapped: {len(gio)} libraries, {mb(sum(gio.values())):.1f} MB resident"
-          f" ({', '.join(sorted(Path(p).name for p in gio))})")
+    print(
+        f"the GIO stack mapped: {len(gio)} libraries, {mb(sum(gio.values())):.1f} MB resident"
+        f" ({', '.join(sorted(Path(p).name for p in gio))})"
+    )
 
 
 def report_cli(cli, runs):
@@ -238,16 +260,20 @@ def report_cli(cli, runs):
     times = [wall_time([str(cli), "--help"], env) for _ in range(count)]
     memory = [memory_at_output([str(cli), "--help"], env) for _ in range(runs)]
     help_smb = sorted(p for p in loaded_libraries([str(cli), "--help"], env) if "libsmbclient" in p)
-    print(f"lumora-cli --help: {median(times) * 1000:.1f} ms (median of {count}), peak RSS "
-          f"{mb(median([m[0] for m in memory])):.1f} MB (median of {runs}); opens libsmbclient: "
-          f"{'yes' if help_smb else 'no'}")
+    print(
+        f"lumora-cli --help: {median(times) * 1000:.1f} ms (median of {count}), peak RSS "
+        f"{mb(median([m[0] for m in memory])):.1f} MB (median of {runs}); opens libsmbclient: "
+        f"{'yes' if help_smb else 'no'}"
+    )
     with lablib.Lab(BUILD_DIR) as lab, tempfile.TemporaryDirectory() as home:
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=f"{home}/.config")
         memory = [memory_at_output(lab.host_exec(str(cli), "discover"), env) for _ in range(3)]
         libraries = loaded_libraries(lab.host_exec(str(cli), "discover"), env)
-    print(f"lumora-cli discover (no devices): peak RSS {mb(median([m[0] for m in memory])):.1f} MB (median of 3); "
-          f"opens libsmbclient: {'yes' if any('libsmbclient' in p for p in libraries) else 'no'}, "
-          f"libgio: {'yes' if any('libgio-' in p for p in libraries) else 'no'}")
+    print(
+        f"lumora-cli discover (no devices): peak RSS {mb(median([m[0] for m in memory])):.1f} MB (median of 3); "
+        f"opens libsmbclient: {'yes' if any('libsmbclient' in p for p in libraries) else 'no'}, "
+        f"libgio: {'yes' if any('libgio-' in p for p in libraries) else 'no'}"
+    )
 
 
 def main():

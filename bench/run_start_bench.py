@@ -45,8 +45,13 @@ def start(lab, display, program, home):
     env = window_session.window_environment(display, home)
     env["XDG_RUNTIME_DIR"] = str(home / "run")
     env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-    return subprocess.Popen(lab.host_exec(str(program)), env=env, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return subprocess.Popen(
+        lab.host_exec(str(program)),
+        env=env,
+        stdin=subprocess.DEVNULL,
+        stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL,
+    )
 
 
 def watch(pixels, process, condition):
@@ -103,8 +108,10 @@ def one_run(program):
 
 
 def summary(name, values, goal):
-    return (f"{name}: median {statistics.median(values):.3f} (min {min(values):.3f}, max {max(values):.3f}); "
-            f"goal <= {goal}")
+    return (
+        f"{name}: median {statistics.median(values):.3f} (min {min(values):.3f}, max {max(values):.3f}); "
+        f"goal <= {goal}"
+    )
 
 
 def main():
@@ -120,11 +127,15 @@ def main():
             raise SystemExit(f"{program} is missing: build first (LUMORA_BUILD_DIR={BUILD_DIR})")
     runs = [one_run(args.program) for _ in range(args.runs)]
     print(f"schedule of the discovery: {SCHEDULE_S * 1000:.0f} ms")
-    print(f"{'run':>3} {'window mapped ms':>17} {'bare mapped ms':>15} {'table filled ms':>16} "
-          f"{'from first request ms':>22} {'searching':>10}")
+    print(
+        f"{'run':>3} {'window mapped ms':>17} {'bare mapped ms':>15} {'table filled ms':>16} "
+        f"{'from first request ms':>22} {'searching':>10}"
+    )
     for number, ((mapped, filled, discovery, searching), bare) in enumerate(runs, 1):
-        print(f"{number:>3} {mapped * 1000:>17.1f} {bare * 1000:>15.1f} {filled * 1000:>16.1f} "
-              f"{discovery * 1000:>22.1f} {'yes' if searching else 'no':>10}")
+        print(
+            f"{number:>3} {mapped * 1000:>17.1f} {bare * 1000:>15.1f} {filled * 1000:>16.1f} "
+            f"{discovery * 1000:>22.1f} {'yes' if searching else 'no':>10}"
+        )
     print(summary("start to mapped, window / bare dialog", [w[0] / b for w, b in runs], 1.5))
     print(summary("first request to table filled / schedule", [w[2] / SCHEDULE_S for w, _ in runs], 1.03))
     print(f"start to table filled: median {statistics.median(w[1] for w, _ in runs) * 1000:.0f} ms")

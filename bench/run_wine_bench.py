@@ -39,8 +39,14 @@ HOST = "10.77.1.1"
 def run_wine(session, *args):
     """Runs lumora-cli.exe; returns (seconds from start to exit, the monotonic time of its exit)."""
     start = time.monotonic()
-    result = subprocess.run(session.command(PROGRAM, *args), env=session.env, stdin=subprocess.DEVNULL,
-                            capture_output=True, text=True, timeout=120)
+    result = subprocess.run(
+        session.command(PROGRAM, *args),
+        env=session.env,
+        stdin=subprocess.DEVNULL,
+        capture_output=True,
+        text=True,
+        timeout=120,
+    )
     ended = time.monotonic()
     if result.returncode != 0:
         raise SystemExit(f"lumora-cli.exe {' '.join(args)} failed: {result.stderr}")

@@ -37,8 +37,8 @@ test_packages=(
   "${lab_packages[@]}"
   # unit and ui rings, fuzzing and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  # the layout and lint checks of the sources
-  clang-format clang-tidy
+  # the layout and lint checks of the sources, the C++ and the Python
+  clang-format clang-tidy black flake8
   # a screen reader's view of the window: the accessibility bus and its reader
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   # a screen reader heard in the lab: Orca speaking through speech-dispatcher

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks every C++ source of the tree against .clang-format and .clang-tidy;
-# any difference or warning fails. clang-tidy reads the compile commands of
+# Checks every C++ source of the tree against .clang-format and .clang-tidy,
+# and every Python file against black and flake8; any difference or warning
+# fails. clang-tidy reads the compile commands of
 # the builds: build/ (or $LUMORA_BUILD_DIR) for everything the Linux edition
 # compiles, and build-windows/ (or $LUMORA_WINDOWS_BUILD_DIR) for the sources
 # only the Windows edition compiles, read with the MinGW-w64 headers. Run it
@@ -17,6 +18,14 @@ mapfile -t sources < <(find "${folders[@]}" -type f \( -name '*.cpp' -o -name '*
 clang-format --dry-run --Werror "${sources[@]}" ||
   { echo "sources differ from .clang-format: run clang-format -i on the files named" >&2; exit 1; }
 echo "layout: ${#sources[@]} sources as .clang-format has them"
+
+# The Python (the lab, the tools, the benchmarks): black's layout as
+# pyproject.toml sets it, and flake8's checks as .flake8 has them.
+mapfile -t scripts < <(git ls-files '*.py' 2>/dev/null || find . -name '*.py' -not -path './build*')
+black --check --quiet "${scripts[@]}" ||
+  { echo "Python sources differ from black's layout: run black on the files named" >&2; exit 1; }
+flake8 "${scripts[@]}" || { echo "flake8 found the above in the Python sources" >&2; exit 1; }
+echo "Python: ${#scripts[@]} files in black's layout, no flake8 finding"
 
 # The translation units of a build that are the tree's own, not generated.
 own_units() {

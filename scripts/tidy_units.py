@@ -90,8 +90,7 @@ def check(unit, entry, build, arguments, shared, cache):
     if verdict is not None and verdict.exists():
         verdict.touch()
         return True, ""
-    run = subprocess.run(["clang-tidy", "-p", str(build), "--quiet", *arguments, unit], capture_output=True,
-                         text=True)
+    run = subprocess.run(["clang-tidy", "-p", str(build), "--quiet", *arguments, unit], capture_output=True, text=True)
     if run.returncode != 0:
         return False, run.stdout + run.stderr or f"{unit}: error: clang-tidy ended with {run.returncode}\n"
     if verdict is not None:

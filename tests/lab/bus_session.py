@@ -38,7 +38,7 @@ def marked_processes():
             continue
         for variable in environment:
             if variable.startswith(prefix):
-                found[int(entry.name)] = variable[len(prefix):].decode(errors="replace")
+                found[int(entry.name)] = variable[len(prefix) :].decode(errors="replace")
                 break
     return found
 
@@ -60,8 +60,9 @@ def _unmount_fuse_of(pid):
             return
     except OSError:
         return
-    subprocess.run(["nsenter", "-t", str(pid), "-m", "umount", "-l", arguments[1].decode()],
-                   capture_output=True, timeout=10)
+    subprocess.run(
+        ["nsenter", "-t", str(pid), "-m", "umount", "-l", arguments[1].decode()], capture_output=True, timeout=10
+    )
 
 
 def _ended(pid):
@@ -71,7 +72,7 @@ def _ended(pid):
         stat = Path(f"/proc/{pid}/stat").read_text()
     except OSError:
         return True
-    return stat[stat.rindex(")") + 2:][:1] in ("Z", "X")
+    return stat[stat.rindex(")") + 2 :][:1] in ("Z", "X")
 
 
 def _wait_ended(pids, seconds):
@@ -156,8 +157,9 @@ class BusSession:
     def start(self, *program, **popen):
         """dbus-run-session running `program`, as a Popen."""
         popen.setdefault("stdin", subprocess.DEVNULL)
-        process = subprocess.Popen(self.lab.host_exec(*self.within, "dbus-run-session", "--", *map(str, program)),
-                                   env=self.env, **popen)
+        process = subprocess.Popen(
+            self.lab.host_exec(*self.within, "dbus-run-session", "--", *map(str, program)), env=self.env, **popen
+        )
         self.started.append(process)
         return process
 
@@ -177,8 +179,13 @@ def run(lab, *program, env=None, input=None, text=True, timeout=120, within=()):
     this returns or raises (TimeoutExpired after `timeout` seconds, as
     subprocess.run does)."""
     with BusSession(lab, env, within) as session:
-        process = session.start(*program, stdin=subprocess.PIPE if input is not None else subprocess.DEVNULL,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=text)
+        process = session.start(
+            *program,
+            stdin=subprocess.PIPE if input is not None else subprocess.DEVNULL,
+            stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE,
+            text=text,
+        )
         try:
             out, err = process.communicate(input, timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -210,7 +217,7 @@ def counts_of(result):
     something failed."""
     print(result.stdout, end="")
     summary = [line for line in result.stdout.splitlines() if line.startswith(RESULT)]
-    counts = json.loads(summary[-1][len(RESULT):]) if summary else {"passed": 0, "failed": 1}
+    counts = json.loads(summary[-1][len(RESULT) :]) if summary else {"passed": 0, "failed": 1}
     if counts["failed"]:
         print(result.stderr[-4000:], file=sys.stderr)
     return counts

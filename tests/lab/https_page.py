@@ -37,20 +37,56 @@ class HttpsPage:
     def start(self):
         self.folder.mkdir(mode=0o700, parents=True, exist_ok=True)
         certificate, key = self.folder / "certificate.pem", self.folder / "key.pem"
-        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "30",
-                        "-subj", f"/CN={self.device.name}", "-addext", f"subjectAltName=IP:{self.device.address}",
-                        "-keyout", str(key), "-out", str(certificate)],
-                       check=True, capture_output=True, timeout=60)
+        subprocess.run(
+            [
+                "openssl",
+                "req",
+                "-x509",
+                "-newkey",
+                "rsa:2048",
+                "-nodes",
+                "-days",
+                "30",
+                "-subj",
+                f"/CN={self.device.name}",
+                "-addext",
+                f"subjectAltName=IP:{self.device.address}",
+                "-keyout",
+                str(key),
+                "-out",
+                str(certificate),
+            ],
+            check=True,
+            capture_output=True,
+            timeout=60,
+        )
         with open(self.folder / "server.stderr", "w") as log:
             self.process = subprocess.Popen(
-                ["ip", "netns", "exec", self.device.namespace, sys.executable, str(Path(__file__).resolve()),
-                 str(certificate), str(key), self.device.name], stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+                [
+                    "ip",
+                    "netns",
+                    "exec",
+                    self.device.namespace,
+                    sys.executable,
+                    str(Path(__file__).resolve()),
+                    str(certificate),
+                    str(key),
+                    self.device.name,
+                ],
+                stdin=subprocess.DEVNULL,
+                stdout=log,
+                stderr=log,
+            )
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
                 raise RuntimeError("the https page ended: " + (self.folder / "server.stderr").read_text())
-            listening = subprocess.run(["ip", "netns", "exec", self.device.namespace, "ss", "-Hltn",
-                                        "sport", f"= :{PORT}"], capture_output=True, text=True, timeout=10).stdout
+            listening = subprocess.run(
+                ["ip", "netns", "exec", self.device.namespace, "ss", "-Hltn", "sport", f"= :{PORT}"],
+                capture_output=True,
+                text=True,
+                timeout=10,
+            ).stdout
             if listening.strip():
                 return self
             time.sleep(0.05)
@@ -63,8 +99,10 @@ class HttpsPage:
 
 
 def serve(certificate, key, name):
-    body = (f"<!DOCTYPE html><html><head><title>{name}</title></head><body><h1>{name}</h1>"
-            "<p>Simulated storage device, over https</p></body></html>\n").encode()
+    body = (
+        f"<!DOCTYPE html><html><head><title>{name}</title></head><body><h1>{name}</h1>"
+        "<p>Simulated storage device, over https</p></body></html>\n"
+    ).encode()
 
     class Page(http.server.BaseHTTPRequestHandler):
         def do_GET(self):

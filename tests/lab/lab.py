@@ -71,6 +71,7 @@ def stop_process(process, timeout=5):
 def run_tests(module_name):
     """Runs a module's unittest cases; prints the closing count line. Returns the exit status."""
     import unittest
+
     result = unittest.main(module=module_name, exit=False, verbosity=2).result
     failed = len(result.failures) + len(result.errors)
     print(f"{result.testsRun - failed} passed, {failed} failed")
@@ -163,8 +164,11 @@ class Device:
     def _logged(self, sender):
         if not self.log_path.exists():
             return []
-        return [(line, bytes.fromhex(line.rsplit("hex=", 1)[-1])) for line in self.log_path.read_text().splitlines()
-                if sender is None or f" from={sender}:" in line]
+        return [
+            (line, bytes.fromhex(line.rsplit("hex=", 1)[-1]))
+            for line in self.log_path.read_text().splitlines()
+            if sender is None or f" from={sender}:" in line
+        ]
 
     @staticmethod
     def _field(line, name):
@@ -273,9 +277,23 @@ class Lab:
         address = f"10.77.{subnet}.{last_octet}"
         log_path = self.workdir / f"device{number}.log"
         args = [
-            "ip", "netns", "exec", namespace, str(self.devsim_path),
-            "--name", name, "--ip", address, "--mac", f"02:4c:55:00:{subnet:02x}:{number:02x}",
-            "--gateway", f"10.77.{subnet}.1", "--interface", address, "--log", str(log_path),
+            "ip",
+            "netns",
+            "exec",
+            namespace,
+            str(self.devsim_path),
+            "--name",
+            name,
+            "--ip",
+            address,
+            "--mac",
+            f"02:4c:55:00:{subnet:02x}:{number:02x}",
+            "--gateway",
+            f"10.77.{subnet}.1",
+            "--interface",
+            address,
+            "--log",
+            str(log_path),
             *sim_args,
         ]
         stderr = open(self.workdir / f"device{number}.stderr", "w")
@@ -290,8 +308,10 @@ class Lab:
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if device.process.poll() is not None:
-                raise RuntimeError(f"simulator {device.name} ended: " +
-                                   (self.workdir / f"device{len(self.devices)}.stderr").read_text())
+                raise RuntimeError(
+                    f"simulator {device.name} ended: "
+                    + (self.workdir / f"device{len(self.devices)}.stderr").read_text()
+                )
             listing = self._ns(device.namespace, "ss", "-Hlun", "sport", "= :13579", check=False).stdout
             if listing.strip():
                 return
@@ -305,7 +325,11 @@ class Lab:
         start = time.monotonic()
         result = subprocess.run(
             ["ip", "netns", "exec", self.host, str(self.cli_path), *args],
-            input=input if input is not None else "", capture_output=True, text=True, timeout=timeout)
+            input=input if input is not None else "",
+            capture_output=True,
+            text=True,
+            timeout=timeout,
+        )
         return result.returncode, result.stdout, result.stderr, time.monotonic() - start
 
     def host_exec(self, *args):

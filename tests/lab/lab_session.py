@@ -27,7 +27,8 @@ import bus_session  # noqa: E402
 import lab as lablib  # noqa: E402
 import showcase  # noqa: E402
 import xdisplay  # noqa: E402
-from test_window_lab import ARTIFACTS, PROGRAM, TITLE  # noqa: E402
+from test_window_lab import ARTIFACTS, PROGRAM  # noqa: E402
+from window_session import TITLE  # noqa: E402
 
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build"))
 
@@ -55,13 +56,18 @@ def lab_desktop(lab):
         program.write_text(BROWSER.format(kept=lab.workdir / "web-addresses.txt"))
         program.chmod(0o755)
     (top / "data" / "applications" / "lab-browser.desktop").write_text(
-        f"[Desktop Entry]\nType=Application\nName=Lab browser\nExec={top / 'bin' / 'lab-browser'} %u\n")
+        f"[Desktop Entry]\nType=Application\nName=Lab browser\nExec={top / 'bin' / 'lab-browser'} %u\n"
+    )
     (top / "config" / "mimeapps.list").write_text(
         "[Default Applications]\nx-scheme-handler/http=lab-browser.desktop\n"
-        "x-scheme-handler/https=lab-browser.desktop\n")
+        "x-scheme-handler/https=lab-browser.desktop\n"
+    )
     tools = [top / "bin", lab.cli_path.parent, lab.devsim_path.parent, Path(PROGRAM).parent]
-    return {"XDG_CONFIG_HOME": str(top / "config"), "XDG_DATA_HOME": str(top / "data"),
-            "PATH": ":".join(map(str, tools)) + ":" + os.environ["PATH"]}
+    return {
+        "XDG_CONFIG_HOME": str(top / "config"),
+        "XDG_DATA_HOME": str(top / "data"),
+        "PATH": ":".join(map(str, tools)) + ":" + os.environ["PATH"],
+    }
 
 
 def session_env(lab, desktop):
@@ -90,8 +96,13 @@ def in_session(command):
         os.dup2(int(caller_stderr), 2)
         os.close(int(caller_stderr))
     if shutil.which("gnome-keyring-daemon"):
-        subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"], input="lab",
-                       capture_output=True, text=True, timeout=30)
+        subprocess.run(
+            ["gnome-keyring-daemon", "--unlock", "--components=secrets"],
+            input="lab",
+            capture_output=True,
+            text=True,
+            timeout=30,
+        )
     os.execvp(command[0], command)
 
 
@@ -150,8 +161,8 @@ def main(argv):
     if not lablib.is_root():
         print("the lab needs root: it builds network namespaces", file=sys.stderr)
         return 1
-    command = argv[argv.index("--") + 1:] if "--" in argv else None
-    keep = "--keep" in (argv[:argv.index("--")] if "--" in argv else argv)
+    command = argv[argv.index("--") + 1 :] if "--" in argv else None
+    keep = "--keep" in (argv[: argv.index("--")] if "--" in argv else argv)
     lab = lablib.Lab(BUILD_DIR, subnets=2)
     try:
         with lab:

@@ -50,6 +50,7 @@ LogDir "{log_dir}"
 def missing_tools():
     """What the session needs that is not installed."""
     from shutil import which
+
     missing = [tool for tool in NEEDED if which(tool) is None]
     if not Path(BUS_LAUNCHER).exists():
         missing.append(BUS_LAUNCHER)
@@ -101,13 +102,21 @@ class OrcaSession:
         deadline = time.monotonic() + 10
         while not socket.exists() and time.monotonic() < deadline:
             time.sleep(0.05)
-        self._start([SYSTEM_PYTHON, str(WRAPPER), "--replace", "--debug-file", str(self.debug_file),
-                     "-u", str(prefs)], log)
+        self._start(
+            [SYSTEM_PYTHON, str(WRAPPER), "--replace", "--debug-file", str(self.debug_file), "-u", str(prefs)], log
+        )
         return self
 
     def _start(self, command, log):
-        self.started.append(subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                                             env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")))
+        self.started.append(
+            subprocess.Popen(
+                command,
+                stdin=subprocess.DEVNULL,
+                stdout=log,
+                stderr=log,
+                env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
+            )
+        )
 
     def __exit__(self, *exc):
         for process in reversed(self.started):

@@ -90,13 +90,21 @@ class SambaServer:
         self.conf.write_text(self._conf())
         (self.root / "shares" / "public" / "readme.txt").write_text("public share\n")
         (self.root / "shares" / "private" / "secret.txt").write_text("private share\n")
-        subprocess.run(["smbpasswd", "-c", str(self.conf), "-s", "-a", "root"],
-                       input=f"{self.PASSWORD}\n{self.PASSWORD}\n", text=True, check=True,
-                       capture_output=True, timeout=20)
+        subprocess.run(
+            ["smbpasswd", "-c", str(self.conf), "-s", "-a", "root"],
+            input=f"{self.PASSWORD}\n{self.PASSWORD}\n",
+            text=True,
+            check=True,
+            capture_output=True,
+            timeout=20,
+        )
         if not self._started():
             # smbd says why in its log more often than on standard error.
-            reason = (f"smbd ended, exit status {self.process.returncode}: "
-                      + (self.root / "smbd.stderr").read_text() + self._log_tail())
+            reason = (
+                f"smbd ended, exit status {self.process.returncode}: "
+                + (self.root / "smbd.stderr").read_text()
+                + self._log_tail()
+            )
             self.stop()
             raise RuntimeError(reason)
         return self
@@ -105,17 +113,34 @@ class SambaServer:
         """Starts smbd; True once it listens, False when it ended first."""
         with open(self.root / "smbd.stderr", "w") as log:
             self.process = subprocess.Popen(
-                ["ip", "netns", "exec", self.namespace, SMBD, "--foreground", "--no-process-group",
-                 "-s", str(self.conf)], stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                [
+                    "ip",
+                    "netns",
+                    "exec",
+                    self.namespace,
+                    SMBD,
+                    "--foreground",
+                    "--no-process-group",
+                    "-s",
+                    str(self.conf),
+                ],
+                stdin=subprocess.DEVNULL,
+                stdout=log,
+                stderr=log,
                 # smbd signals its whole process group when it ends: give it one
                 # of its own, or it takes the test run down with it.
-                start_new_session=True)
+                start_new_session=True,
+            )
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
                 return False
-            listening = subprocess.run(["ip", "netns", "exec", self.namespace, "ss", "-Hltn", "sport", "= :445"],
-                                       capture_output=True, text=True, timeout=10).stdout
+            listening = subprocess.run(
+                ["ip", "netns", "exec", self.namespace, "ss", "-Hltn", "sport", "= :445"],
+                capture_output=True,
+                text=True,
+                timeout=10,
+            ).stdout
             if listening.strip():
                 return True
             time.sleep(0.05)

@@ -30,12 +30,15 @@ class Showcase:
     def __enter__(self):
         try:
             self._add_share_device()
-            self._add(("NAS-ARCHIVE", 1, 21, "--kind", "7", "--dhcp", "1", "--volumes", "archive"),
-                      "no web server: Configuration says it has no web interface on port 80 "
-                      "(lumora-cli open exits 5); takes DHCP")
-            device = self._add(("NAS-LAB", 2, 30, "--kind", "2", "--volumes", "scratch", "--ssl", "1",
-                                "--http-port", "80"),
-                               f"web interface over https: Configuration opens https://{HTTPS_ADDRESS}")
+            self._add(
+                ("NAS-ARCHIVE", 1, 21, "--kind", "7", "--dhcp", "1", "--volumes", "archive"),
+                "no web server: Configuration says it has no web interface on port 80 "
+                "(lumora-cli open exits 5); takes DHCP",
+            )
+            device = self._add(
+                ("NAS-LAB", 2, 30, "--kind", "2", "--volumes", "scratch", "--ssl", "1", "--http-port", "80"),
+                f"web interface over https: Configuration opens https://{HTTPS_ADDRESS}",
+            )
             self._stack.enter_context(https_page.HttpsPage(self.lab, device))
             self._add_login_device()
         except BaseException:
@@ -59,19 +62,38 @@ class Showcase:
         # No workgroup: the first attempt at a share is a guest's, which the
         # public share lets in and the private one refuses, so the share
         # login dialog asks.
-        self.lab.add_device(SHARE_DEVICE, 1, 20, "--kind", "8", "--volumes", "public:private", "--domain", "",
-                            "--http-port", "80", namespace=server.namespace)
-        self.rows.append((SHARE_DEVICE, SHARE_ADDRESS,
-                          f"Samba shares: Connect \"public\" as a guest, \"private\" as user "
-                          f"{samba.SambaServer.USER}, password {samba.SambaServer.PASSWORD}; "
-                          f"Disconnect; Configuration opens http://{SHARE_ADDRESS}"))
+        self.lab.add_device(
+            SHARE_DEVICE,
+            1,
+            20,
+            "--kind",
+            "8",
+            "--volumes",
+            "public:private",
+            "--domain",
+            "",
+            "--http-port",
+            "80",
+            namespace=server.namespace,
+        )
+        self.rows.append(
+            (
+                SHARE_DEVICE,
+                SHARE_ADDRESS,
+                f'Samba shares: Connect "public" as a guest, "private" as user '
+                f"{samba.SambaServer.USER}, password {samba.SambaServer.PASSWORD}; "
+                f"Disconnect; Configuration opens http://{SHARE_ADDRESS}",
+            )
+        )
 
     def _add_login_device(self):
         secret = self.lab.workdir / "admin-password"
         secret.touch(mode=0o600)
         secret.write_text(ADMIN_PASSWORD + "\n")
-        self._add(("NAS-SECURE", 2, 31, "--kind", "8", "--volumes", "data", "--admin-password-file", str(secret)),
-                  f"refuses the default administrator login: Apply asks, type {ADMIN_PASSWORD}")
+        self._add(
+            ("NAS-SECURE", 2, 31, "--kind", "8", "--volumes", "data", "--admin-password-file", str(secret)),
+            f"refuses the default administrator login: Apply asks, type {ADMIN_PASSWORD}",
+        )
 
     def legend(self):
         width = max(len(name) for name, _, _ in self.rows)

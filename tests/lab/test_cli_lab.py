@@ -31,9 +31,12 @@ def run_cli(lab, *args, input=b"", env=None, session_bus=False):
     if session_bus:
         result = bus_session.run(lab, lab.cli_path, *args, env=env, input=input, text=False)
     else:
-        result = subprocess.run(lab.host_exec("env", *[f"{k}={v}" for k, v in (env or {}).items()],
-                                              str(lab.cli_path), *args), input=input, capture_output=True,
-                                timeout=120)
+        result = subprocess.run(
+            lab.host_exec("env", *[f"{k}={v}" for k, v in (env or {}).items()], str(lab.cli_path), *args),
+            input=input,
+            capture_output=True,
+            timeout=120,
+        )
     return result.returncode, result.stdout, result.stderr
 
 
@@ -59,8 +62,12 @@ def private_folders(lab, name):
     home = lab.workdir / name
     runtime = home / "runtime"
     runtime.mkdir(parents=True, mode=0o700)
-    return {"HOME": str(home), "XDG_CONFIG_HOME": str(home / ".config"), "XDG_RUNTIME_DIR": str(runtime),
-            "GIO_USE_VOLUME_MONITOR": "unix"}
+    return {
+        "HOME": str(home),
+        "XDG_CONFIG_HOME": str(home / ".config"),
+        "XDG_RUNTIME_DIR": str(runtime),
+        "GIO_USE_VOLUME_MONITOR": "unix",
+    }
 
 
 class CliLabTest(unittest.TestCase):
@@ -77,7 +84,7 @@ class CliLabTest(unittest.TestCase):
             20: (b"NAS-PLAIN", "NAS-PLAIN"),
             21: (b"NAS-\xff\xfe", "NAS-\ufffd\ufffd"),
             22: (b"Caf\xc3", "Caf\ufffd"),
-            23: (b"NAS\x1b[2J\x07\"\\\x7f", "NAS\x1b[2J\x07\"\\\x7f"),
+            23: (b'NAS\x1b[2J\x07"\\\x7f', 'NAS\x1b[2J\x07"\\\x7f'),
             24: (b"Latin-1 M\xfcller", "Latin-1 M\ufffdller"),
             # The simulator sends at most 255 bytes: this name ends inside its last character.
             25: ("é".encode() * 200, "é" * 127 + "\ufffd"),
@@ -87,25 +94,38 @@ class CliLabTest(unittest.TestCase):
         status, out, err = run_cli(lab, "discover", "--json")
         self.assertEqual(status, 0, err)
         devices = {d["ip"]: d for d in document(self, out)["devices"]}
-        self.assertEqual({ip: d["name"] for ip, d in devices.items()},
-                         {f"10.77.1.{octet}": shown for octet, (_, shown) in names.items()})
+        self.assertEqual(
+            {ip: d["name"] for ip, d in devices.items()},
+            {f"10.77.1.{octet}": shown for octet, (_, shown) in names.items()},
+        )
         self.assertEqual(devices["10.77.1.21"]["localAddress"], "10.77.1.1")
 
         status, out, err = run_cli(lab, "discover")
         self.assertEqual(status, 0, err)
         table = out.decode("utf-8")
         self.assertNotIn("\x1b", table)
-        self.assertIn("NAS?[2J?\"\\?", table)
+        self.assertIn('NAS?[2J?"\\?', table)
         self.assertIn("NAS-\ufffd\ufffd", table)
 
     def test_volumes_domain_and_ssl_as_json(self):
         lab = self.lab()
-        lab.add_device("NAS-Q", 1, 20, "--volumes", b"public:Fotos \xff:media\x1b[0m", "--domain",
-                       b"LAB\xffGROUP\x01", "--ssl", "1")
+        lab.add_device(
+            "NAS-Q",
+            1,
+            20,
+            "--volumes",
+            b"public:Fotos \xff:media\x1b[0m",
+            "--domain",
+            b"LAB\xffGROUP\x01",
+            "--ssl",
+            "1",
+        )
         status, out, err = run_cli(lab, "volumes", "10.77.1.20", "--json")
         self.assertEqual(status, 0, err)
-        self.assertEqual(document(self, out), {"version": 1, "ip": "10.77.1.20",
-                                               "volumes": ["public", "Fotos \ufffd", "media\x1b[0m"]})
+        self.assertEqual(
+            document(self, out),
+            {"version": 1, "ip": "10.77.1.20", "volumes": ["public", "Fotos \ufffd", "media\x1b[0m"]},
+        )
         status, out, err = run_cli(lab, "domain", "--json", "10.77.1.20")
         self.assertEqual(status, 0, err)
         self.assertEqual(document(self, out), {"version": 1, "ip": "10.77.1.20", "domain": "LAB\ufffdGROUP\x01"})
@@ -136,8 +156,11 @@ class CliLabTest(unittest.TestCase):
         self.assertEqual([d for _, d in asked[:2]], [discovery, discovery])
         self.assertNotEqual(asked[2][1], discovery)
         self.assertLess(asked[2][0] - asked[0][0], 900)
+
         # The other device logs the question once its own delayed answer is out.
-        heard = lambda: [d for _, d in other.received_at(sender="10.77.1.1")]  # noqa: E731
+        def heard():
+            return [d for _, d in other.received_at(sender="10.77.1.1")]
+
         self.assertTrue(lablib.wait_for(lambda: len(heard()) >= 3, timeout=10), heard())
         self.assertEqual(heard(), [d for _, d in asked])
 
@@ -161,9 +184,10 @@ class CliLabTest(unittest.TestCase):
                     self.assertEqual(sorted(row.split()[1] for row in rows), ["10.77.1.20", "10.77.1.30"], out)
                     continue
                 parsed = document(self, out)
-                self.assertEqual(sorted((d["ip"], d["name"], d["hwAddress"]) for d in parsed["devices"]),
-                                 [("10.77.1.20", "NAS-FIRST", listed), ("10.77.1.30", "NAS-ALONE",
-                                                                        "02:4c:55:00:01:03")])
+                self.assertEqual(
+                    sorted((d["ip"], d["name"], d["hwAddress"]) for d in parsed["devices"]),
+                    [("10.77.1.20", "NAS-FIRST", listed), ("10.77.1.30", "NAS-ALONE", "02:4c:55:00:01:03")],
+                )
                 self.assertEqual(parsed["conflicts"], [{"ip": "10.77.1.20", "hwAddresses": [listed, other]}])
 
     def test_drives_as_json_with_no_letters(self):
@@ -182,8 +206,10 @@ class CliLabTest(unittest.TestCase):
             (["volumes", "10.77.1.20", "--table"], b"volumes has no option --table"),
             (["set-ip", "10.77.1.20", "10.77.1.40", "255.255.255.256"], b"not a dotted IPv4 address"),
             (["drives", "connect", "Z", "nas-u/public"], b"must have the form \\\\host\\share"),
-            (["drives", "connect", "Z", "\\\\10.77.1.20\\public", "--user", "u" * 256],
-             b"a share's user name has at most 255 characters"),
+            (
+                ["drives", "connect", "Z", "\\\\10.77.1.20\\public", "--user", "u" * 256],
+                b"a share's user name has at most 255 characters",
+            ),
             (["drives", "restore", "now"], b"drives restore takes no arguments"),
             (["dhcp\x1b]0;title\x07", "10.77.1.20"], b"unknown command: dhcp?]0;title?"),
         ]
@@ -249,9 +275,14 @@ class CliLabTest(unittest.TestCase):
             os.setgid(NOBODY)
             os.setuid(NOBODY)
 
-        process = subprocess.Popen([str(BUILD_DIR / "tools" / "cli" / "lumora-cli"), "admin-password", "set"],
-                                   stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                   env={"HOME": str(home), "PATH": "/usr/bin:/bin"}, preexec_fn=as_nobody)
+        process = subprocess.Popen(
+            [str(BUILD_DIR / "tools" / "cli" / "lumora-cli"), "admin-password", "set"],
+            stdin=subprocess.PIPE,
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.PIPE,
+            env={"HOME": str(home), "PATH": "/usr/bin:/bin"},
+            preexec_fn=as_nobody,
+        )
         try:
             self.assertTrue(wait_for(lambda: reads_standard_input(process.pid)), "it never read the password")
             self.assertEqual(os.stat(f"/proc/{process.pid}/status").st_uid, 0, "the companion can be dumped")
@@ -260,8 +291,13 @@ class CliLabTest(unittest.TestCase):
         self.assertIn(b"No password was given.", err)
 
     def test_share_passwords_longer_than_the_dialog_takes(self):
-        missing = [tool for tool in ("dbus-run-session", "smbd") if subprocess.run(
-            ["sh", "-c", f"command -v {tool} || test -x /usr/sbin/{tool}"], capture_output=True).returncode]
+        missing = [
+            tool
+            for tool in ("dbus-run-session", "smbd")
+            if subprocess.run(
+                ["sh", "-c", f"command -v {tool} || test -x /usr/sbin/{tool}"], capture_output=True
+            ).returncode
+        ]
         if missing or not samba.available():
             self.skipTest(f"needs Samba and a session bus (missing: {missing})")
         lab = self.lab()
@@ -275,8 +311,19 @@ class CliLabTest(unittest.TestCase):
         def connect(letter, typed):
             env = private_folders(lab, f"session-{letter}")
             start = time.monotonic()
-            status, out, err = run_cli(lab, "drives", "connect", letter, share, "--user", "alice", "--session",
-                                       input=typed + b"\n", env=env, session_bus=True)
+            status, out, err = run_cli(
+                lab,
+                "drives",
+                "connect",
+                letter,
+                share,
+                "--user",
+                "alice",
+                "--session",
+                input=typed + b"\n",
+                env=env,
+                session_bus=True,
+            )
             return status, out, err.decode(errors="replace"), time.monotonic() - start
 
         status, out, err, _ = connect("Y", password)

@@ -32,8 +32,13 @@ NO_ANSWER = "The desktop's file service does not answer."
 
 def drives(*args, password=None):
     start = time.monotonic()
-    result = subprocess.run([str(CLI), "drives", *args], input=password if password is not None else "",
-                            capture_output=True, text=True, timeout=60)
+    result = subprocess.run(
+        [str(CLI), "drives", *args],
+        input=password if password is not None else "",
+        capture_output=True,
+        text=True,
+        timeout=60,
+    )
     return result.returncode, result.stdout, result.stderr.strip(), time.monotonic() - start
 
 
@@ -96,9 +101,12 @@ def empty(folder):
 def hold(path, cwd=None):
     """A process of ours that keeps `path` open (or, with None, only sits
     in its working directory `cwd`) until it is stopped."""
-    code = "import sys, time\nf = open(sys.argv[1]) if sys.argv[1] else None\nprint('ready', flush=True)\ntime.sleep(60)"
-    process = subprocess.Popen([sys.executable, "-c", code, str(path or "")], cwd=cwd, stdout=subprocess.PIPE,
-                               text=True)
+    code = (
+        "import sys, time\nf = open(sys.argv[1]) if sys.argv[1] else None\nprint('ready', flush=True)\ntime.sleep(60)"
+    )
+    process = subprocess.Popen(
+        [sys.executable, "-c", code, str(path or "")], cwd=cwd, stdout=subprocess.PIPE, text=True
+    )
     assert process.stdout.readline() == "ready\n"
     return process
 
@@ -113,8 +121,11 @@ def session_gvfsd():
     mark = ("DBUS_SESSION_BUS_ADDRESS=" + os.environ["DBUS_SESSION_BUS_ADDRESS"]).encode()
     for entry in Path("/proc").iterdir():
         try:
-            if entry.name.isdigit() and (entry / "comm").read_text().strip() == "gvfsd" and \
-                    mark in (entry / "environ").read_bytes().split(b"\0"):
+            if (
+                entry.name.isdigit()
+                and (entry / "comm").read_text().strip() == "gvfsd"
+                and mark in (entry / "environ").read_bytes().split(b"\0")
+            ):
                 return int(entry.name)
         except OSError:
             continue
@@ -127,8 +138,9 @@ class FirstSession(unittest.TestCase):
         # test only: full (not a block nor an inode left), then read-only.
         config = Path(os.environ["HOME"]) / "tiny-config"
         config.mkdir(mode=0o700)
-        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k,nr_inodes=16,mode=0700", "tmpfs", str(config)],
-                       check=True)
+        subprocess.run(
+            ["mount", "-t", "tmpfs", "-o", "size=64k,nr_inodes=16,mode=0700", "tmpfs", str(config)], check=True
+        )
         saved = os.environ["XDG_CONFIG_HOME"]
         os.environ["XDG_CONFIG_HOME"] = str(config)
         records = config / "varnel-lumora" / "remembered-drives"
@@ -144,8 +156,11 @@ class FirstSession(unittest.TestCase):
                         subprocess.run(["mount", "-o", "remount,ro", str(config)], check=True)
                     status, out, err, _ = drives("disconnect", "Q")
                     self.assertEqual((status, out), (1, ""))
-                    self.assertRegex(err, r"^Nothing was disconnected\. The file .*/remembered-drives.* could not be "
-                                          r"[a-z]+: " + cause + r"\.$")
+                    self.assertRegex(
+                        err,
+                        r"^Nothing was disconnected\. The file .*/remembered-drives.* could not be "
+                        r"[a-z]+: " + cause + r"\.$",
+                    )
                     # The list, the record and the mount still agree.
                     self.assertEqual(letters_json()["Q"]["remotePath"], share("public"))
                     self.assertEqual(records.read_text(), f"Q\t{share('public')}\t\n")
@@ -187,14 +202,17 @@ class FirstSession(unittest.TestCase):
         self.assertLess(seconds, FAST_SECONDS)
         self.assertNotIn("X:", listing())
 
-        status, _, err, _ = drives("connect", "V", share("private"), "--user", "LABGROUP\\alice", "--session",
-                                   password="Wonder-land1\n")
+        status, _, err, _ = drives(
+            "connect", "V", share("private"), "--user", "LABGROUP\\alice", "--session", password="Wonder-land1\n"
+        )
         self.assertEqual(status, 0, err)
         self.assertEqual(listing()["V:"], share("private"))
 
     def test_refused_and_missing_shares_fail_fast(self):
-        for letter, name, reason in (("W", "closed", "may not use this share"),
-                                     ("W", "nothere", "no share of that name")):
+        for letter, name, reason in (
+            ("W", "closed", "may not use this share"),
+            ("W", "nothere", "no share of that name"),
+        ):
             status, _, err, seconds = drives("connect", letter, share(name))
             self.assertEqual(status, 1)
             self.assertIn(reason, err)
@@ -210,8 +228,9 @@ class FirstSession(unittest.TestCase):
         self.assertEqual(drives("disconnect", "R")[0], 0)
 
     def test_forced_drop_with_a_file_open(self):
-        status, _, err, _ = drives("connect", "U", share("private"), "--user", "alice", "--session",
-                                   password="Wonder-land1\n")
+        status, _, err, _ = drives(
+            "connect", "U", share("private"), "--user", "alice", "--session", password="Wonder-land1\n"
+        )
         self.assertEqual(status, 0, err)
         with open(links() / "U" / "secret.txt") as opened:
             status, out, err, _ = drives("disconnect", "U", "--force")
@@ -231,14 +250,23 @@ class FirstSession(unittest.TestCase):
         try:
             status, _, err, _ = drives("disconnect", "T")
             self.assertEqual(status, 1)
-            self.assertRegex(err, r"^The drive is in use by python3 \(process (\d+)\)\. Close its files there, "
-                                  r"or force the disconnection\.$")
+            self.assertRegex(
+                err,
+                r"^The drive is in use by python3 \(process (\d+)\)\. Close its files there, "
+                r"or force the disconnection\.$",
+            )
             self.assertIn(int(err.split("process ")[1].split(")")[0]), (reader.pid, sitter.pid))
             self.assertEqual(listing()["T:"], share("public"))
             stop(reader)
             status, _, err, _ = drives("disconnect", "T")
-            self.assertEqual((status, err), (1, f"The drive is in use by python3 (process {sitter.pid}). Close "
-                                                "its files there, or force the disconnection."))
+            self.assertEqual(
+                (status, err),
+                (
+                    1,
+                    f"The drive is in use by python3 (process {sitter.pid}). Close "
+                    "its files there, or force the disconnection.",
+                ),
+            )
             self.assertEqual((links() / "T" / "readme.txt").read_text(), "public share\n")
 
             status, out, err, _ = drives("disconnect", "T", "--force")
@@ -275,8 +303,7 @@ class NextSession(unittest.TestCase):
         # A new login on the same runtime folder: nothing mounted; the
         # session letter V went with the old session.
         self.assertIn("V\t", (Path(os.environ["XDG_RUNTIME_DIR"]) / "varnel-lumora" / "session-drives").read_text())
-        self.assertEqual(listing(), {"Z:": "(remembered, not connected now)",
-                                     "Y:": "(remembered, not connected now)"})
+        self.assertEqual(listing(), {"Z:": "(remembered, not connected now)", "Y:": "(remembered, not connected now)"})
         status, _, err, seconds = drives("restore")
         # No password is stored by us, and this session has no keyring: the
         # password share stays unrestored after its bounded retries.
@@ -298,16 +325,27 @@ def run_session(lab, phase, home):
     # session letters must not outlive their session all the same.
     runtime = lab.workdir / "runtime"
     runtime.mkdir(mode=0o700, exist_ok=True)
-    env = {"HOME": str(home), "XDG_CONFIG_HOME": str(home / ".config"), "XDG_RUNTIME_DIR": str(runtime),
-           "GIO_USE_VOLUME_MONITOR": "unix", "LUMORA_BUILD_DIR": str(BUILD_DIR)}
-    result = bus_session.run(lab, sys.executable, Path(__file__).resolve(), "--inner", phase, env=env,
-                             timeout=SESSION_SECONDS)
+    env = {
+        "HOME": str(home),
+        "XDG_CONFIG_HOME": str(home / ".config"),
+        "XDG_RUNTIME_DIR": str(runtime),
+        "GIO_USE_VOLUME_MONITOR": "unix",
+        "LUMORA_BUILD_DIR": str(BUILD_DIR),
+    }
+    result = bus_session.run(
+        lab, sys.executable, Path(__file__).resolve(), "--inner", phase, env=env, timeout=SESSION_SECONDS
+    )
     return bus_session.counts_of(result)
 
 
 def outer():
-    missing = [tool for tool in ("dbus-run-session", "smbd") if subprocess.run(
-        ["sh", "-c", f"command -v {tool} || test -x /usr/sbin/{tool}"], capture_output=True).returncode]
+    missing = [
+        tool
+        for tool in ("dbus-run-session", "smbd")
+        if subprocess.run(
+            ["sh", "-c", f"command -v {tool} || test -x /usr/sbin/{tool}"], capture_output=True
+        ).returncode
+    ]
     if not lablib.is_root() or missing:
         print(f"drive tests skipped: they need root, iproute2, Samba and GVfs (missing: {missing})")
         return SKIP_CODE

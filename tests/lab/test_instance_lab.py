@@ -60,8 +60,13 @@ class InstanceLabTest(unittest.TestCase):
         if traced is not None:
             command = ["strace", "-f", "-qq", "-e", "trace=bind", "-o", str(traced), *command]
         with open(self.lab.workdir / f"{name}.stderr", "w") as stderr:
-            process = subprocess.Popen(self.lab.host_exec(*command), env=self.env, stdin=subprocess.DEVNULL,
-                                       stdout=subprocess.DEVNULL, stderr=stderr)
+            process = subprocess.Popen(
+                self.lab.host_exec(*command),
+                env=self.env,
+                stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL,
+                stderr=stderr,
+            )
         self.started.append(process)
         return process
 
@@ -72,22 +77,28 @@ class InstanceLabTest(unittest.TestCase):
         return f"{name} is {state} and said: {said!r}; windows: {self.windows()}"
 
     def windows(self):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$"], env=self.env,
-                               capture_output=True, text=True).stdout.split()
+        found = subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$"], env=self.env, capture_output=True, text=True
+        ).stdout.split()
         return found
 
     def stacking(self):
         """The root's children, bottom first, as decimal window ids."""
-        tree = subprocess.run(["xwininfo", "-root", "-children"], env=self.env, capture_output=True, text=True,
-                              check=True).stdout
+        tree = subprocess.run(
+            ["xwininfo", "-root", "-children"], env=self.env, capture_output=True, text=True, check=True
+        ).stdout
         ids = [line.split()[0] for line in tree.splitlines() if line.strip().startswith("0x")]
         # xwininfo lists the top first.
         return [str(int(i, 16)) for i in reversed(ids)]
 
     def cover(self):
         """Another client's window over the whole screen; its id."""
-        cover = subprocess.Popen(["xmessage", "-geometry", "800x600+0+0", "cover"], env=self.env,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        cover = subprocess.Popen(
+            ["xmessage", "-geometry", "800x600+0+0", "cover"],
+            env=self.env,
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
         self.started.append(cover)
         self.assertTrue(wait_for(lambda: self.display.find_window("xmessage", timeout=1) is not None))
         return self.display.find_window("xmessage")
@@ -108,10 +119,16 @@ class InstanceLabTest(unittest.TestCase):
         self.assertEqual(second.wait(timeout=15), 0)
         # It ended before its endpoints opened: the port is the first's alone.
         self.assertNotIn("htons(13579)", binds.read_text())
-        self.assertTrue(wait_for(lambda: self.stacking().index(window) > self.stacking().index(cover_window)),
-                        "the first window was not raised")
-        focus = lambda: subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True,
-                                       text=True).stdout.strip()
+        self.assertTrue(
+            wait_for(lambda: self.stacking().index(window) > self.stacking().index(cover_window)),
+            "the first window was not raised",
+        )
+
+        def focus():
+            return subprocess.run(
+                ["xdotool", "getwindowfocus"], env=self.env, capture_output=True, text=True
+            ).stdout.strip()
+
         self.assertTrue(wait_for(lambda: focus() == window), "the raised window does not have the keyboard focus")
         self.assertEqual(self.windows(), [window], "a second window appeared")
         time.sleep(1.0)
@@ -156,8 +173,10 @@ class InstanceLabTest(unittest.TestCase):
         # request between its polls.
         subprocess.run(["xdotool", "windowraise", window], env=self.env, check=True)
         self.display.click(window, *FIRST_DEVICE_ROW)
-        self.assertTrue(wait_for(lambda: any(d[:1] == b"\x03" for d in slow.received()), timeout=5, step=0.05),
-                        "the click asked nothing")
+        self.assertTrue(
+            wait_for(lambda: any(d[:1] == b"\x03" for d in slow.received()), timeout=5, step=0.05),
+            "the click asked nothing",
+        )
         self.assertTrue(covered())
         second_start("second")
         self.assertTrue(raised(), "the first window was not raised")
@@ -218,8 +237,9 @@ class InstanceLabTest(unittest.TestCase):
                 heard = discoveries(self.device)
                 again = self.start(f"again-{ending}")
                 window = self.display.find_window(TITLE)
-                self.assertIsNotNone(window, f"no window after the first was {ending}; "
-                                     + self.told(f"again-{ending}", again))
+                self.assertIsNotNone(
+                    window, f"no window after the first was {ending}; " + self.told(f"again-{ending}", again)
+                )
                 self.assertTrue(wait_for(lambda: discoveries(self.device) > heard))
                 self.assertIsNone(again.poll())
                 # And it took the place of the one before: a further start hands over to it.

@@ -46,8 +46,12 @@ def letters():
 
 def failed_logons(folder):
     """Samba's audit lines of refused logons for alice so far."""
-    return [line for log in sorted(folder.glob("log.*")) for line in log.read_text(errors="replace").splitlines()
-            if "NT_STATUS_WRONG_PASSWORD" in line and "alice" in line]
+    return [
+        line
+        for log in sorted(folder.glob("log.*"))
+        for line in log.read_text(errors="replace").splitlines()
+        if "NT_STATUS_WRONG_PASSWORD" in line and "alice" in line
+    ]
 
 
 class MappingSession(unittest.TestCase):
@@ -62,10 +66,20 @@ class MappingSession(unittest.TestCase):
         # remembered share there. Without it, a keyring that exists but was
         # never made would ask for a password of its own on the display.
         if shutil.which("gnome-keyring-daemon"):
-            subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"], input="unlock",
-                           capture_output=True, text=True, timeout=30, check=True)
-        program = subprocess.Popen([str(PROGRAM)], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                   stderr=open(Path(os.environ["HOME"]) / "lumora.stderr", "w"))
+            subprocess.run(
+                ["gnome-keyring-daemon", "--unlock", "--components=secrets"],
+                input="unlock",
+                capture_output=True,
+                text=True,
+                timeout=30,
+                check=True,
+            )
+        program = subprocess.Popen(
+            [str(PROGRAM)],
+            stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL,
+            stderr=open(Path(os.environ["HOME"]) / "lumora.stderr", "w"),
+        )
         try:
             window = display.find_window(TITLE)
             self.assertIsNotNone(window, "the window did not appear")
@@ -78,11 +92,12 @@ class MappingSession(unittest.TestCase):
             display.click(window, 60, VOLUME_ROWS_Y[0])
             display.click(window, *CONNECT_BUTTON)
             confirm = display.find_window("Confirm")
-            self.assertIsNotNone(confirm, "no \"Successfully mapped drive.\"")
+            self.assertIsNotNone(confirm, 'no "Successfully mapped drive."')
             # Held down, Return closes the box once; its repeats, landing on
             # the focused Connect button, press nothing.
-            self.assertEqual(display.hold_key(confirm, "Return", 2.0, settle=3.0), 0,
-                             "repeats of Return pressed Connect again")
+            self.assertEqual(
+                display.hold_key(confirm, "Return", 2.0, settle=3.0), 0, "repeats of Return pressed Connect again"
+            )
             self.assertIsNone(program.poll(), "a repeated Return ended the window")
             self.assertEqual({letter for letter, path in letters().items() if path == f"\\\\{HOST}\\public"}, {"Z"})
             self.assertEqual((links / "Z" / "readme.txt").read_text(), "public share\n")
@@ -117,11 +132,12 @@ class MappingSession(unittest.TestCase):
             display.type_text(login, "wrong")
             display.key(login, "Return")
             error = display.find_window("Error")
-            self.assertIsNotNone(error, "no \"Failed to map drive.\"")
+            self.assertIsNotNone(error, 'no "Failed to map drive."')
             display.screenshot(ARTIFACTS / "map-failed.png", error)
             display.key(error, "Return")
-            self.assertEqual(len(failed_logons(audit_log)) - refused_before, 1,
-                             "the guest attempt, then one with the typed password")
+            self.assertEqual(
+                len(failed_logons(audit_log)) - refused_before, 1, "the guest attempt, then one with the typed password"
+            )
             self.assertNotIn("X", letters())
 
             # Disconnect the guest volume's letter while a file on it is open.
@@ -130,7 +146,7 @@ class MappingSession(unittest.TestCase):
                 display.click(window, 60, VOLUME_ROWS_Y[0])
                 display.click(window, *DISCONNECT_BUTTON)
                 confirm = display.find_window("Confirm")
-                self.assertIsNotNone(confirm, "no \"Successfully unmapped drive.\"")
+                self.assertIsNotNone(confirm, 'no "Successfully unmapped drive."')
                 display.key(confirm, "Return")
                 with self.assertRaises(OSError):
                     opened.read()
@@ -158,11 +174,14 @@ def inner():
 
 def outer():
     needed = ("Xvfb", "xdotool", "xev", "import", "xdpyinfo", "dbus-run-session")
-    missing = [tool for tool in needed if subprocess.run(["sh", "-c", f"command -v {tool}"],
-                                                         capture_output=True).returncode]
+    missing = [
+        tool for tool in needed if subprocess.run(["sh", "-c", f"command -v {tool}"], capture_output=True).returncode
+    ]
     if not lablib.is_root() or missing or not samba.available():
-        print(f"drive-mapping window test skipped: it needs root, Samba, GVfs and {', '.join(needed)} "
-              f"(missing: {missing})")
+        print(
+            f"drive-mapping window test skipped: it needs root, Samba, GVfs and {', '.join(needed)} "
+            f"(missing: {missing})"
+        )
         return SKIP_CODE
     with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:
         # The address lab.drives gives this name too: Samba's client keeps a
@@ -170,18 +189,27 @@ def outer():
         server = samba.SambaServer(lab, HOST, 1, 20).start()
         try:
             # No workgroup: the first attempt is a guest's.
-            device = lab.add_device(HOST, 1, 20, "--volumes", "public:private", "--domain", "",
-                                    namespace=server.namespace)
+            device = lab.add_device(
+                HOST, 1, 20, "--volumes", "public:private", "--domain", "", namespace=server.namespace
+            )
             home = lab.workdir / "home"
             home.mkdir(mode=0o700)
             runtime = lab.workdir / "runtime"
             runtime.mkdir(mode=0o700)
-            env = {"HOME": str(home), "XDG_CONFIG_HOME": str(home / ".config"), "XDG_RUNTIME_DIR": str(runtime),
-                   "GIO_USE_VOLUME_MONITOR": "unix", "LUMORA_BUILD_DIR": str(BUILD_DIR),
-                   "DISPLAY": display.name, "QT_QPA_PLATFORM": "xcb", "LUMORA_DEVICE_LOG": str(device.log_path),
-                   "LUMORA_SAMBA_LOGS": str(server.log_folder)}
-            result = bus_session.run(lab, sys.executable, Path(__file__).resolve(), "--inner", env=env,
-                                     timeout=SESSION_SECONDS)
+            env = {
+                "HOME": str(home),
+                "XDG_CONFIG_HOME": str(home / ".config"),
+                "XDG_RUNTIME_DIR": str(runtime),
+                "GIO_USE_VOLUME_MONITOR": "unix",
+                "LUMORA_BUILD_DIR": str(BUILD_DIR),
+                "DISPLAY": display.name,
+                "QT_QPA_PLATFORM": "xcb",
+                "LUMORA_DEVICE_LOG": str(device.log_path),
+                "LUMORA_SAMBA_LOGS": str(server.log_folder),
+            }
+            result = bus_session.run(
+                lab, sys.executable, Path(__file__).resolve(), "--inner", env=env, timeout=SESSION_SECONDS
+            )
             counts = bus_session.counts_of(result)
         finally:
             server.stop()

@@ -38,7 +38,7 @@ class Step:
         self.keys = list(keys)
         self.heard = list(heard)  # phrases said, in any order, each within one utterance
         self.never = list(never)  # whole utterances never said
-        self.window = window      # the window the keys go to, by its name
+        self.window = window  # the window the keys go to, by its name
         self.seconds = seconds
 
 
@@ -48,10 +48,16 @@ class Step:
 # device answered first.
 STEPS = [
     Step("the start-up discovery ends with what it found", heard=["Devices found: 2."], seconds=20),
-    Step("the device table with its name and role", keys=["shift+Tab", "Tab"],
-         heard=["Network Storage Device", "table with 2 rows"]),
-    Step("a row read in full, and the wait for its volumes", keys=["Down"],
-         heard=["NAS-", "10.77.1.2", "255.255.255.0", "Waiting for the device's answer"]),
+    Step(
+        "the device table with its name and role",
+        keys=["shift+Tab", "Tab"],
+        heard=["Network Storage Device", "table with 2 rows"],
+    ),
+    Step(
+        "a row read in full, and the wait for its volumes",
+        keys=["Down"],
+        heard=["NAS-", "10.77.1.2", "255.255.255.0", "Waiting for the device's answer"],
+    ),
     Step("Refresh", keys=["Tab"], heard=["Refresh push button"]),
     Step("Configuration", keys=["Tab"], heard=["Configuration push button"]),
     Step("the address field", keys=["Tab"], heard=["IP address 10.77.1.2"]),
@@ -63,8 +69,7 @@ STEPS = [
     Step("Disconnect", keys=["Tab"], heard=["Disconnect push button"]),
     Step("Exit", keys=["Tab"], heard=["Exit push button"]),
     # The lists say their item on focus, and a new one as a replaced text.
-    Step("the drive letter list says its letter", keys=["Tab"],
-         heard=["Available Drive Letters", "combo box", "Z:"]),
+    Step("the drive letter list says its letter", keys=["Tab"], heard=["Available Drive Letters", "combo box", "Z:"]),
     Step("a new letter is heard", keys=["Down"], heard=["Y:"]),
     Step("the DHCP list says its value", keys=["Tab"], heard=["Receive DHCP", "combo box", "Disable"]),
     Step("a new DHCP value is heard, and the old one again", keys=["Down", "Up"], heard=["Enable", "Disable"]),
@@ -76,15 +81,22 @@ STEPS = [
     Step("a typed password is never heard", keys=list(PASSWORD), window="Login", never=list(PASSWORD), seconds=2),
     Step("the refusal of a wrong password", keys=["Return"], window="Login", heard=["Error"], seconds=15),
     Step("the focus back on Apply", keys=["Return"], heard=["Apply push button"], window="Error"),
-    Step("a keyboard Refresh: the search and what it found", keys=["shift+Tab"] * 5 + ["space"],
-         heard=["Searching through 10.77.1.", "Devices found: 2."], seconds=20),
+    Step(
+        "a keyboard Refresh: the search and what it found",
+        keys=["shift+Tab"] * 5 + ["space"],
+        heard=["Searching through 10.77.1.", "Devices found: 2."],
+        seconds=20,
+    ),
     # The focus kept on Refresh through the search: Tab from there is
     # Configuration.
     Step("the focus is on Refresh again", keys=["Tab"], heard=["Configuration push button"]),
     # The address said on entering the field is the one it holds now: the
     # typed part moves the focus on to the second, and back out.
-    Step("a changed address is heard as it now is", keys=["Tab", "1", "9", "2"] + ["shift+Tab"] * 2 + ["Tab"],
-         heard=["IP address 192."]),
+    Step(
+        "a changed address is heard as it now is",
+        keys=["Tab", "1", "9", "2"] + ["shift+Tab"] * 2 + ["Tab"],
+        heard=["IP address 192."],
+    ),
 ]
 
 
@@ -104,8 +116,13 @@ class OrcaSessionTest(unittest.TestCase):
         with orca_session.OrcaSession(home) as orca:
             self.assertTrue(orca.ready(), "Orca did not start")
             env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-            program = subprocess.Popen([str(PROGRAM)], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                       stderr=open(home / "lumora.stderr", "w"))
+            program = subprocess.Popen(
+                [str(PROGRAM)],
+                env=env,
+                stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL,
+                stderr=open(home / "lumora.stderr", "w"),
+            )
             try:
                 display = xdisplay.XDisplay.attach(os.environ["DISPLAY"])
                 window = display.find_window(TITLE)
@@ -165,8 +182,10 @@ def outer():
     needed = ("Xvfb", "xdotool", "dbus-run-session", "unshare")
     missing = [tool for tool in needed if shutil.which(tool) is None] + orca_session.missing_tools()
     if not lablib.is_root() or missing:
-        print(f"screen reader speech lab test skipped: it needs root and {', '.join(needed)}, "
-              f"{', '.join(orca_session.NEEDED)} (missing: {missing})")
+        print(
+            f"screen reader speech lab test skipped: it needs root and {', '.join(needed)}, "
+            f"{', '.join(orca_session.NEEDED)} (missing: {missing})"
+        )
         return SKIP_CODE
     with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:
         password_file = lab.workdir / "password"
@@ -177,12 +196,25 @@ def outer():
         home.mkdir(mode=0o700)
         runtime = lab.workdir / "runtime"
         runtime.mkdir(mode=0o700)
-        env = {"HOME": str(home), "XDG_CONFIG_HOME": str(home / ".config"), "XDG_RUNTIME_DIR": str(runtime),
-               "LUMORA_BUILD_DIR": str(BUILD_DIR), "DISPLAY": display.name, "QT_QPA_PLATFORM": "xcb"}
+        env = {
+            "HOME": str(home),
+            "XDG_CONFIG_HOME": str(home / ".config"),
+            "XDG_RUNTIME_DIR": str(runtime),
+            "LUMORA_BUILD_DIR": str(BUILD_DIR),
+            "DISPLAY": display.name,
+            "QT_QPA_PLATFORM": "xcb",
+        }
         # Orca's --replace ends every Orca of its user it can see, and Orca
         # starts beside no other: a pid namespace keeps both to this session.
-        result = bus_session.run(lab, orca_session.SYSTEM_PYTHON, Path(__file__).resolve(), "--inner", env=env,
-                                 timeout=SESSION_SECONDS, within=("unshare", "--pid", "--fork", "--mount-proc"))
+        result = bus_session.run(
+            lab,
+            orca_session.SYSTEM_PYTHON,
+            Path(__file__).resolve(),
+            "--inner",
+            env=env,
+            timeout=SESSION_SECONDS,
+            within=("unshare", "--pid", "--fork", "--mount-proc"),
+        )
         counts = bus_session.counts_of(result)
     print(f"{counts['passed']} passed, {counts['failed']} failed")
     return 0 if counts["failed"] == 0 else 1

@@ -27,8 +27,20 @@ APP_ID = "net.varnel.LumoraUtility"
 PACKAGE = "varnel-lumora"
 TITLE = "Varnel Lumora Utility"
 SKIP_CODE = 77
-TOOLS = ("cpack", "dpkg-deb", "lintian", "desktop-file-validate", "appstreamcli", "man", "unshare", "nsenter",
-         "Xvfb", "xdotool", "xprop", "xdpyinfo")
+TOOLS = (
+    "cpack",
+    "dpkg-deb",
+    "lintian",
+    "desktop-file-validate",
+    "appstreamcli",
+    "man",
+    "unshare",
+    "nsenter",
+    "Xvfb",
+    "xdotool",
+    "xprop",
+    "xdpyinfo",
+)
 
 # A user's plain environment: nothing of the build tree on the PATH.
 PLAIN_ENV = {"PATH": "/usr/sbin:/usr/bin:/sbin:/bin"}
@@ -37,8 +49,10 @@ INSTALLED = [
     "usr/bin/lumora",
     "usr/bin/lumora-cli",
     # The modules loaded on first use, found beside the programs.
-    *[f"usr/lib/x86_64-linux-gnu/varnel-lumora/lumora-{m}.so" for m in ("smb-check", "gio-mounts", "keyring",
-                                                                       "browser")],
+    *[
+        f"usr/lib/x86_64-linux-gnu/varnel-lumora/lumora-{m}.so"
+        for m in ("smb-check", "gio-mounts", "keyring", "browser")
+    ],
     f"usr/share/applications/{APP_ID}.desktop",
     f"usr/share/metainfo/{APP_ID}.metainfo.xml",
     f"usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
@@ -83,13 +97,19 @@ class ThrowAwayRoot:
 
     def __enter__(self):
         d = self.folder
-        script = (f"set -e; mount -t tmpfs tmpfs {d}; mkdir {d}/upper {d}/work {d}/merged; "
-                  f"mount -t overlay overlay -o lowerdir=/,upperdir={d}/upper,workdir={d}/work {d}/merged; "
-                  f"mount --bind /proc {d}/merged/proc; mount --rbind /dev {d}/merged/dev; "
-                  f"mount --rbind /sys {d}/merged/sys; mount --bind /tmp {d}/merged/tmp; "
-                  "echo ready; exec sleep 900")
-        self.holder = subprocess.Popen(["unshare", "--mount", "--propagation", "private", "sh", "-c", script],
-                                       stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True)
+        script = (
+            f"set -e; mount -t tmpfs tmpfs {d}; mkdir {d}/upper {d}/work {d}/merged; "
+            f"mount -t overlay overlay -o lowerdir=/,upperdir={d}/upper,workdir={d}/work {d}/merged; "
+            f"mount --bind /proc {d}/merged/proc; mount --rbind /dev {d}/merged/dev; "
+            f"mount --rbind /sys {d}/merged/sys; mount --bind /tmp {d}/merged/tmp; "
+            "echo ready; exec sleep 900"
+        )
+        self.holder = subprocess.Popen(
+            ["unshare", "--mount", "--propagation", "private", "sh", "-c", script],
+            stdin=subprocess.DEVNULL,
+            stdout=subprocess.PIPE,
+            text=True,
+        )
         if self.holder.stdout.readline().strip() != "ready":
             self.close()
             raise RuntimeError("the throw-away root could not be made")
@@ -126,15 +146,16 @@ class PackageLabTest(unittest.TestCase):
         cls.version = project_version()
 
     def test_the_package_its_desktop_entry_metadata_and_manual_pages_validate(self):
-        fields = subprocess.run(["dpkg-deb", "-f", str(self.deb)], capture_output=True, text=True,
-                                check=True).stdout
+        fields = subprocess.run(["dpkg-deb", "-f", str(self.deb)], capture_output=True, text=True, check=True).stdout
         print(fields)
         self.assertIn(f"Version: {self.version}\n", fields)
         self.assertIn("Section: net\n", fields)
         self.assertRegex(fields, r"Maintainer: .+ <.+@.+>\n")
+
         def names(field):
             found = re.search(rf"^{field}: (.*)$", fields, re.M)
             return {d.split(" ")[0] for d in found.group(1).split(", ")} if found else set()
+
         # Computed from the binaries, and the ones no binary shows.
         for needed in ("libqt6widgets6", "libsmbclient", "libsecret-1-0", "libglib2.0-0", "fonts-liberation"):
             self.assertIn(needed, names("Depends"))
@@ -143,23 +164,24 @@ class PackageLabTest(unittest.TestCase):
         self.assertEqual(names("Recommends"), recommended)
         self.assertFalse(recommended & names("Depends"))
 
-        contents = subprocess.run(["dpkg-deb", "-c", str(self.deb)], capture_output=True, text=True,
-                                  check=True).stdout
+        contents = subprocess.run(["dpkg-deb", "-c", str(self.deb)], capture_output=True, text=True, check=True).stdout
         listed = {line.split()[-1].lstrip("./") for line in contents.splitlines()}
         for path in INSTALLED:
             self.assertIn(path, listed)
         self.assertFalse(any("devsim" in path for path in listed), "the simulator is a test tool")
-        control = subprocess.run(["dpkg-deb", "-I", str(self.deb), "conffiles"], capture_output=True, text=True,
-                                 check=True).stdout
+        control = subprocess.run(
+            ["dpkg-deb", "-I", str(self.deb), "conffiles"], capture_output=True, text=True, check=True
+        ).stdout
         self.assertEqual(control.split(), ["/etc/ufw/applications.d/varnel-lumora"])
         self.assert_the_firewall_profiles_let_udp_13579_in()
 
-        lintian = subprocess.run(["lintian", "--tag-display-limit", "0", str(self.deb)], capture_output=True,
-                                 text=True, timeout=240)
+        lintian = subprocess.run(
+            ["lintian", "--tag-display-limit", "0", str(self.deb)], capture_output=True, text=True, timeout=240
+        )
         print("lintian:\n" + lintian.stdout)
-        self.assertEqual([l for l in lintian.stdout.splitlines() if l.startswith(("E:", "W:"))], [])
+        self.assertEqual([tag for tag in lintian.stdout.splitlines() if tag.startswith(("E:", "W:"))], [])
         # Built hardened: no tag of a missing protection, not even an info.
-        self.assertEqual([l for l in lintian.stdout.splitlines() if "hardening" in l], [])
+        self.assertEqual([tag for tag in lintian.stdout.splitlines() if "hardening" in tag], [])
 
         # As built: with their translations merged in.
         desktop = BUILD_DIR / "packaging" / f"{APP_ID}.desktop"
@@ -171,16 +193,21 @@ class PackageLabTest(unittest.TestCase):
         for key in ("GenericName[de]", "Comment[fr]", "Keywords[ja]"):
             self.assertIn(f"\n{key}=", desktop.read_text(encoding="utf-8"), key)
         metainfo = BUILD_DIR / "packaging" / f"{APP_ID}.metainfo.xml"
-        validated = subprocess.run(["appstreamcli", "validate", "--no-net", "--pedantic", str(metainfo)],
-                                   capture_output=True, text=True)
+        validated = subprocess.run(
+            ["appstreamcli", "validate", "--no-net", "--pedantic", str(metainfo)], capture_output=True, text=True
+        )
         print("appstreamcli validate --no-net --pedantic:\n" + validated.stdout + validated.stderr)
         self.assertEqual(validated.returncode, 0)
         self.assertIn(f'<release version="{self.version}"', metainfo.read_text(), "the metadata names this release")
         self.assertIn('<summary xml:lang="de">', metainfo.read_text(encoding="utf-8"))
 
         for page in ("lumora.1", "lumora-cli.1"):
-            rendered = subprocess.run(["man", "--warnings", "-l", str(BUILD_DIR / "packaging" / "man" / page)],
-                                      capture_output=True, text=True, env=dict(os.environ, MANWIDTH="80"))
+            rendered = subprocess.run(
+                ["man", "--warnings", "-l", str(BUILD_DIR / "packaging" / "man" / page)],
+                capture_output=True,
+                text=True,
+                env=dict(os.environ, MANWIDTH="80"),
+            )
             self.assertEqual(rendered.returncode, 0, rendered.stderr)
             self.assertEqual(rendered.stderr, "", f"troff warnings in {page}")
             if page == "lumora-cli.1":
@@ -204,8 +231,9 @@ class PackageLabTest(unittest.TestCase):
 
     def assert_every_command_has_its_part(self, page_text):
         """Each command of the companion's own usage has its entry in the page."""
-        usage = subprocess.run([str(BUILD_DIR / "tools" / "cli" / "lumora-cli"), "--help"], capture_output=True,
-                               text=True, check=True).stdout
+        usage = subprocess.run(
+            [str(BUILD_DIR / "tools" / "cli" / "lumora-cli"), "--help"], capture_output=True, text=True, check=True
+        ).stdout
         commands = usage.split("Commands:\n", 1)[1].split("\n\n", 1)[0]
         synopses = [line.strip().split("  ")[0] for line in commands.splitlines() if re.match(r"^  [a-z]", line)]
         self.assertGreater(len(synopses), 10)
@@ -228,8 +256,7 @@ class PackageLabTest(unittest.TestCase):
             usage = root.run("lumora-cli", "--help", env=PLAIN_ENV)
             self.assertEqual(usage.returncode, 0, usage.stderr)
             self.assertIn("drives restore", usage.stdout)
-            self.assertEqual(root.run("man", "-w", "lumora-cli").stdout.strip(),
-                             "/usr/share/man/man1/lumora-cli.1.gz")
+            self.assertEqual(root.run("man", "-w", "lumora-cli").stdout.strip(), "/usr/share/man/man1/lumora-cli.1.gz")
 
             self.run_installed_window(root)
 
@@ -259,8 +286,12 @@ class PackageLabTest(unittest.TestCase):
             self.addCleanup(server.stop)
             home = lab.workdir / "home"
             (home / "runtime").mkdir(parents=True, mode=0o700)
-            env = {"PATH": PLAIN_ENV["PATH"], "HOME": str(home), "XDG_RUNTIME_DIR": str(home / "runtime"),
-                   "GIO_USE_VOLUME_MONITOR": "unix"}
+            env = {
+                "PATH": PLAIN_ENV["PATH"],
+                "HOME": str(home),
+                "XDG_RUNTIME_DIR": str(home / "runtime"),
+                "GIO_USE_VOLUME_MONITOR": "unix",
+            }
 
             def without(package, *command, input=None):
                 removed = root.run("dpkg", "-r", "--force-depends", package, timeout=240)
@@ -273,8 +304,9 @@ class PackageLabTest(unittest.TestCase):
             self.assertIn("install the package gvfs-fuse.", result.stderr)
             result = without("gvfs-backends", *connect)
             self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
-            self.assertIn("Network shares need GVfs with its SMB support: install the package gvfs-backends.",
-                          result.stderr)
+            self.assertIn(
+                "Network shares need GVfs with its SMB support: install the package gvfs-backends.", result.stderr
+            )
             result = without("gnome-keyring", "lumora-cli", "admin-password", "set", input="s3cret\n")
             self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
             self.assertIn("install the package gnome-keyring", result.stderr)
@@ -288,11 +320,21 @@ class PackageLabTest(unittest.TestCase):
             try:
                 runtime = home / "runtime"
                 runtime.mkdir(mode=0o700)
-                env = {"PATH": PLAIN_ENV["PATH"], "DISPLAY": display.name, "QT_QPA_PLATFORM": "xcb",
-                       "HOME": str(home), "XDG_RUNTIME_DIR": str(runtime)}
+                env = {
+                    "PATH": PLAIN_ENV["PATH"],
+                    "DISPLAY": display.name,
+                    "QT_QPA_PLATFORM": "xcb",
+                    "HOME": str(home),
+                    "XDG_RUNTIME_DIR": str(runtime),
+                }
                 with open(lab.workdir / "lumora.stderr", "w") as stderr:
-                    program = subprocess.Popen(lab.host_exec(*root.command("/usr/bin/lumora")), env=env,
-                                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=stderr)
+                    program = subprocess.Popen(
+                        lab.host_exec(*root.command("/usr/bin/lumora")),
+                        env=env,
+                        stdin=subprocess.DEVNULL,
+                        stdout=subprocess.DEVNULL,
+                        stderr=stderr,
+                    )
                 try:
                     window = display.find_window(TITLE)
                     self.assertIsNotNone(window, "the installed window did not appear")
@@ -300,8 +342,13 @@ class PackageLabTest(unittest.TestCase):
                     while time.monotonic() < deadline and not any(d[:1] == b"\x01" for d in device.received()):
                         time.sleep(0.1)
                     self.assertTrue(any(d[:1] == b"\x01" for d in device.received()), "no discovery reached the device")
-                    wm_class = subprocess.run(["xprop", "-id", window, "WM_CLASS"], env=display.env(),
-                                              capture_output=True, text=True, check=True).stdout
+                    wm_class = subprocess.run(
+                        ["xprop", "-id", window, "WM_CLASS"],
+                        env=display.env(),
+                        capture_output=True,
+                        text=True,
+                        check=True,
+                    ).stdout
                     entry = root.run("cat", f"/usr/share/applications/{APP_ID}.desktop").stdout
                     startup_class = re.search(r"^StartupWMClass=(.*)$", entry, re.M).group(1)
                     self.assertTrue(wm_class.rstrip().endswith(f'"{startup_class}"'), wm_class)
@@ -319,13 +366,23 @@ class InstallRulesTest(unittest.TestCase):
     def test_cmake_install_leaves_the_simulator_out_unless_asked(self):
         with tempfile.TemporaryDirectory(prefix="lumora-install-") as destination:
             env = dict(os.environ, DESTDIR=destination)
-            subprocess.run(["cmake", "--install", str(BUILD_DIR), "--prefix", "/usr"], env=env, check=True,
-                           capture_output=True, timeout=120)
+            subprocess.run(
+                ["cmake", "--install", str(BUILD_DIR), "--prefix", "/usr"],
+                env=env,
+                check=True,
+                capture_output=True,
+                timeout=120,
+            )
             for path in INSTALLED:
                 self.assertTrue((Path(destination) / path).exists(), path)
             self.assertFalse((Path(destination) / "usr/bin/lumora-devsim").exists())
-            subprocess.run(["cmake", "--install", str(BUILD_DIR), "--prefix", "/usr", "--component", "simulator"],
-                           env=env, check=True, capture_output=True, timeout=120)
+            subprocess.run(
+                ["cmake", "--install", str(BUILD_DIR), "--prefix", "/usr", "--component", "simulator"],
+                env=env,
+                check=True,
+                capture_output=True,
+                timeout=120,
+            )
             self.assertTrue((Path(destination) / "usr/bin/lumora-devsim").exists())
 
 

@@ -6,7 +6,6 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 import unittest
 from pathlib import Path
 
@@ -102,19 +101,29 @@ class ProtocolLabTest(unittest.TestCase):
         lab = self.lab()
         lab.add_device("NAS-UNHEARD", 1, 20)
         # Another program holds the port without sharing it.
-        holder = subprocess.Popen(lab.host_exec(sys.executable, "-c", (
-            "import socket, sys, time\n"
-            "s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
-            "s.bind(('0.0.0.0', 13579))\n"
-            "print('bound', flush=True)\n"
-            "time.sleep(60)\n")), stdout=subprocess.PIPE, text=True)
+        holder = subprocess.Popen(
+            lab.host_exec(
+                sys.executable,
+                "-c",
+                (
+                    "import socket, sys, time\n"
+                    "s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
+                    "s.bind(('0.0.0.0', 13579))\n"
+                    "print('bound', flush=True)\n"
+                    "time.sleep(60)\n"
+                ),
+            ),
+            stdout=subprocess.PIPE,
+            text=True,
+        )
         self.addCleanup(holder.stdout.close)
         self.addCleanup(lablib.stop_process, holder)
         self.assertEqual(holder.stdout.readline().strip(), "bound")
         status, out, err, _ = lab.cli("discover")
         self.assertEqual(status, 1, out)
-        self.assertEqual(err, "lumora-cli: cannot listen on 10.77.1.1: bind 10.77.1.1:13579: "
-                              "Address already in use\n")
+        self.assertEqual(
+            err, "lumora-cli: cannot listen on 10.77.1.1: bind 10.77.1.1:13579: " "Address already in use\n"
+        )
         status, _, err, _ = lab.cli("--trace", "discover")
         self.assertIn("endpoint 10.77.1.1: bind 10.77.1.1:13579: Address already in use", err)
 
@@ -132,15 +141,29 @@ class ProtocolLabTest(unittest.TestCase):
         # collection's 32 polls; they run against the addresses' order, and
         # later endpoints' devices answer first.
         cases = [
-            ("one endpoint", dict(), [(1, 20, 400), (1, 21, 0), (1, 22, 200)],
-             ["10.77.1.21", "10.77.1.22", "10.77.1.20"], None),
-            ("two", dict(subnets=2), [(1, 20, 400), (2, 30, 200), (2, 31, 0)],
-             ["10.77.1.20", "10.77.2.31", "10.77.2.30"], None),
+            (
+                "one endpoint",
+                dict(),
+                [(1, 20, 400), (1, 21, 0), (1, 22, 200)],
+                ["10.77.1.21", "10.77.1.22", "10.77.1.20"],
+                None,
+            ),
+            (
+                "two",
+                dict(subnets=2),
+                [(1, 20, 400), (2, 30, 200), (2, 31, 0)],
+                ["10.77.1.20", "10.77.2.31", "10.77.2.30"],
+                None,
+            ),
             # Two interfaces on the first subnet see its devices twice; a
             # flood of another program's replies runs on the third.
-            ("eight", dict(subnets=7, host_subnets=[1, 1, 2, 3, 4, 5, 6, 7]),
-             [(1, 20, 400), (2, 30, 200), (4, 40, 200), (4, 41, 0), (7, 70, 0)],
-             ["10.77.1.20", "10.77.2.30", "10.77.4.41", "10.77.4.40", "10.77.7.70"], 3),
+            (
+                "eight",
+                dict(subnets=7, host_subnets=[1, 1, 2, 3, 4, 5, 6, 7]),
+                [(1, 20, 400), (2, 30, 200), (4, 40, 200), (4, 41, 0), (7, 70, 0)],
+                ["10.77.1.20", "10.77.2.30", "10.77.4.41", "10.77.4.40", "10.77.7.70"],
+                3,
+            ),
         ]
         for title, shape, devices, order, flood_subnet in cases:
             with self.subTest(title):
@@ -154,8 +177,9 @@ class ProtocolLabTest(unittest.TestCase):
                     args = ["discover", "--json"] + ([mode] if mode else [])
                     status, out, err, seconds = lab.cli(*args)
                     self.assertEqual(status, 0, err)
-                    tables[mode] = [(d["ip"], d["name"], d["endpointIndex"], d["localAddress"])
-                                    for d in json.loads(out)["devices"]]
+                    tables[mode] = [
+                        (d["ip"], d["name"], d["endpointIndex"], d["localAddress"]) for d in json.loads(out)["devices"]
+                    ]
                     if mode is None:
                         # One listening window for all endpoints.
                         self.assertLess(seconds, AT_ONCE_SECONDS, title)
@@ -166,8 +190,11 @@ class ProtocolLabTest(unittest.TestCase):
         """Another program's discovery replies on `subnet`, from the first
         one on until the test ends."""
         namespace = lab.add_namespace_on(subnet, 99, "FLOODER")
-        flooder = subprocess.Popen(["ip", "netns", "exec", namespace, sys.executable, "-c", FLOOD,
-                                    f"10.77.{subnet}.99", "120"], stdout=subprocess.PIPE, text=True)
+        flooder = subprocess.Popen(
+            ["ip", "netns", "exec", namespace, sys.executable, "-c", FLOOD, f"10.77.{subnet}.99", "120"],
+            stdout=subprocess.PIPE,
+            text=True,
+        )
         self.addCleanup(flooder.stdout.close)
         self.addCleanup(lablib.stop_process, flooder)
         self.assertEqual(flooder.stdout.readline(), "flooding\n")
@@ -181,9 +208,10 @@ class ProtocolLabTest(unittest.TestCase):
         lab.add_device("OTHER-SUBCLASS", 1, 24, "--kind", "8", "--subclass", "4")
         lab.add_device("Ünïcode name", 1, 25, "--kind", "8", "--dhcp", "1")
         devices, _ = discover(lab)
-        self.assertEqual({ip: d["name"] for ip, d in devices.items()}, {
-            "10.77.1.20": "KIND-2", "10.77.1.21": "KIND-7", "10.77.1.22": "KIND-8",
-            "10.77.1.25": "Ünïcode name"})
+        self.assertEqual(
+            {ip: d["name"] for ip, d in devices.items()},
+            {"10.77.1.20": "KIND-2", "10.77.1.21": "KIND-7", "10.77.1.22": "KIND-8", "10.77.1.25": "Ünïcode name"},
+        )
         self.assertTrue(devices["10.77.1.25"]["dhcp"])
         self.assertFalse(devices["10.77.1.20"]["dhcp"])
 
@@ -199,8 +227,19 @@ class ProtocolLabTest(unittest.TestCase):
         lab = self.lab()
         password_file = lab.workdir / "password"
         password_file.write_text("s3cret\n")
-        lab.add_device("NAS-Q", 1, 20, "--volumes", "public:Fotos Übersicht::media", "--domain", "LABGROUP",
-                       "--ssl", "1", "--admin-password-file", str(password_file))
+        lab.add_device(
+            "NAS-Q",
+            1,
+            20,
+            "--volumes",
+            "public:Fotos Übersicht::media",
+            "--domain",
+            "LABGROUP",
+            "--ssl",
+            "1",
+            "--admin-password-file",
+            str(password_file),
+        )
         status, out, err, _ = lab.cli("volumes", "10.77.1.20")
         self.assertEqual((status, out), (0, "public\nFotos Übersicht\nmedia\n"), err)
         self.assertEqual(lab.cli("domain", "10.77.1.20")[:2], (0, "LABGROUP\n"))
@@ -222,12 +261,10 @@ class ProtocolLabTest(unittest.TestCase):
         password_file = lab.workdir / "password"
         password_file.write_text("pw\n")
         lab.add_device("NAS-MOVE", 1, 20, "--admin-password-file", str(password_file))
-        status, _, err, _ = lab.cli("set-ip", "10.77.1.20", "10.77.1.40", "255.255.0.0", "10.77.1.254",
-                                    input="nope\n")
+        status, _, err, _ = lab.cli("set-ip", "10.77.1.20", "10.77.1.40", "255.255.0.0", "10.77.1.254", input="nope\n")
         self.assertEqual((status, err), (4, "Wrong administrator password input!\n"))
 
-        status, out, err, _ = lab.cli("set-ip", "10.77.1.20", "10.77.1.40", "255.255.0.0", "10.77.1.254",
-                                      input="pw\n")
+        status, out, err, _ = lab.cli("set-ip", "10.77.1.20", "10.77.1.40", "255.255.0.0", "10.77.1.254", input="pw\n")
         self.assertEqual(status, 0, err)
         self.assertIn("10.77.1.40", out)
         devices, _ = discover(lab)
@@ -241,10 +278,11 @@ class ProtocolLabTest(unittest.TestCase):
         cases = [
             (("10.77.1.20", "127.0.0.1", "255.255.255.0"), "IP address input error. Please try again.\n"),
             (("10.77.1.20", "10.77.1.40", "255.0.255.0"), "Netmask address input invalid. Please try again.\n"),
-            (("10.77.1.20", "10.77.1.40", "255.255.255.0", "10.77.2.1"),
-             "You enter incorrect TCP/IP configuration. Please try again.\n"),
-            (("10.77.1.20", "10.77.1.255", "255.255.255.0"),
-             "Invalid IP address in 4th digit. It should be 1-254.\n"),
+            (
+                ("10.77.1.20", "10.77.1.40", "255.255.255.0", "10.77.2.1"),
+                "You enter incorrect TCP/IP configuration. Please try again.\n",
+            ),
+            (("10.77.1.20", "10.77.1.255", "255.255.255.0"), "Invalid IP address in 4th digit. It should be 1-254.\n"),
         ]
         for args, message in cases:
             self.assertEqual(lab.cli("set-ip", *args)[::2], (1, message), args)
@@ -256,8 +294,7 @@ class ProtocolLabTest(unittest.TestCase):
         lab = self.lab()
         password_file = lab.workdir / "password"
         password_file.write_text("kept\n")
-        lab.add_device("NAS-KEY", 1, 20, "--admin-password-file", str(password_file),
-                       "--dhcp-address", "10.77.1.99")
+        lab.add_device("NAS-KEY", 1, 20, "--admin-password-file", str(password_file), "--dhcp-address", "10.77.1.99")
         session = lab.workdir / "session"
         for folder in ("home", "data", "config", "runtime"):
             (session / folder).mkdir(parents=True, mode=0o700)
@@ -273,8 +310,12 @@ printf kept | {cli} admin-password set
 {cli} admin-password forget
 if {cli} dhcp 10.77.1.40 </dev/null; then exit 9; fi
 """
-        env = dict(HOME=str(session / "home"), XDG_DATA_HOME=str(session / "data"),
-                   XDG_CONFIG_HOME=str(session / "config"), XDG_RUNTIME_DIR=str(session / "runtime"))
+        env = dict(
+            HOME=str(session / "home"),
+            XDG_DATA_HOME=str(session / "data"),
+            XDG_CONFIG_HOME=str(session / "config"),
+            XDG_RUNTIME_DIR=str(session / "runtime"),
+        )
         result = bus_session.run(lab, "sh", "-c", script, env=env)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertIn("The default administrator password is kept in the keyring.", result.stdout)
@@ -282,8 +323,12 @@ if {cli} dhcp 10.77.1.40 </dev/null; then exit 9; fi
         self.assertIn("The default administrator password is forgotten", result.stdout)
         self.assertIn("No default administrator password was kept", result.stdout)
         self.assertIn("Wrong administrator password input!", result.stderr)
-        self.assertNotIn("kept", (session / "config").joinpath("varnel-lumora", "settings.ini").read_text()
-                         if (session / "config" / "varnel-lumora" / "settings.ini").exists() else "")
+        self.assertNotIn(
+            "kept",
+            (session / "config").joinpath("varnel-lumora", "settings.ini").read_text()
+            if (session / "config" / "varnel-lumora" / "settings.ini").exists()
+            else "",
+        )
 
         # No keyring that can keep it: said, and nothing kept anywhere else.
         result = bus_session.run(lab, cli, "admin-password", "set", env=env, input="other", timeout=60)

@@ -48,14 +48,17 @@ EXPECTED = [
 
 def atspi():
     import gi
+
     gi.require_version("Atspi", "2.0")
     from gi.repository import Atspi
+
     return Atspi
 
 
 def pump(seconds):
     """Lets the bus deliver what it has for `seconds`."""
     from gi.repository import GLib
+
     context = GLib.MainContext.default()
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
@@ -84,8 +87,10 @@ def program_application(Atspi, timeout=20):
             application = desktop.get_child_at_index(i)
             if application is None:
                 continue
-            if any(child is not None and child.get_name() == TITLE
-                   for child in (application.get_child_at_index(k) for k in range(application.get_child_count()))):
+            if any(
+                child is not None and child.get_name() == TITLE
+                for child in (application.get_child_at_index(k) for k in range(application.get_child_count()))
+            ):
                 return application
         time.sleep(0.2)
     return None
@@ -110,8 +115,13 @@ class ScreenReaderSession(unittest.TestCase):
         listener.register("object:property-change:accessible-name")
         display = xdisplay.XDisplay.attach(os.environ["DISPLAY"])
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        program = subprocess.Popen([str(PROGRAM)], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                   stderr=open(Path(os.environ["HOME"]) / "lumora.stderr", "w"))
+        program = subprocess.Popen(
+            [str(PROGRAM)],
+            env=env,
+            stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL,
+            stderr=open(Path(os.environ["HOME"]) / "lumora.stderr", "w"),
+        )
         try:
             window = display.find_window(TITLE)
             self.assertIsNotNone(window, "the window did not appear")
@@ -126,8 +136,11 @@ class ScreenReaderSession(unittest.TestCase):
                 name, role = node.get_name() or "", node.get_role_name()
                 found.setdefault((name, role), node)
                 states = node.get_state_set()
-                if states.contains(Atspi.StateType.FOCUSABLE) and states.contains(Atspi.StateType.SHOWING) \
-                        and not name.strip():
+                if (
+                    states.contains(Atspi.StateType.FOCUSABLE)
+                    and states.contains(Atspi.StateType.SHOWING)
+                    and not name.strip()
+                ):
                     unnamed.append(role)
             for name, role in EXPECTED:
                 self.assertIn((name, role), found, f"no {role} named {name!r}")
@@ -137,15 +150,19 @@ class ScreenReaderSession(unittest.TestCase):
             # reader says the label it is labelled by before it.
             letters = [n for (name, role), n in found.items() if role == "combo box" and name != "Receive DHCP"]
             self.assertEqual([labelled_by(Atspi, n) for n in letters], [["Available Drive Letters :"]])
-            self.assertEqual(found[("Configuration", "push button")].get_description(),
-                             "Opens the device's web interface in the browser")
+            self.assertEqual(
+                found[("Configuration", "push button")].get_description(),
+                "Opens the device's web interface in the browser",
+            )
 
             # A click on the device's row: the progress line that comes is
             # announced as it comes.
             heard.clear()
             display.click(window, *DEVICE_ROW)
-            self.assertTrue(wait_for(lambda: pump(0.05) or "Waiting for the device's answer\u2026" in heard,
-                                     timeout=10), f"the progress line was not announced: {heard}")
+            self.assertTrue(
+                wait_for(lambda: pump(0.05) or "Waiting for the device's answer\u2026" in heard, timeout=10),
+                f"the progress line was not announced: {heard}",
+            )
 
             # A new last part for the device's address, then Apply: the
             # login dialog says which device it is for.
@@ -155,11 +172,19 @@ class ScreenReaderSession(unittest.TestCase):
             login = display.find_window("Login")
             self.assertIsNotNone(login, "the login dialog did not appear")
             dialogs = []
-            self.assertTrue(wait_for(lambda: dialogs.extend(
-                n for n in nodes(application) if n.get_name() == "Login" and n.get_role_name() == "dialog")
-                or dialogs, timeout=10), "no login dialog on the bus")
-            self.assertEqual(dialogs[0].get_description(),
-                             "Administrator login for the device NAS-READ (10.77.1.20), user admin")
+            self.assertTrue(
+                wait_for(
+                    lambda: dialogs.extend(
+                        n for n in nodes(application) if n.get_name() == "Login" and n.get_role_name() == "dialog"
+                    )
+                    or dialogs,
+                    timeout=10,
+                ),
+                "no login dialog on the bus",
+            )
+            self.assertEqual(
+                dialogs[0].get_description(), "Administrator login for the device NAS-READ (10.77.1.20), user admin"
+            )
             names = {(n.get_name(), n.get_role_name()) for n in nodes(dialogs[0])}
             self.assertIn(("User name", "text"), names)
             self.assertIn(("Password", "password text"), names)
@@ -179,8 +204,10 @@ def outer():
     missing = [tool for tool in needed if shutil.which(tool) is None]
     has_reader = subprocess.run([SYSTEM_PYTHON, "-c", "import pyatspi"], capture_output=True).returncode == 0
     if not lablib.is_root() or missing or not has_reader:
-        print(f"screen reader lab test skipped: it needs root, {', '.join(needed)} and python3-pyatspi "
-              f"(missing: {missing}, reader: {has_reader})")
+        print(
+            f"screen reader lab test skipped: it needs root, {', '.join(needed)} and python3-pyatspi "
+            f"(missing: {missing}, reader: {has_reader})"
+        )
         return SKIP_CODE
     with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:
         password_file = lab.workdir / "password"
@@ -190,10 +217,17 @@ def outer():
         home.mkdir(mode=0o700)
         runtime = lab.workdir / "runtime"
         runtime.mkdir(mode=0o700)
-        env = {"HOME": str(home), "XDG_CONFIG_HOME": str(home / ".config"), "XDG_RUNTIME_DIR": str(runtime),
-               "LUMORA_BUILD_DIR": str(BUILD_DIR), "DISPLAY": display.name, "QT_QPA_PLATFORM": "xcb"}
-        result = bus_session.run(lab, SYSTEM_PYTHON, Path(__file__).resolve(), "--inner", env=env,
-                                 timeout=SESSION_SECONDS)
+        env = {
+            "HOME": str(home),
+            "XDG_CONFIG_HOME": str(home / ".config"),
+            "XDG_RUNTIME_DIR": str(runtime),
+            "LUMORA_BUILD_DIR": str(BUILD_DIR),
+            "DISPLAY": display.name,
+            "QT_QPA_PLATFORM": "xcb",
+        }
+        result = bus_session.run(
+            lab, SYSTEM_PYTHON, Path(__file__).resolve(), "--inner", env=env, timeout=SESSION_SECONDS
+        )
         counts = bus_session.counts_of(result)
     print(f"{counts['passed']} passed, {counts['failed']} failed")
     return 0 if counts["failed"] == 0 else 1

@@ -51,16 +51,22 @@ class Desktop:
             path.chmod(0o755)
         if default_browser:
             (self.top / "config" / "mimeapps.list").write_text(
-                "[Default Applications]\nx-scheme-handler/http=recorder.desktop\n")
+                "[Default Applications]\nx-scheme-handler/http=recorder.desktop\n"
+            )
             (self.top / "data" / "applications" / "recorder.desktop").write_text(
-                "[Desktop Entry]\nType=Application\nName=Recorder\n"
-                f"Exec={self.top / 'bin' / 'record-browser'} %u\n")
+                "[Desktop Entry]\nType=Application\nName=Recorder\n" f"Exec={self.top / 'bin' / 'record-browser'} %u\n"
+            )
 
     def env(self, base=None):
         env = dict(base or {})
-        env.update(HOME=str(self.top / "home"), XDG_CONFIG_HOME=str(self.top / "config"),
-                   XDG_CONFIG_DIRS=str(self.top / "config-dirs"), XDG_DATA_HOME=str(self.top / "data"),
-                   XDG_DATA_DIRS=str(self.top / "data"), PATH=f"{self.top / 'bin'}:/usr/bin:/bin")
+        env.update(
+            HOME=str(self.top / "home"),
+            XDG_CONFIG_HOME=str(self.top / "config"),
+            XDG_CONFIG_DIRS=str(self.top / "config-dirs"),
+            XDG_DATA_HOME=str(self.top / "data"),
+            XDG_DATA_DIRS=str(self.top / "data"),
+            PATH=f"{self.top / 'bin'}:/usr/bin:/bin",
+        )
         return env
 
     def recorded(self, program, timeout=10):
@@ -72,8 +78,9 @@ def open_command(lab, *args, env=None):
     """lumora-cli open in the lab's program namespace: (status, stdout, stderr, seconds)."""
     prefix = ["env", "-i", *[f"{k}={v}" for k, v in (env or {"PATH": "/usr/bin:/bin"}).items()]]
     start = time.monotonic()
-    result = subprocess.run(lab.host_exec(*prefix, str(lab.cli_path), "open", *args), capture_output=True,
-                            text=True, timeout=60)
+    result = subprocess.run(
+        lab.host_exec(*prefix, str(lab.cli_path), "open", *args), capture_output=True, text=True, timeout=60
+    )
     return result.returncode, result.stdout, result.stderr, time.monotonic() - start
 
 
@@ -98,6 +105,7 @@ def stop_once_asked_for_ssl(device):
     def watch():
         if lablib.wait_for(lambda: ssl_questions(device) > heard, timeout=30, step=0.01):
             device.stop()
+
     thread = threading.Thread(target=watch)
     thread.start()
     return thread
@@ -115,8 +123,11 @@ class WebInterfaceLabTest(unittest.TestCase):
         lab.add_device("NAS-HTTPS", 1, 20, "--http-port", "80", "--ssl", "1")
         lab.add_device("NAS-HTTP", 1, 21, "--http-port", "80", "--ssl", "0")
         lab.add_device("NAS-TEN", 1, 22, "--http-port", "80", "--ssl", "10")
-        for address, url in (("10.77.1.20", "https://10.77.1.20"), ("10.77.1.21", "http://10.77.1.21"),
-                             ("10.77.1.22", "https://10.77.1.22")):
+        for address, url in (
+            ("10.77.1.20", "https://10.77.1.20"),
+            ("10.77.1.21", "http://10.77.1.21"),
+            ("10.77.1.22", "https://10.77.1.22"),
+        ):
             status, out, err, _ = open_command(lab, address, "--print")
             self.assertEqual((status, out), (0, url + "\n"), err)
 
@@ -179,8 +190,7 @@ class WebInterfaceLabTest(unittest.TestCase):
         status, _, err, _ = open_command(lab, "10.77.1.20", env=bare.env())
         self.assertEqual(status, 1, err)
         self.assertIn("no method available", err)
-        self.assertIn("Neither the default web browser nor the system's URL opener could open http://10.77.1.20.",
-                      err)
+        self.assertIn("Neither the default web browser nor the system's URL opener could open http://10.77.1.20.", err)
 
         # An opener that runs the browser itself and stays: the page is taken as opened.
         pid_file = bare.out / "opener.pid"
@@ -196,17 +206,25 @@ class WebInterfaceLabTest(unittest.TestCase):
             lab.add_device("NAS-OFFICE", 1, 20, "--http-port", "80", "--ssl", "1")
             desktop = Desktop(lab, "desktop")
             with open(lab.workdir / "lumora.stderr", "w") as stderr:
-                program = subprocess.Popen(lab.host_exec(str(PROGRAM)), env=desktop.env(display.env()),
-                                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=stderr)
+                program = subprocess.Popen(
+                    lab.host_exec(str(PROGRAM)),
+                    env=desktop.env(display.env()),
+                    stdin=subprocess.DEVNULL,
+                    stdout=subprocess.DEVNULL,
+                    stderr=stderr,
+                )
             try:
                 window = display.find_window(TITLE)
                 self.assertIsNotNone(window, "the window did not appear")
                 time.sleep(0.5)
                 display.click(window, *FIRST_DEVICE_ROW)
                 device = lab.devices[0]
-                self.assertTrue(wait_for(lambda: any(d[:1] == b"\x03" and d[21] == 19 for d in device.received()),
-                                         timeout=10, step=0.05),
-                                "the click asks for the ssl answer")
+                self.assertTrue(
+                    wait_for(
+                        lambda: any(d[:1] == b"\x03" and d[21] == 19 for d in device.received()), timeout=10, step=0.05
+                    ),
+                    "the click asks for the ssl answer",
+                )
                 time.sleep(0.5)
                 display.click(window, *CONFIG_BUTTON)
                 self.assertEqual(desktop.recorded("record-browser"), "1\nhttps://10.77.1.20\n")
@@ -225,13 +243,17 @@ class WebInterfaceLabTest(unittest.TestCase):
             # Later, so that it is always the second row.
             leaving = lab.add_device("NAS-LEAVING", 1, 21, "--ssl", "0", "--delay-ms", "150")
             with window_session.running_window(lab, display, PROGRAM) as (program, window):
-                for name, row, device, gone in (("no web server", FIRST_DEVICE_ROW, staying, False),
-                                                ("gone", SECOND_DEVICE_ROW, leaving, True)):
+                for name, row, device, gone in (
+                    ("no web server", FIRST_DEVICE_ROW, staying, False),
+                    ("gone", SECOND_DEVICE_ROW, leaving, True),
+                ):
                     with self.subTest(name):
                         asked = ssl_questions(device)
                         display.click(window, *row)
-                        self.assertTrue(wait_for(lambda: ssl_questions(device) > asked, timeout=10, step=0.05),
-                                        "the click asks for the ssl answer")
+                        self.assertTrue(
+                            wait_for(lambda: ssl_questions(device) > asked, timeout=10, step=0.05),
+                            "the click asks for the ssl answer",
+                        )
                         time.sleep(0.5)
                         if gone:
                             device.stop()

@@ -46,8 +46,14 @@ def table(test, status, out, err):
     for row in rows:
         test.assertNotIn(row["ip"], found, f"a device listed twice: {rows}")
         test.assertIn(row["localAddress"], HOST_ADDRESSES, rows)
-        found[row["ip"]] = (row["name"], row["netmask"], row["gateway"], row["dhcp"], row["hwAddress"],
-                            endpoints_beside(row["localAddress"]))
+        found[row["ip"]] = (
+            row["name"],
+            row["netmask"],
+            row["gateway"],
+            row["dhcp"],
+            row["hwAddress"],
+            endpoints_beside(row["localAddress"]),
+        )
     return found
 
 
@@ -61,14 +67,22 @@ class Win32CliLabTest(unittest.TestCase):
             lab.add_device("NAS-LAB", 2, 30, "--kind", "2")
             status, out, err, _ = lab.cli("discover", "--json")
             expected = table(self, status, out, err)
-            self.assertEqual({ip: row[0] for ip, row in expected.items()},
-                             {"10.77.1.20": "NAS-OFFICE", "10.77.1.21": "NAS-SPARE", "10.77.2.30": "NAS-LAB"})
+            self.assertEqual(
+                {ip: row[0] for ip, row in expected.items()},
+                {"10.77.1.20": "NAS-OFFICE", "10.77.1.21": "NAS-SPARE", "10.77.2.30": "NAS-LAB"},
+            )
             self.assertEqual(expected["10.77.1.20"][5], {"10.77.1.1", "10.77.1.2"})
 
             base_env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
             with wine_session.wine_session(lab, base_env) as session:
-                result = subprocess.run(session.command(PROGRAM, "discover", "--json"), env=session.env,
-                                        stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
+                result = subprocess.run(
+                    session.command(PROGRAM, "discover", "--json"),
+                    env=session.env,
+                    stdin=subprocess.DEVNULL,
+                    capture_output=True,
+                    text=True,
+                    timeout=120,
+                )
                 outside = wine_session.outside_the_lab(lab, session.prefix)
                 self.assertIsNotNone(outside, "the wine session has ended already")
                 self.assertEqual(outside, [], "wine processes outside the lab")

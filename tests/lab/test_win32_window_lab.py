@@ -62,7 +62,7 @@ def header_dividers(pixels, window, unit):
     width = round(216 * unit[0])
     # Rows inside the header at any density, above and below its texts too.
     rows = pixels.pixels(window, (left, top + 4, width, round(10 * unit[1] / 1.5)))
-    dark = [[sum(row[i:i + 3]) < 600 for i in range(0, len(row), 4)] for row in rows]
+    dark = [[sum(row[i : i + 3]) < 600 for i in range(0, len(row), 4)] for row in rows]
     return [x for x in range(round(8 * unit[0]), width) if all(line[x] for line in dark)]
 
 
@@ -72,7 +72,7 @@ def ring_width_left_of_refresh(pixels, window, unit):
     y = round((REFRESH_BUTTON[1] + REFRESH_BUTTON[3] / 2) * unit[1])
     span = round(4 * unit[0])
     row = pixels.pixels(window, (x - span, y, span, 1))[0]
-    return sum(1 for i in range(0, len(row), 4) if row[i:i + 3] == WHITE)
+    return sum(1 for i in range(0, len(row), 4) if row[i : i + 3] == WHITE)
 
 
 def asked_by_address(device, address=None):
@@ -89,11 +89,11 @@ def wine_window(lab, display, dpi=96, language=None):
     session of its own at `dpi`, in `language` when given (else the
     test's); checks that every process of it runs there, and yields the
     process and the window's id."""
-    with wine_session.wine_session(lab, display.env(), dpi=dpi) as session, \
-            open(lab.workdir / "lumora-exe.stderr", "w") as log:
+    with wine_session.wine_session(lab, display.env(), dpi=dpi) as session, open(
+        lab.workdir / "lumora-exe.stderr", "w"
+    ) as log:
         env = dict(session.env, LANG=f"{language}.UTF-8", LC_ALL=f"{language}.UTF-8") if language else session.env
-        program = subprocess.Popen(session.command(PROGRAM), env=env, stdin=subprocess.DEVNULL,
-                                   stdout=log, stderr=log)
+        program = subprocess.Popen(session.command(PROGRAM), env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
         try:
             window = display.find_window(TITLE, timeout=90)
             if window is None:
@@ -131,9 +131,12 @@ class Win32WindowLabTest(unittest.TestCase):
                 display.screenshot(ARTIFACTS / "win32-main-window.png", window)
 
                 display.click(window, *FIRST_ROW)
-                self.assertTrue(wait_for(lambda: sorted(sum((asked_by_address(d) for d in lab.devices), []))
-                                         == [3, 19], timeout=10),
-                                "a click asks one device for its volumes and ssl, and nothing else")
+                self.assertTrue(
+                    wait_for(
+                        lambda: sorted(sum((asked_by_address(d) for d in lab.devices), [])) == [3, 19], timeout=10
+                    ),
+                    "a click asks one device for its volumes and ssl, and nothing else",
+                )
                 time.sleep(1.0)
                 self.assertEqual(sorted(sum((asked_by_address(d) for d in lab.devices), [])), [3, 19])
                 display.screenshot(ARTIFACTS / "win32-main-window-selected.png", window)
@@ -141,15 +144,19 @@ class Win32WindowLabTest(unittest.TestCase):
                 # The arrow key to the second row asks that device, as a click would.
                 second = next(d for d in lab.devices if not asked_by_address(d))
                 display.key(window, "Down")
-                self.assertTrue(wait_for(lambda: sorted(asked_by_address(second)) == [3, 19], timeout=10),
-                                "the row reached by the arrow key was not asked")
+                self.assertTrue(
+                    wait_for(lambda: sorted(asked_by_address(second)) == [3, 19], timeout=10),
+                    "the row reached by the arrow key was not asked",
+                )
 
                 # Tab takes the focus to Refresh: a white ring runs round it
                 # on the blue, and only then.
                 with xpixels.XPixels(display.name) as pixels:
+
                     def ring_left_of_refresh():
                         row = pixels.pixels(window, REFRESH_RING_LEFT)[0]
-                        return sum(1 for i in range(0, len(row), 4) if row[i:i + 3] == b"\xff\xff\xff")
+                        return sum(1 for i in range(0, len(row), 4) if row[i : i + 3] == b"\xff\xff\xff")
+
                     self.assertEqual(ring_left_of_refresh(), 0)
                     display.key(window, "Tab")
                     self.assertTrue(wait_for(lambda: ring_left_of_refresh() >= 2, timeout=10), "no focus ring")
@@ -163,8 +170,11 @@ class Win32WindowLabTest(unittest.TestCase):
                 display.click(window, *CONFIG_BUTTON)
                 warning = display.find_window("Warning", timeout=30)
                 self.assertIsNotNone(warning, "no box saying the device has no web interface")
-                self.assertEqual(display.hold_key(warning, "Return", 2.0, settle=6.0), 0,
-                                 "repeats of Return pressed the button again")
+                self.assertEqual(
+                    display.hold_key(warning, "Return", 2.0, settle=6.0),
+                    0,
+                    "repeats of Return pressed the button again",
+                )
                 self.assertIsNone(program.poll(), "a repeated Return ended the window")
 
                 display.key(window, "Escape")
@@ -180,14 +190,15 @@ class Win32WindowLabTest(unittest.TestCase):
             lab.add_device("NAS-OFFICE", 1, 20, "--kind", "8", "--volumes", "public:backup")
             measured = {}
             for dpi in (96, 144, 192):
-                with wine_window(lab, display, dpi) as (program, window), \
-                        xpixels.XPixels(display.name) as pixels:
+                with wine_window(lab, display, dpi) as (program, window), xpixels.XPixels(display.name) as pixels:
                     size = pixels.size(window)
                     unit = (size[0] / TEMPLATE_SIZE[0], size[1] / TEMPLATE_SIZE[1])
                     dividers = header_dividers(pixels, window, unit)
                     display.key(window, "Tab")
-                    self.assertTrue(wait_for(lambda: ring_width_left_of_refresh(pixels, window, unit) > 0,
-                                             timeout=10), f"no focus ring at {dpi} dpi")
+                    self.assertTrue(
+                        wait_for(lambda: ring_width_left_of_refresh(pixels, window, unit) > 0, timeout=10),
+                        f"no focus ring at {dpi} dpi",
+                    )
                     time.sleep(0.3)
                     display.screenshot(ARTIFACTS / f"win32-window-{dpi}dpi.png", window)
                     measured[dpi] = (size, dividers, ring_width_left_of_refresh(pixels, window, unit))
@@ -215,8 +226,10 @@ class Win32WindowLabTest(unittest.TestCase):
             with wine_window(lab, display, language="ja") as (program, window):
                 display.screenshot(ARTIFACTS / "win32-window-ja.png", window)
                 display.click(window, *FIRST_ROW)
-                self.assertTrue(wait_for(lambda: sorted(asked_by_address(device)) == [3, 19], timeout=10),
-                                "a click on the row did not ask the device")
+                self.assertTrue(
+                    wait_for(lambda: sorted(asked_by_address(device)) == [3, 19], timeout=10),
+                    "a click on the row did not ask the device",
+                )
                 time.sleep(0.5)
                 display.screenshot(ARTIFACTS / "win32-window-ja-selected.png", window)
                 display.key(window, "Escape")
@@ -226,8 +239,9 @@ class Win32WindowLabTest(unittest.TestCase):
         with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:
             password_file = lab.workdir / "password"
             password_file.write_text("pw\n")
-            moving = lab.add_device("NAS-MOVE", 1, 20, "--volumes", "public",
-                                    "--admin-password-file", str(password_file))
+            moving = lab.add_device(
+                "NAS-MOVE", 1, 20, "--volumes", "public", "--admin-password-file", str(password_file)
+            )
             with wine_window(lab, display) as (program, window):
                 # A new last part for the device's address, then Apply.
                 display.click(window, *FIRST_ROW)
@@ -247,11 +261,15 @@ class Win32WindowLabTest(unittest.TestCase):
 
                 # The rebuilt table shows the device under its new address: a
                 # click on its row now asks the device at 10.77.1.40.
-                self.assertTrue(wait_for(lambda: 1 in asked_by_address(moving, "10.77.1.20"), timeout=10), "no address order")
+                self.assertTrue(
+                    wait_for(lambda: 1 in asked_by_address(moving, "10.77.1.20"), timeout=10), "no address order"
+                )
                 time.sleep(2.0)
                 display.click(window, *FIRST_ROW)
-                self.assertTrue(wait_for(lambda: 3 in asked_by_address(moving, "10.77.1.40"), timeout=10),
-                                "the first row is not the device at its new address")
+                self.assertTrue(
+                    wait_for(lambda: 3 in asked_by_address(moving, "10.77.1.40"), timeout=10),
+                    "the first row is not the device at its new address",
+                )
                 time.sleep(0.5)
                 display.screenshot(ARTIFACTS / "win32-main-window-new-address.png", window)
 

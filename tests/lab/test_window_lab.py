@@ -15,7 +15,7 @@ import lab as lablib  # noqa: E402
 import window_session  # noqa: E402
 import xdisplay  # noqa: E402
 import xpixels  # noqa: E402
-from window_session import TITLE, wait_for  # noqa: E402
+from window_session import wait_for  # noqa: E402
 
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build")).resolve()
 ARTIFACTS = BUILD_DIR / "lab-artifacts"
@@ -45,8 +45,9 @@ def dhcp_orders(device, address):
 
 
 def add_demo_devices(lab):
-    lab.add_device("NAS-OFFICE", 1, 20, "--kind", "8", "--volumes", "public:backup:Fotos Übersicht",
-                   "--http-port", "80")
+    lab.add_device(
+        "NAS-OFFICE", 1, 20, "--kind", "8", "--volumes", "public:backup:Fotos Übersicht", "--http-port", "80"
+    )
     lab.add_device("NAS-ARCHIVE", 1, 21, "--kind", "7", "--dhcp", "1", "--volumes", "archive")
     lab.add_device("NAS-LAB", 2, 30, "--kind", "2", "--volumes", "scratch", "--ssl", "1")
 
@@ -57,8 +58,9 @@ class WindowLabTest(unittest.TestCase):
             add_demo_devices(lab)
             with window_session.running_window(lab, display, PROGRAM, searched=False) as (program, window):
                 # On screen at once, searching, its table still empty.
-                self.assertTrue(window_session.wait_for_progress_line(display, window, "shown"),
-                                "the window is not searching")
+                self.assertTrue(
+                    window_session.wait_for_progress_line(display, window, "shown"), "the window is not searching"
+                )
                 display.screenshot(ARTIFACTS / "main-window-searching.png", window)
                 with xpixels.XPixels(display.name) as pixels:
                     self.assertTrue(pixels.is_flat(window, window_session.FIRST_DEVICE_ROW))
@@ -68,8 +70,11 @@ class WindowLabTest(unittest.TestCase):
                 display.screenshot(ARTIFACTS / "main-window.png", window)
                 # With an empty letter table nothing has needed the mounts, the
                 # keyring or the share check: their libraries stay unloaded.
-                mapped = {line.split()[-1] for line in Path(f"/proc/{program.pid}/maps").read_text().splitlines()
-                          if "/" in line}
+                mapped = {
+                    line.split()[-1]
+                    for line in Path(f"/proc/{program.pid}/maps").read_text().splitlines()
+                    if "/" in line
+                }
                 unwanted = ("libgio-2.0.so", "libsecret-1.so", "libsmbclient.so")
                 self.assertEqual(sorted(p for p in mapped if Path(p).name.startswith(unwanted)), [])
 
@@ -80,8 +85,12 @@ class WindowLabTest(unittest.TestCase):
                 while time.monotonic() < deadline and sorted(asked) != [3, 19]:
                     time.sleep(0.1)
                     # Every device hears the group; count what names a device.
-                    asked = [d[21] for device in lab.devices for d in device.received()
-                             if d[:1] == b"\x03" and d[17:21] == bytes(map(int, device.address.split(".")))]
+                    asked = [
+                        d[21]
+                        for device in lab.devices
+                        for d in device.received()
+                        if d[:1] == b"\x03" and d[17:21] == bytes(map(int, device.address.split(".")))
+                    ]
                 self.assertEqual(sorted(asked), [3, 19], "a click asks the device for its volumes and ssl")
                 # What the device heard from the window, in order: the
                 # discovery's two requests, then the two questions.
@@ -97,7 +106,6 @@ class WindowLabTest(unittest.TestCase):
         self.assertGreater((ARTIFACTS / "main-window-selected.png").stat().st_size, 1000)
         self.assertGreater((ARTIFACTS / "main-window-searching.png").stat().st_size, 1000)
 
-
     def test_the_window_in_german_and_in_japanese_finds_and_asks_the_device(self):
         """The real window in another language: found by its title (the
         product's name in every language), the device listed and asked when
@@ -107,8 +115,10 @@ class WindowLabTest(unittest.TestCase):
             for language in ("de", "ja"):
                 with window_session.running_window(lab, display, PROGRAM, language=language) as (program, window):
                     display.click(window, 60, DEVICE_ROW_Y[0])
-                    self.assertTrue(wait_for(lambda: 3 in asked_by_address(device, "10.77.1.20"), timeout=5),
-                                    f"a click did not ask the device ({language})")
+                    self.assertTrue(
+                        wait_for(lambda: 3 in asked_by_address(device, "10.77.1.20"), timeout=5),
+                        f"a click did not ask the device ({language})",
+                    )
                     time.sleep(0.5)
                     display.screenshot(ARTIFACTS / f"main-window-{language}.png", window)
                     display.key(window, "Escape")
@@ -130,20 +140,21 @@ class WindowLabTest(unittest.TestCase):
                 # (a loaded machine's lateness either side to spare).
                 display.key(window, "Escape")
                 self.assertEqual(program.wait(timeout=10), 0)
-                self.assertGreater(time.monotonic() - asked_at, 1.5,
-                                   "a key reached the window in the middle of a question")
+                self.assertGreater(
+                    time.monotonic() - asked_at, 1.5, "a key reached the window in the middle of a question"
+                )
         self.assertGreater((ARTIFACTS / "main-window-waiting.png").stat().st_size, 1000)
 
     def test_apply_gives_one_device_a_new_address_after_the_login_and_another_dhcp(self):
         with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:
             password_file = lab.workdir / "password"
             password_file.write_text("pw\n")
-            moving = lab.add_device("NAS-MOVE", 1, 20, "--volumes", "public",
-                                    "--admin-password-file", str(password_file))
+            moving = lab.add_device(
+                "NAS-MOVE", 1, 20, "--volumes", "public", "--admin-password-file", str(password_file)
+            )
             # Answers a little later, so that it is always the second row.
             leasing = lab.add_device("NAS-LEASE", 1, 21, "--dhcp-address", "10.77.1.99", "--delay-ms", "150")
             with window_session.running_window(lab, display, PROGRAM) as (program, window):
-
                 # A new last part for the first device's address, then Apply.
                 display.click(window, 60, DEVICE_ROW_Y[0])
                 self.assertTrue(wait_for(lambda: sorted(asked_by_address(moving, "10.77.1.20")) == [3, 19]))
@@ -165,8 +176,10 @@ class WindowLabTest(unittest.TestCase):
                 self.assertTrue(wait_for(lambda: 1 in asked_by_address(moving, "10.77.1.20")), "no address order")
                 time.sleep(2.0)
                 display.click(window, 60, DEVICE_ROW_Y[0])
-                self.assertTrue(wait_for(lambda: 3 in asked_by_address(moving, "10.77.1.40")),
-                                "the first row is not the device at its new address")
+                self.assertTrue(
+                    wait_for(lambda: 3 in asked_by_address(moving, "10.77.1.40")),
+                    "the first row is not the device at its new address",
+                )
                 time.sleep(0.5)
                 display.screenshot(ARTIFACTS / "main-window-new-address.png", window)
 
@@ -174,8 +187,10 @@ class WindowLabTest(unittest.TestCase):
                 # row clicked last: choose "Enable", Apply, confirm. The order
                 # goes to the row highlighted.
                 display.key(window, "Down")
-                self.assertTrue(wait_for(lambda: 19 in asked_by_address(leasing, "10.77.1.21")),
-                                "the row reached by the arrow key was not asked")
+                self.assertTrue(
+                    wait_for(lambda: 19 in asked_by_address(leasing, "10.77.1.21")),
+                    "the row reached by the arrow key was not asked",
+                )
                 time.sleep(0.3)
                 display.click(window, *DHCP_CHOICE)
                 time.sleep(0.3)
@@ -184,9 +199,12 @@ class WindowLabTest(unittest.TestCase):
                 time.sleep(0.3)
                 display.click(window, *APPLY_BUTTON)
                 confirm = display.find_window("Confirm")
-                self.assertIsNotNone(confirm, "no \"DHCP client enabled.\" box")
-                self.assertEqual((dhcp_orders(leasing, "10.77.1.21"), dhcp_orders(moving, "10.77.1.40")), (1, 0),
-                                 "the DHCP order went to another device than the one highlighted")
+                self.assertIsNotNone(confirm, 'no "DHCP client enabled." box')
+                self.assertEqual(
+                    (dhcp_orders(leasing, "10.77.1.21"), dhcp_orders(moving, "10.77.1.40")),
+                    (1, 0),
+                    "the DHCP order went to another device than the one highlighted",
+                )
                 display.key(confirm, "Return")
                 time.sleep(2.0)
 
@@ -204,8 +222,9 @@ class WindowLabTest(unittest.TestCase):
 
 def main():
     needed = ("Xvfb", "xdotool", "import", "xdpyinfo")
-    missing = [tool for tool in needed if subprocess.run(["sh", "-c", f"command -v {tool}"],
-                                                         capture_output=True).returncode]
+    missing = [
+        tool for tool in needed if subprocess.run(["sh", "-c", f"command -v {tool}"], capture_output=True).returncode
+    ]
     if not lablib.is_root() or missing:
         print(f"window lab test skipped: it needs root and {', '.join(needed)} (missing: {missing})")
         return SKIP_CODE

@@ -31,7 +31,7 @@ def scaled(rect, scale):
 
 
 def progress_line(pixels, window, scale=(1.0, 1.0)):
-    """"shown" or "hidden" as the window is painted now; None while it is
+    """ "shown" or "hidden" as the window is painted now; None while it is
     not painted (its About button not drawn yet) or cannot be read."""
     if pixels.is_flat(window, scaled(ABOUT_BUTTON, scale)) is not False:
         return None
@@ -50,8 +50,9 @@ def wait_until_searched(display, window, timeout=30):
     screen at once with its progress line, which goes when the table fills.
     Needs a device that answers: after silence the line stays, saying that
     a firewall may block the answers."""
-    return (wait_for_progress_line(display, window, "shown", timeout)
-            and wait_for_progress_line(display, window, "hidden", timeout))
+    return wait_for_progress_line(display, window, "shown", timeout) and wait_for_progress_line(
+        display, window, "hidden", timeout
+    )
 
 
 @contextmanager
@@ -66,8 +67,9 @@ def running_window(lab, display, program_path, searched=True, language=None):
     if language:
         env.update(LANGUAGE=language, LC_ALL=f"{language}.UTF-8")
     with open(lab.workdir / "lumora.stderr", "w") as log:
-        program = subprocess.Popen(lab.host_exec(str(program_path)), env=env,
-                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
+        program = subprocess.Popen(
+            lab.host_exec(str(program_path)), env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log
+        )
     try:
         window = display.find_window(TITLE)
         if window is None:

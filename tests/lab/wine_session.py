@@ -73,8 +73,14 @@ def wine_session(lab, base_env, dpi=None):
     prefix = Path(tempfile.mkdtemp(prefix="wine-lumora-", dir=root))
     home = lab.workdir / "home"
     home.mkdir(exist_ok=True)
-    env = dict(base_env, HOME=str(home), WINEPREFIX=str(prefix), WINEARCH="win64", WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+    env = dict(
+        base_env,
+        HOME=str(home),
+        WINEPREFIX=str(prefix),
+        WINEARCH="win64",
+        WINEDEBUG="-all",
+        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
+    )
     if dpi is not None:
         env["LUMORA_WINE_DPI"] = str(dpi)
     try:

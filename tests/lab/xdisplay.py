@@ -45,9 +45,13 @@ class XDisplay:
         it does."""
         read, write = os.pipe()
         try:
-            self.process = subprocess.Popen(self._server_command(number, write), pass_fds=(write,),
-                                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                            stderr=subprocess.DEVNULL)
+            self.process = subprocess.Popen(
+                self._server_command(number, write),
+                pass_fds=(write,),
+                stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL,
+            )
         finally:
             os.close(write)
         with os.fdopen(read, "rb") as said:
@@ -104,32 +108,47 @@ class XDisplay:
     def find_window(self, title, timeout=20):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-                                   env=self.env(), capture_output=True, text=True).stdout.split()
+            found = subprocess.run(
+                ["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                env=self.env(),
+                capture_output=True,
+                text=True,
+            ).stdout.split()
             if found:
                 return found[0]
             time.sleep(0.2)
         return None
 
     def click(self, window, x, y):
-        subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"],
-                       env=self.env(), check=True, timeout=10)
+        subprocess.run(
+            ["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"],
+            env=self.env(),
+            check=True,
+            timeout=10,
+        )
 
     def double_click(self, window, x, y):
-        subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "--repeat", "2", "1"],
-                       env=self.env(), check=True, timeout=10)
+        subprocess.run(
+            ["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "--repeat", "2", "1"],
+            env=self.env(),
+            check=True,
+            timeout=10,
+        )
 
     def type_text(self, window, text):
         """Types `text` into whatever has the keyboard focus in `window`."""
-        subprocess.run(["xdotool", "windowfocus", "--sync", window, "type", "--delay", "30", text],
-                       env=self.env(), check=True, timeout=20)
+        subprocess.run(
+            ["xdotool", "windowfocus", "--sync", window, "type", "--delay", "30", text],
+            env=self.env(),
+            check=True,
+            timeout=20,
+        )
 
     def key(self, window, key):
         """Presses `key` in `window`. Sent through the input extension to the
         focused window: a key that closes the window would leave a synthetic
         release event addressed to a window that is gone."""
-        subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", key],
-                       env=self.env(), check=True, timeout=10)
+        subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", key], env=self.env(), check=True, timeout=10)
 
     def hold_key(self, window, key, seconds, settle):
         """Holds `key` down in `window` for `seconds`, as a person would: the
@@ -138,8 +157,14 @@ class XDisplay:
         mapped from the press until `settle` seconds after the release: each
         a box that a repeat opened."""
         env = self.env()
-        watcher = subprocess.Popen(["xev", "-root", "-event", "substructure"], env=env, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        watcher = subprocess.Popen(
+            ["xev", "-root", "-event", "substructure"],
+            env=env,
+            stdin=subprocess.DEVNULL,
+            stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL,
+            text=True,
+        )
         try:
             time.sleep(0.5)  # watching well before the first repeat, 660 ms after the press
             subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, check=True, timeout=10)

@@ -12,21 +12,48 @@ _Z_PIXMAP = 2
 
 class _XImage(ctypes.Structure):
     # The leading fields of Xlib's XImage, which are all that is read.
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
-                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+    _fields_ = [
+        ("width", ctypes.c_int),
+        ("height", ctypes.c_int),
+        ("xoffset", ctypes.c_int),
+        ("format", ctypes.c_int),
+        ("data", ctypes.c_void_p),
+        ("byte_order", ctypes.c_int),
+        ("bitmap_unit", ctypes.c_int),
+        ("bitmap_bit_order", ctypes.c_int),
+        ("bitmap_pad", ctypes.c_int),
+        ("depth", ctypes.c_int),
+        ("bytes_per_line", ctypes.c_int),
+        ("bits_per_pixel", ctypes.c_int),
+    ]
 
 
 class _XWindowAttributes(ctypes.Structure):
-    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
-                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
-                ("root", ctypes.c_ulong), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
-                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
-                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
-                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
-                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
-                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+    _fields_ = [
+        ("x", ctypes.c_int),
+        ("y", ctypes.c_int),
+        ("width", ctypes.c_int),
+        ("height", ctypes.c_int),
+        ("border_width", ctypes.c_int),
+        ("depth", ctypes.c_int),
+        ("visual", ctypes.c_void_p),
+        ("root", ctypes.c_ulong),
+        ("class_", ctypes.c_int),
+        ("bit_gravity", ctypes.c_int),
+        ("win_gravity", ctypes.c_int),
+        ("backing_store", ctypes.c_int),
+        ("backing_planes", ctypes.c_ulong),
+        ("backing_pixel", ctypes.c_ulong),
+        ("save_under", ctypes.c_int),
+        ("colormap", ctypes.c_ulong),
+        ("map_installed", ctypes.c_int),
+        ("map_state", ctypes.c_int),
+        ("all_event_masks", ctypes.c_long),
+        ("your_event_mask", ctypes.c_long),
+        ("do_not_propagate_mask", ctypes.c_long),
+        ("override_redirect", ctypes.c_int),
+        ("screen", ctypes.c_void_p),
+    ]
 
 
 _IS_VIEWABLE = 2
@@ -43,14 +70,27 @@ def _xlib():
     library.XCloseDisplay.argtypes = [ctypes.c_void_p]
     library.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     library.XGetImage.restype = ctypes.POINTER(_XImage)
-    library.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    library.XGetImage.argtypes = [
+        ctypes.c_void_p,
+        ctypes.c_ulong,
+        ctypes.c_int,
+        ctypes.c_int,
+        ctypes.c_uint,
+        ctypes.c_uint,
+        ctypes.c_ulong,
+        ctypes.c_int,
+    ]
     library.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
     library.XDefaultRootWindow.restype = ctypes.c_ulong
     library.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    library.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-                                   ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
-                                   ctypes.POINTER(ctypes.c_uint)]
+    library.XQueryTree.argtypes = [
+        ctypes.c_void_p,
+        ctypes.c_ulong,
+        ctypes.POINTER(ctypes.c_ulong),
+        ctypes.POINTER(ctypes.c_ulong),
+        ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+        ctypes.POINTER(ctypes.c_uint),
+    ]
     library.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(_XWindowAttributes)]
     library.XFree.argtypes = [ctypes.c_void_p]
     library.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
@@ -85,8 +125,14 @@ class XPixels:
         so large (a toolkit's small helper windows are left out)."""
         root, parent = ctypes.c_ulong(), ctypes.c_ulong()
         children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
-        if not self._x.XQueryTree(self._display, self._x.XDefaultRootWindow(self._display), ctypes.byref(root),
-                                  ctypes.byref(parent), ctypes.byref(children), ctypes.byref(count)):
+        if not self._x.XQueryTree(
+            self._display,
+            self._x.XDefaultRootWindow(self._display),
+            ctypes.byref(root),
+            ctypes.byref(parent),
+            ctypes.byref(children),
+            ctypes.byref(count),
+        ):
             return []
         try:
             windows = [children[i] for i in range(count.value)]
@@ -96,9 +142,12 @@ class XPixels:
         found = []
         for window in windows:
             attributes = _XWindowAttributes()
-            if (self._x.XGetWindowAttributes(self._display, window, ctypes.byref(attributes))
-                    and attributes.map_state == _IS_VIEWABLE and attributes.width >= min_width
-                    and attributes.height >= min_height):
+            if (
+                self._x.XGetWindowAttributes(self._display, window, ctypes.byref(attributes))
+                and attributes.map_state == _IS_VIEWABLE
+                and attributes.width >= min_width
+                and attributes.height >= min_height
+            ):
                 found.append(window)
         return found
 
@@ -115,8 +164,10 @@ class XPixels:
             contents = image.contents
             size = contents.bits_per_pixel // 8
             data = ctypes.string_at(contents.data, contents.bytes_per_line * contents.height)
-            return [data[row * contents.bytes_per_line:row * contents.bytes_per_line + width * size]
-                    for row in range(contents.height)]
+            return [
+                data[row * contents.bytes_per_line : row * contents.bytes_per_line + width * size]
+                for row in range(contents.height)
+            ]
         finally:
             self._x.XDestroyImage(image)
 
@@ -133,5 +184,5 @@ class XPixels:
         rows = self.pixels(window, rect)
         if rows is None:
             return None
-        first = rows[0][:len(rows[0]) // max(1, rect[2])]
+        first = rows[0][: len(rows[0]) // max(1, rect[2])]
         return all(row == first * rect[2] for row in rows)

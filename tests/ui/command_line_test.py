@@ -12,11 +12,11 @@ PROGRAM = sys.argv[1]
 
 
 def run(*args):
-    environment = {k: v for k, v in os.environ.items()
-                   if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
     prefix = ["unshare", "--net"] if os.geteuid() == 0 and shutil.which("unshare") else []
-    result = subprocess.run(prefix + [PROGRAM, *args], capture_output=True, text=True, timeout=20,
-                            env=environment, stdin=subprocess.DEVNULL)
+    result = subprocess.run(
+        prefix + [PROGRAM, *args], capture_output=True, text=True, timeout=20, env=environment, stdin=subprocess.DEVNULL
+    )
     return result.returncode, result.stdout, result.stderr
 
 

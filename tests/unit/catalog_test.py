@@ -33,8 +33,9 @@ class CatalogTest(unittest.TestCase):
         for language in languages():
             with self.subTest(language=language):
                 po = PO_DIR / f"{language}.po"
-                checked = subprocess.run(["msgfmt", "--check", "-o", "/dev/null", str(po)], capture_output=True,
-                                         text=True)
+                checked = subprocess.run(
+                    ["msgfmt", "--check", "-o", "/dev/null", str(po)], capture_output=True, text=True
+                )
                 self.assertEqual(checked.returncode, 0, checked.stderr)
                 entries = [e for e in po_files.read_po(po) if e["msgid"]]
                 self.assertEqual([e["msgid"] for e in entries if "fuzzy" in e["flags"]], [], "fuzzy")

@@ -38,8 +38,14 @@ class CompanionLanguageTest(unittest.TestCase):
         self.assertNotIn("List the device's volumes", help_text.stdout)
         wrong = run("frobnicate", language="fr")
         self.assertEqual(wrong.returncode, 2)
-        self.assertEqual(wrong.stderr, "lumora-cli: " + FRENCH["unknown command: {1}"].replace("{1}", "frobnicate")
-                         + "\n" + FRENCH["Try 'lumora-cli --help'."] + "\n")
+        self.assertEqual(
+            wrong.stderr,
+            "lumora-cli: "
+            + FRENCH["unknown command: {1}"].replace("{1}", "frobnicate")
+            + "\n"
+            + FRENCH["Try 'lumora-cli --help'."]
+            + "\n",
+        )
 
     def test_the_c_locale_speaks_english_as_written(self):
         wrong = run("frobnicate", language="C")

@@ -50,8 +50,10 @@ def expected(found):
 
 def bash_offers(script, typed):
     words = " ".join(["lumora-cli", *typed, "''"])
-    program = (f"source {script}; COMP_WORDS=({words}); COMP_CWORD={len(typed) + 1}; _lumora_cli; "
-               'printf "%s\\n" "${COMPREPLY[@]}"')
+    program = (
+        f"source {script}; COMP_WORDS=({words}); COMP_CWORD={len(typed) + 1}; _lumora_cli; "
+        'printf "%s\\n" "${COMPREPLY[@]}"'
+    )
     out = subprocess.run(["bash", "-c", program], capture_output=True, text=True, check=True).stdout
     return sorted(w for w in out.splitlines() if w)
 

@@ -102,8 +102,17 @@ def link_graph(source, cmake, generator, toolchain):
     with tempfile.TemporaryDirectory(prefix="lumora-layers-") as build:
         dot = pathlib.Path(build) / "graph" / "targets.dot"
         dot.parent.mkdir()
-        command = [cmake, "-S", str(source), "-B", build, "-G", generator, f"--graphviz={dot}",
-                   "-DLUMORA_BUILD_BENCHMARKS=OFF"]
+        command = [
+            cmake,
+            "-S",
+            str(source),
+            "-B",
+            build,
+            "-G",
+            generator,
+            f"--graphviz={dot}",
+            "-DLUMORA_BUILD_BENCHMARKS=OFF",
+        ]
         if toolchain:
             command.append(f"-DCMAKE_TOOLCHAIN_FILE={toolchain}")
         subprocess.run(command, check=True, stdout=subprocess.DEVNULL)

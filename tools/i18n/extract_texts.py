@@ -112,10 +112,12 @@ def desktop_texts(top):
     for name in DESKTOP_FILES:
         with tempfile.TemporaryDirectory() as scratch:
             pot = Path(scratch) / "texts.pot"
-            language = ["-L", "Desktop", "-k", "-kGenericName", "-kComment", "-kKeywords"] if name.endswith(
-                ".desktop") else []
-            subprocess.run(["xgettext", *language, "--omit-header", "--no-location", "-o", str(pot), str(top / name)],
-                           check=True)
+            language = (
+                ["-L", "Desktop", "-k", "-kGenericName", "-kComment", "-kKeywords"] if name.endswith(".desktop") else []
+            )
+            subprocess.run(
+                ["xgettext", *language, "--omit-header", "--no-location", "-o", str(pot), str(top / name)], check=True
+            )
             entries = read_po(pot) if pot.exists() else []
         for entry in entries:
             found.setdefault(entry["msgid"], []).append(name)
@@ -140,8 +142,15 @@ def catalog_template(top):
     for more in (source_texts(top), desktop_texts(top)):
         for english, places in more.items():
             texts.setdefault(english, []).extend(places)
-    out = ['msgid ""', 'msgstr ""', '"Project-Id-Version: varnel-lumora\\n"', '"MIME-Version: 1.0\\n"',
-           '"Content-Type: text/plain; charset=UTF-8\\n"', '"Content-Transfer-Encoding: 8bit\\n"', ""]
+    out = [
+        'msgid ""',
+        'msgstr ""',
+        '"Project-Id-Version: varnel-lumora\\n"',
+        '"MIME-Version: 1.0\\n"',
+        '"Content-Type: text/plain; charset=UTF-8\\n"',
+        '"Content-Transfer-Encoding: 8bit\\n"',
+        "",
+    ]
     for english in sorted(t for t in texts if t and t not in UNTRANSLATED):
         out.append("#: " + " ".join(sorted(set(texts[english]))))
         out.append("msgid " + po_string(english))
@@ -156,8 +165,10 @@ def main(arguments):
     top, pot = Path(arguments[0]), Path(arguments[1])
     made = catalog_template(top)
     if "--check" in arguments[2:]:
+
         def texts(template):
             return [line for line in template.splitlines() if not line.startswith("#:")]
+
         if not pot.exists() or texts(pot.read_text(encoding="utf-8")) != texts(made):
             print(f"{pot} is not what the sources mark: run tools/i18n/extract_texts.py . {pot}", file=sys.stderr)
             return 1

@@ -20,11 +20,11 @@ def _unquote(literal):
                 continue
             if nxt in "uU":
                 width = 4 if nxt == "u" else 8
-                out.append(chr(int(literal[i + 2:i + 2 + width], 16)))
+                out.append(chr(int(literal[i + 2 : i + 2 + width], 16)))
                 i += 2 + width
                 continue
             if nxt in "01234567":
-                digits = re.match(r"[0-7]{1,3}", literal[i + 1:]).group(0)
+                digits = re.match(r"[0-7]{1,3}", literal[i + 1 :]).group(0)
                 out.append(chr(int(digits, 8)))
                 i += 1 + len(digits)
                 continue
@@ -65,8 +65,9 @@ def read_po(path):
 
 def translations(path):
     """{english: translated} of a .po file: its finished entries only."""
-    return {e["msgid"]: e["msgstr"] for e in read_po(path)
-            if e["msgid"] and e.get("msgstr") and "fuzzy" not in e["flags"]}
+    return {
+        e["msgid"]: e["msgstr"] for e in read_po(path) if e["msgid"] and e.get("msgstr") and "fuzzy" not in e["flags"]
+    }
 
 
 def places(text):

@@ -40,9 +40,16 @@ def main(output, po_files):
             lines.append('    {"", ""},')
         lines += ["};", f"const Catalog {name}{{{literal(language)}, {table}, {len(entries)}}};", ""]
         names.append(f"&{name}")
-    lines += ["} // namespace", "", "const std::vector<const Catalog*>& BuiltInCatalogs()", "{",
-              f"    static const std::vector<const Catalog*> catalogs{{{', '.join(names)}}};", "    return catalogs;",
-              "}", ""]
+    lines += [
+        "} // namespace",
+        "",
+        "const std::vector<const Catalog*>& BuiltInCatalogs()",
+        "{",
+        f"    static const std::vector<const Catalog*> catalogs{{{', '.join(names)}}};",
+        "    return catalogs;",
+        "}",
+        "",
+    ]
     Path(output).write_text("\n".join(lines), encoding="utf-8")
 
 

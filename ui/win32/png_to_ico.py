@@ -17,8 +17,8 @@ def read_png(path):
         raise SystemExit("not a PNG: " + path)
     pos, idat, header = 8, b"", None
     while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
+        length, kind = struct.unpack(">I4s", data[pos : pos + 8])
+        body = data[pos + 8 : pos + 8 + length]
         if kind == b"IHDR":
             header = struct.unpack(">IIBBBBB", body)
         elif kind == b"IDAT":
@@ -33,7 +33,7 @@ def read_png(path):
     rows, previous = [], bytearray(stride)
     for y in range(height):
         kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        line = bytearray(raw[y * (stride + 1) + 1 : (y + 1) * (stride + 1)])
         for i in range(stride):
             a = line[i - step] if i >= step else 0
             b = previous[i]
@@ -58,7 +58,7 @@ def dib_bytes(width, height, rows):
     pixels = bytearray()
     for row in reversed(rows):  # a DIB runs bottom-up
         for x in range(width):
-            r, g, b, a = row[4 * x:4 * x + 4]
+            r, g, b, a = row[4 * x : 4 * x + 4]
             pixels += bytes((b, g, r, a))
     mask_stride = ((width + 31) // 32) * 4
     mask = bytearray()
