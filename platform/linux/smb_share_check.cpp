@@ -3,6 +3,8 @@
 
 #include "platform/linux/smb_share_check.h"
 
+#include <arpa/inet.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,8 +16,19 @@
 
 namespace {
 
-DriveResult FailureFor(int error)
+bool IsDottedAddress(const std::string& host)
 {
+    in_addr address{};
+    return inet_pton(AF_INET, host.c_str(), &address) == 1;
+}
+
+// The SMB client says a name it could find by no means of its own is an
+// invalid argument.
+DriveResult FailureFor(int error, const std::string& host)
+{
+    if (error == EINVAL && !IsDottedAddress(host)) {
+        return DriveFailure(TranslateFilled("The name {1} is not known on this network.", {host}).c_str());
+    }
     switch (error) {
     case 0: return DriveFailure(CatalogText("The SMB client could not be started."));
     case EACCES:
@@ -27,11 +40,7 @@ DriveResult FailureFor(int error)
     case ENETUNREACH:
     case ECONNREFUSED:
     case ETIMEDOUT: return DriveFailure(CatalogText("The device cannot be reached for file sharing."));
-    default: {
-        char reason[kDriveReasonSize];
-        std::snprintf(reason, sizeof reason, "The share cannot be used: %s.", std::strerror(error));
-        return DriveFailure(reason);
-    }
+    default: return DriveFailure(TranslateFilled("The share cannot be used: {1}.", {std::strerror(error)}).c_str());
     }
 }
 
@@ -57,7 +66,7 @@ public:
         const LumoraSmbCheckRequest asked{uri.c_str(), request.domain.c_str(), request.user.c_str(),
                                           request.password.c_str()};
         int error = 0;
-        return check(&asked, &error) ? DriveSuccess() : FailureFor(error);
+        return check(&asked, &error) ? DriveSuccess() : FailureFor(error, request.path.host);
     }
 
 private:

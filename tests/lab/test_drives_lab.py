@@ -208,15 +208,16 @@ class FirstSession(unittest.TestCase):
         self.assertEqual(status, 0, err)
         self.assertEqual(listing()["V:"], share("private"))
 
-    def test_refused_and_missing_shares_fail_fast(self):
-        for letter, name, reason in (
-            ("W", "closed", "may not use this share"),
-            ("W", "nothere", "no share of that name"),
+    def test_refused_and_missing_shares_and_an_unknown_name_fail_fast(self):
+        for letter, path, reason in (
+            ("W", share("closed"), "may not use this share"),
+            ("W", share("nothere"), "no share of that name"),
+            ("W", "\\\\nas-nowhere\\public", "The name nas-nowhere is not known on this network."),
         ):
-            status, _, err, seconds = drives("connect", letter, share(name))
+            status, _, err, seconds = drives("connect", letter, path)
             self.assertEqual(status, 1)
             self.assertIn(reason, err)
-            self.assertLess(seconds, FAST_SECONDS, name)
+            self.assertLess(seconds, FAST_SECONDS, path)
         self.assertNotIn("W:", listing())
         self.assertFalse((links() / "W").exists())
 
