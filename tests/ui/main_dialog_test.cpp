@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QHeaderView>
 #include <QLabel>
@@ -498,6 +499,34 @@ private slots:
         SendKey(window->deviceTable, Qt::Key_Escape, Press::First);
         QVERIFY(!window->isVisible());
         QCOMPARE(window->result(), int(QDialog::Rejected));
+    }
+
+    // A question that could cost a device its address: Return and Esc both
+    // answer No, only Yes chosen is Yes.
+    void aQuestionIsAnsweredNoUnlessYesIsChosen()
+    {
+        Start();
+        struct Case {
+            std::function<void(QMessageBox*)> answer;
+            int expected;
+        };
+        const Case cases[] = {
+            {[](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, 0},
+            {[](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, 0},
+            {[](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, 1},
+        };
+        for (const Case& c : cases) {
+            QString title;
+            QTimer::singleShot(0, this, [&c, &title] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box != nullptr);
+                title = box->windowTitle();
+                c.answer(box);
+            });
+            QCOMPARE(QtDialogServices(window.get()).AskYesNo("Give NAS-OFFICE this address anyway?", "Confirm"),
+                     c.expected);
+            QCOMPARE(title, QString("Confirm"));
+        }
     }
 
     void enterOnAFocusedButtonPressesIt()

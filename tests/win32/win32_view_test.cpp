@@ -1161,6 +1161,34 @@ std::vector<std::wstring> WindowState(HWND window, const std::vector<int>& asked
 // Through the dialog manager, as typed: Return and the keypad's Enter (an
 // extended key) in a field, a table or a list end nothing and change
 // nothing, a half-typed address kept; on a push button Enter presses it.
+// A question that could cost a device its address: No is the default, so
+// Return answers No; only Yes chosen is Yes.
+TEST_F(Win32ViewTest, AQuestionIsAnsweredNoUnlessYesIsChosen)
+{
+    Win32DialogServices boxes(GetModuleHandleW(nullptr));
+    boxes.SetOwner(window.Window());
+    struct Case {
+        std::function<void(HWND)> answer;
+        int expected;
+    };
+    const Case cases[] = {
+        {[](HWND box) { PostMessageW(box, WM_KEYDOWN, VK_RETURN, kFirstPress); }, 0},
+        {[](HWND box) { PostMessageW(GetDlgItem(box, IDYES), BM_CLICK, 0, 0); }, 1},
+    };
+    for (const Case& c : cases) {
+        bool noIsDefault = false;
+        const int answer = WithDialog(
+            window.Window(),
+            [&c, &noIsDefault](HWND box) {
+                noIsDefault = (GetWindowLongPtrW(GetDlgItem(box, IDNO), GWL_STYLE) & BS_DEFPUSHBUTTON) != 0;
+                c.answer(box);
+            },
+            [&] { return boxes.AskYesNo("Give NAS-OFFICE this address anyway?", "Confirm"); });
+        EXPECT_EQ(answer, c.expected);
+        EXPECT_TRUE(noIsDefault);
+    }
+}
+
 TEST_F(Win32ViewTest, EnterAwayFromAPushButtonDoesNothingOnOneItPressesIt)
 {
     AddArchiveDevice();
