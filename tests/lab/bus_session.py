@@ -173,6 +173,25 @@ class BusSession:
             process.wait(timeout=GRACE_SECONDS)
 
 
+def desktop_env(lab, display, **more):
+    """A user's variables for a session on `display`, made afresh in the
+    lab's folder: a home and a runtime folder of their own (mode 0700), the
+    lab's build, the X platform; `more` added."""
+    home = lab.workdir / "home"
+    home.mkdir(mode=0o700, exist_ok=True)
+    runtime = lab.workdir / "runtime"
+    runtime.mkdir(mode=0o700, exist_ok=True)
+    return {
+        "HOME": str(home),
+        "XDG_CONFIG_HOME": str(home / ".config"),
+        "XDG_RUNTIME_DIR": str(runtime),
+        "LUMORA_BUILD_DIR": str(lab.build_dir),
+        "DISPLAY": display.name,
+        "QT_QPA_PLATFORM": "xcb",
+        **more,
+    }
+
+
 def run(lab, *program, env=None, input=None, text=True, timeout=120, within=()):
     """As subprocess.run with its output captured: `program` in a session of
     its own (inside `within`, as BusSession has it), which has ended when

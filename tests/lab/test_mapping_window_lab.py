@@ -192,21 +192,13 @@ def outer():
             device = lab.add_device(
                 HOST, 1, 20, "--volumes", "public:private", "--domain", "", namespace=server.namespace
             )
-            home = lab.workdir / "home"
-            home.mkdir(mode=0o700)
-            runtime = lab.workdir / "runtime"
-            runtime.mkdir(mode=0o700)
-            env = {
-                "HOME": str(home),
-                "XDG_CONFIG_HOME": str(home / ".config"),
-                "XDG_RUNTIME_DIR": str(runtime),
-                "GIO_USE_VOLUME_MONITOR": "unix",
-                "LUMORA_BUILD_DIR": str(BUILD_DIR),
-                "DISPLAY": display.name,
-                "QT_QPA_PLATFORM": "xcb",
-                "LUMORA_DEVICE_LOG": str(device.log_path),
-                "LUMORA_SAMBA_LOGS": str(server.log_folder),
-            }
+            env = bus_session.desktop_env(
+                lab,
+                display,
+                GIO_USE_VOLUME_MONITOR="unix",
+                LUMORA_DEVICE_LOG=str(device.log_path),
+                LUMORA_SAMBA_LOGS=str(server.log_folder),
+            )
             result = bus_session.run(
                 lab, sys.executable, Path(__file__).resolve(), "--inner", env=env, timeout=SESSION_SECONDS
             )

@@ -192,18 +192,7 @@ def outer():
         password_file.write_text("right-one\n")
         for name, last_octet in (("NAS-READ", 20), ("NAS-BACKUP", 21)):
             lab.add_device(name, 1, last_octet, "--volumes", "public", "--admin-password-file", str(password_file))
-        home = lab.workdir / "home"
-        home.mkdir(mode=0o700)
-        runtime = lab.workdir / "runtime"
-        runtime.mkdir(mode=0o700)
-        env = {
-            "HOME": str(home),
-            "XDG_CONFIG_HOME": str(home / ".config"),
-            "XDG_RUNTIME_DIR": str(runtime),
-            "LUMORA_BUILD_DIR": str(BUILD_DIR),
-            "DISPLAY": display.name,
-            "QT_QPA_PLATFORM": "xcb",
-        }
+        env = bus_session.desktop_env(lab, display)
         # Orca's --replace ends every Orca of its user it can see, and Orca
         # starts beside no other: a pid namespace keeps both to this session.
         result = bus_session.run(

@@ -213,18 +213,7 @@ def outer():
         password_file = lab.workdir / "password"
         password_file.write_text("pw\n")
         lab.add_device("NAS-READ", 1, 20, "--volumes", "public", "--admin-password-file", str(password_file))
-        home = lab.workdir / "home"
-        home.mkdir(mode=0o700)
-        runtime = lab.workdir / "runtime"
-        runtime.mkdir(mode=0o700)
-        env = {
-            "HOME": str(home),
-            "XDG_CONFIG_HOME": str(home / ".config"),
-            "XDG_RUNTIME_DIR": str(runtime),
-            "LUMORA_BUILD_DIR": str(BUILD_DIR),
-            "DISPLAY": display.name,
-            "QT_QPA_PLATFORM": "xcb",
-        }
+        env = bus_session.desktop_env(lab, display)
         result = bus_session.run(
             lab, SYSTEM_PYTHON, Path(__file__).resolve(), "--inner", env=env, timeout=SESSION_SECONDS
         )

@@ -27,6 +27,7 @@
 #include "tests/unit/protocol_fixture.h"
 #include "tests/win32/client_drawing.h"
 #include "ui/main_dialog.h"
+#include "ui/win32/clipboard_text.h"
 #include "ui/win32/dialog_look.h"
 #include "ui/win32/dialog_memory.h"
 #include "ui/win32/focus_ring.h"
@@ -147,16 +148,7 @@ std::vector<std::wstring> LabelsBeforeTheirControls(HWND dialog, const DialogTem
 // What the clipboard holds as text; empty when it holds none.
 std::wstring ClipboardText()
 {
-    std::wstring text;
-    if (OpenClipboard(nullptr) == FALSE) return text;
-    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
+    return ReadClipboardText(nullptr);
 }
 
 void ClearClipboard()

@@ -8,26 +8,13 @@
 
 #include "app/pasted_address.h"
 #include "platform/win32/wide_text.h"
+#include "ui/win32/clipboard_text.h"
 #include "ui/win32/spoken_names.h"
 
 namespace {
 
 constexpr UINT_PTR kWholeAddressSubclass = 1;
 constexpr WPARAM kControlV = 0x16;
-
-std::wstring ClipboardText(HWND owner)
-{
-    std::wstring text;
-    if (OpenClipboard(owner) == FALSE) return text;
-    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
 
 void FillField(HWND part, uint32_t address)
 {
@@ -51,7 +38,7 @@ bool OnlyDigits(const std::wstring& text)
 // part as ever.
 bool TakePaste(HWND part)
 {
-    const std::wstring text = ClipboardText(part);
+    const std::wstring text = ReadClipboardText(part);
     uint32_t address = 0;
     if (ReadPastedAddress(Utf8Text(text), address)) {
         FillField(part, address);

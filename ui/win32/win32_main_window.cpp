@@ -14,6 +14,7 @@
 #include "ui/main_dialog.h"
 #include "ui/main_window_routes.h"
 #include "ui/win32/address_paste.h"
+#include "ui/win32/clipboard_text.h"
 #include "ui/win32/dialog_look.h"
 #include "ui/win32/dialog_memory.h"
 #include "ui/win32/dpi_scale.h"
@@ -549,21 +550,7 @@ void Win32MainWindow::ShowTableMenu(HWND table, POINT where, int row)
 
 void Win32MainWindow::CopyText(const std::string& text)
 {
-    const std::wstring wide = WideText(text);
-    if (OpenClipboard(window_) == FALSE) return;
-    EmptyClipboard();
-    const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
-    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    void* target = memory != nullptr ? GlobalLock(memory) : nullptr;
-    if (target != nullptr) {
-        std::memcpy(target, wide.c_str(), bytes);
-        GlobalUnlock(memory);
-        // The clipboard owns the memory it takes.
-        if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) GlobalFree(memory);
-    } else if (memory != nullptr) {
-        GlobalFree(memory);
-    }
-    CloseClipboard();
+    WriteClipboardText(window_, WideText(text));
 }
 
 // The tip of the cell under the mouse, in place of the list's own.
