@@ -291,6 +291,22 @@ TEST_F(LanSettingsTest, AStaticChangeSaysSoOnTheLineEmptiesTheFieldsAndKeepsTheD
     EXPECT_TRUE(lan->sent.empty());
 }
 
+// A device that gave no name is named by its address in what the login is for.
+TEST_F(LanSettingsTest, ALoginForADeviceWithoutANameNamesItsAddress)
+{
+    devices[0].profile.name = "";
+    devices[0].adminPassword = "s3cret";
+    RefreshDeviceTable(window);
+    const auto& rows = view.rows[kDeviceTable];
+    const auto nameless = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row[0].empty(); });
+    ASSERT_NE(nameless, rows.end());
+    Select(static_cast<int>(nameless - rows.begin()));
+    view.lists[kDhcpChoice].chosen = kEnable;
+    ApplyLanSettings(window);
+    ASSERT_EQ(dialogs.loginPurposes.size(), 1u);
+    EXPECT_EQ(dialogs.loginPurposes[0], "Administrator login for the device 192.168.0.32, user admin");
+}
+
 TEST_F(LanSettingsTest, RefusedDefaultsBringTheDialogInAdministratorMode)
 {
     devices[0].adminPassword = "s3cret";
