@@ -111,6 +111,7 @@ void ScriptedDevice::Handle(FakeLan& lan, const FakeLan::SentDatagram& datagram)
     if (!AddressedTo(request, profile)) return;
     const uint8_t subCode = request[21];
     if (request[0] == 3 && subCode == 4) {
+        if (!answersLogins) return;
         const std::string payload(request.begin() + 28, request.end());
         const std::string expected = adminUser + "\x55\xAA" + adminPassword;
         lan.Deliver(endpoint, QueryReply(profile.ipv4, payload == expected ? "1" : std::string(1, '\0'), requester),

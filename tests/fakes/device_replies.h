@@ -46,6 +46,7 @@ struct ScriptedDevice {
     std::string adminPassword;
     Ipv4 dhcpLease = {192, 168, 0, 77};
     bool answersOrders = true;
+    bool answersLogins = true;
     int64_t latencyMicroseconds = 3000;
     std::vector<Bytes> received;
 

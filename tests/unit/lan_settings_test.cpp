@@ -12,6 +12,7 @@
 #include "devices/device_table.h"
 #include "drives/drive_inventory.h"
 #include "lan/admin_credentials.h"
+#include "lan/admin_login.h"
 #include "lan/apply_lan_settings.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_network_drives.h"
@@ -289,6 +290,53 @@ TEST_F(LanSettingsTest, AStaticChangeSaysSoOnTheLineEmptiesTheFieldsAndKeepsTheD
     ApplyLanSettings(window);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Please input IP address!"});
     EXPECT_TRUE(lan->sent.empty());
+}
+
+// One try of the login, as the device ends it.
+TEST_F(LanSettingsTest, ALoginTryIsAcceptedRefusedOrUnansweredAsTheDeviceHasIt)
+{
+    const struct {
+        const char* devicePassword;
+        bool answers;
+        const char* typed;
+        LoginOutcome outcome;
+    } cases[] = {
+        {"", true, "", LoginOutcome::Accepted},
+        {"s3cret", true, "s3cret", LoginOutcome::Accepted},
+        {"s3cret", true, "", LoginOutcome::Refused},
+        {"", false, "", LoginOutcome::Unanswered},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.devicePassword) + (c.answers ? "" : " silent"));
+        devices[0].adminPassword = c.devicePassword;
+        devices[0].answersLogins = c.answers;
+        Select(0);
+        SelectionContext& context = window.Session().selectionContext;
+        CopyTextField(context.userName, "admin");
+        CopyTextField(context.password, c.typed);
+        EXPECT_EQ(TryAdminLogin(window.Session()), c.outcome);
+        EXPECT_EQ(Sent(kLoginOrder), 1);
+    }
+}
+
+// Silence at the login is told as a refusal is, once the user's own
+// password went unanswered too; a Cancel of the dialog tells nothing.
+TEST_F(LanSettingsTest, ALoginThatGoesUnansweredIsSaid)
+{
+    devices[0].answersLogins = false;
+    Select(0);
+    view.lists[kDhcpChoice].chosen = kEnable;
+    LoginAnswer answer{};
+    CopyTextField(answer.userName, "admin");
+    CopyTextField(answer.password, "s3cret");
+    dialogs.loginAnswers = {answer};
+    ApplyLanSettings(window);
+    EXPECT_EQ(dialogs.logins.size(), 1u);
+    EXPECT_EQ(Sent(kLoginOrder), 2);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Wrong administrator password input!"});
+    const bool ordered =
+        std::any_of(lan->sent.begin(), lan->sent.end(), [](const auto& datagram) { return datagram.bytes[0] == 5; });
+    EXPECT_FALSE(ordered) << "no order after a login that went unanswered";
 }
 
 // A device that gave no name is named by its address in what the login is for.
