@@ -64,9 +64,13 @@ def read_po(path):
 
 
 def translations(path):
-    """{english: translated} of a .po file: its finished entries only."""
+    """{english: translated} of a .po file: its finished entries only. The
+    program looks a text up by its English alone, so an entry with a
+    context is none of its own."""
     return {
-        e["msgid"]: e["msgstr"] for e in read_po(path) if e["msgid"] and e.get("msgstr") and "fuzzy" not in e["flags"]
+        e["msgid"]: e["msgstr"]
+        for e in read_po(path)
+        if e["msgid"] and e.get("msgstr") and "fuzzy" not in e["flags"] and "msgctxt" not in e
     }
 
 
