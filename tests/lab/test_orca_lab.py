@@ -91,12 +91,14 @@ STEPS = [
     # Configuration.
     Step("the focus is on Refresh again", keys=["Tab"], heard=["Configuration push button"]),
     # The address said on entering the field is the one it holds now: the
-    # typed part moves the focus on to the second, and back out.
+    # typed part moves the focus on to the second, and back out; once Orca
+    # has heard the focus leave the field, back in.
     Step(
-        "a changed address is heard as it now is",
-        keys=["Tab", "1", "9", "2"] + ["shift+Tab"] * 2 + ["Tab"],
-        heard=["IP address 192."],
+        "an address typed, and the field left",
+        keys=["Tab", "1", "9", "2"] + ["shift+Tab"] * 2,
+        heard=["Configuration push button"],
     ),
+    Step("a changed address is heard as it now is", keys=["Tab"], heard=["IP address 192."]),
 ]
 
 
