@@ -19,6 +19,15 @@ def available():
     return Path(SMBD).exists() and Path("/usr/bin/smbpasswd").exists()
 
 
+def missing_session_tools():
+    """What a share's test lacks of a login session and the server here."""
+    return [
+        tool
+        for tool in ("dbus-run-session", "smbd")
+        if not shutil.which(tool, path=os.environ.get("PATH", os.defpath) + ":/usr/sbin")
+    ]
+
+
 class SambaServer:
     """Shares: public (guest), private (user alice), closed (nobody may read)."""
 

@@ -291,13 +291,7 @@ class CliLabTest(unittest.TestCase):
         self.assertIn(b"No password was given.", err)
 
     def test_share_passwords_longer_than_the_dialog_takes(self):
-        missing = [
-            tool
-            for tool in ("dbus-run-session", "smbd")
-            if subprocess.run(
-                ["sh", "-c", f"command -v {tool} || test -x /usr/sbin/{tool}"], capture_output=True
-            ).returncode
-        ]
+        missing = samba.missing_session_tools()
         if missing or not samba.available():
             self.skipTest(f"needs Samba and a session bus (missing: {missing})")
         lab = self.lab()

@@ -340,13 +340,7 @@ def run_session(lab, phase, home):
 
 
 def outer():
-    missing = [
-        tool
-        for tool in ("dbus-run-session", "smbd")
-        if subprocess.run(
-            ["sh", "-c", f"command -v {tool} || test -x /usr/sbin/{tool}"], capture_output=True
-        ).returncode
-    ]
+    missing = samba.missing_session_tools()
     if not lablib.is_root() or missing:
         print(f"drive tests skipped: they need root, iproute2, Samba and GVfs (missing: {missing})")
         return SKIP_CODE
