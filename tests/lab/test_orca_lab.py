@@ -81,10 +81,14 @@ STEPS = [
     Step("a typed password is never heard", keys=list(PASSWORD), window="Login", never=list(PASSWORD), seconds=2),
     Step("the refusal of a wrong password", keys=["Return"], window="Login", heard=["Error"], seconds=15),
     Step("the focus back on Apply", keys=["Return"], heard=["Apply push button"], window="Error"),
+    # What a search found. Its progress line may go unsaid: Orca reads a
+    # notice's text when it gets to it, and on a busy machine the line says
+    # what the search found by then (the row's wait above holds the line
+    # heard while the window waits).
     Step(
-        "a keyboard Refresh: the search and what it found",
+        "a keyboard Refresh: what the search found",
         keys=["shift+Tab"] * 5 + ["space"],
-        heard=["Searching through 10.77.1.", "Devices found: 2."],
+        heard=["Devices found: 2."],
         seconds=20,
     ),
     # The focus kept on Refresh through the search: Tab from there is
