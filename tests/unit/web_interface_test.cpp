@@ -248,16 +248,16 @@ TEST_F(WebInterfaceTest, AnUnreachedWebServerIsToldAsMissingOrTheDeviceAsGone)
         const char* name;
         bool refused; // the connect is refused; otherwise it never ends in the wait
         int secondPauses;
-        bool gone;                             // the device answers nothing any more
-        const char* missing;                   // the box when it still answers
-        const char* deviceName = "NAS-OFFICE"; // as the device sends it
+        bool gone;              // the device answers nothing any more
+        const char* missing;    // the box when it still answers
+        const char* deviceName; // as the device sends it
     };
     const char* const officeMissing = "NAS-OFFICE (192.168.0.32) has no web interface on port 80.";
     const UnreachedCase cases[] = {
-        {"refused, the device there", true, -1, false, officeMissing},
-        {"no answer, the device there", false, 2, false, officeMissing},
-        {"refused, the device gone", true, -1, true, officeMissing},
-        {"no answer, the device gone", false, 2, true, officeMissing},
+        {"refused, the device there", true, -1, false, officeMissing, "NAS-OFFICE"},
+        {"no answer, the device there", false, 2, false, officeMissing, "NAS-OFFICE"},
+        {"refused, the device gone", true, -1, true, officeMissing, "NAS-OFFICE"},
+        {"no answer, the device gone", false, 2, true, officeMissing, "NAS-OFFICE"},
         // Without a name, the device is called by its address.
         {"refused, a nameless device there", true, -1, false,
          "192.168.0.32 (192.168.0.32) has no web interface on port 80.", ""},
