@@ -49,6 +49,9 @@ struct RecordedBox {
 };
 
 // Records the message boxes; the About box is the real one.
+// What a right-button press on a place opened.
+enum class MouseMenu { None, WithoutCopy, CopyTaken };
+
 class RecordingMessages final : public QtDialogServices {
 public:
     RecordingMessages() : QtDialogServices(nullptr) {}
@@ -760,8 +763,9 @@ private slots:
     }
 
     // Asks for the context menu at `at` in `target` as the mouse does, and
-    // takes its Copy when it opens; whether it opened with Copy enabled.
-    static bool CopyByMouseMenu(QWidget* target, QPoint at)
+    // takes its Copy when it opens; whether a menu opened, and with Copy
+    // enabled.
+    static MouseMenu CopyByMouseMenu(QWidget* target, QPoint at)
     {
         bool opened = false;
         bool offered = false;
@@ -779,7 +783,8 @@ private slots:
         QContextMenuEvent request(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
         QApplication::sendEvent(target, &request);
         QCoreApplication::processEvents(); // the look above, when no menu held it
-        return opened && offered;
+        if (!opened) return MouseMenu::None;
+        return offered ? MouseMenu::CopyTaken : MouseMenu::WithoutCopy;
     }
 
     // Ctrl+C copies the selected row; the mouse's menu copies the row under
@@ -816,7 +821,7 @@ private slots:
             const QString name = t.table->objectName();
             clipboard->clear();
             const QPoint secondRow = t.table->visualItemRect(t.table->item(1, 0)).center();
-            QVERIFY2(CopyByMouseMenu(t.table->viewport(), secondRow), qPrintable(name));
+            QVERIFY2(CopyByMouseMenu(t.table->viewport(), secondRow) == MouseMenu::CopyTaken, qPrintable(name));
             QCOMPARE(clipboard->text(), t.secondRow);
             QCOMPARE(t.table->currentRow(), 0);
             QCOMPARE(t.table->selectedItems().first()->row(), 0);
@@ -825,10 +830,12 @@ private slots:
             const QRect lastRow = t.table->visualItemRect(t.table->item(t.table->rowCount() - 1, 0));
             const QPoint belowTheRows(lastRow.center().x(), lastRow.bottom() + 6);
             QVERIFY2(t.table->viewport()->rect().contains(belowTheRows), qPrintable(name));
-            QVERIFY2(!CopyByMouseMenu(t.table->viewport(), belowTheRows), qPrintable(name + " below the rows"));
+            QVERIFY2(CopyByMouseMenu(t.table->viewport(), belowTheRows) == MouseMenu::None,
+                     qPrintable(name + " below the rows"));
             QHeaderView* titles = t.table->horizontalHeader();
             const QPoint onATitle(titles->sectionViewportPosition(0) + 10, titles->height() / 2);
-            QVERIFY2(!CopyByMouseMenu(titles->viewport(), onATitle), qPrintable(name + " on a title"));
+            QVERIFY2(CopyByMouseMenu(titles->viewport(), onATitle) == MouseMenu::None,
+                     qPrintable(name + " on a title"));
             QCOMPARE(clipboard->text(), QString("kept"));
             QCOMPARE(t.table->selectedItems().first()->row(), 0);
         }

@@ -692,6 +692,12 @@ TEST_F(CliSetIp, AnAddressAnotherDeviceHoldsIsRefusedUnlessForced)
         {{"set-ip", "--force", "192.168.0.32", "192.168.0.41", "255.255.255.0"}, nullptr},
         {{"set-ip", "192.168.0.32", "192.168.0.32", "255.255.255.0"}, nullptr}, // its own address
         {{"set-ip", "192.168.0.32", "192.168.0.60", "255.255.255.0", "192.168.0.1"}, nullptr},
+        // The holder answers before the device changed, so even the
+        // discovery that stops at the device's reply knows it.
+        {{"set-ip", "192.168.0.41", "192.168.0.32", "255.255.255.0"},
+         "192.168.0.32 is held by NAS-OFFICE (00:11:22:33:44:55). Nothing was sent; --force gives the address "
+         "anyway.\n"},
+        {{"set-ip", "192.168.0.41", "192.168.0.32", "255.255.255.0", "--force"}, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words[2] + (c.words.size() > 4 ? " " + c.words[4] : ""));

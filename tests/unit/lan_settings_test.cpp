@@ -435,22 +435,32 @@ TEST_F(LanSettingsTest, AnAddressAnotherListedDeviceHoldsIsAskedAboutFirstAndNoS
         std::vector<int> answers; // none: the default, No
         const char* question;     // nullptr: none asked
         bool applied;
+        const char* name; // the changed device's
     };
     const char* const heldQuestion =
         "192.168.0.41 is held by NAS-SECOND (00:11:22:33:44:41). Give NAS-OFFICE this address anyway?";
     const HolderCase cases[] = {
-        {"held, the default answer", kDisable, {192, 168, 0, 41}, {}, heldQuestion, false},
-        {"held, No", kDisable, {192, 168, 0, 41}, {0}, heldQuestion, false},
-        {"held, Yes", kDisable, {192, 168, 0, 41}, {1}, heldQuestion, true},
-        {"its own address", kDisable, {192, 168, 0, 32}, {}, nullptr, true},
-        {"a free address", kDisable, {192, 168, 0, 60}, {}, nullptr, true},
-        {"DHCP, whatever the field holds", kEnable, {192, 168, 0, 41}, {}, nullptr, true},
+        {"held, the default answer", kDisable, {192, 168, 0, 41}, {}, heldQuestion, false, "NAS-OFFICE"},
+        {"held, No", kDisable, {192, 168, 0, 41}, {0}, heldQuestion, false, "NAS-OFFICE"},
+        {"held, Yes", kDisable, {192, 168, 0, 41}, {1}, heldQuestion, true, "NAS-OFFICE"},
+        {"its own address", kDisable, {192, 168, 0, 32}, {}, nullptr, true, "NAS-OFFICE"},
+        {"a free address", kDisable, {192, 168, 0, 60}, {}, nullptr, true, "NAS-OFFICE"},
+        {"DHCP, whatever the field holds", kEnable, {192, 168, 0, 41}, {}, nullptr, true, "NAS-OFFICE"},
+        // A device that sent no name is called by its address.
+        {"held, the device nameless",
+         kDisable,
+         {192, 168, 0, 41},
+         {},
+         "192.168.0.41 is held by NAS-SECOND (00:11:22:33:44:41). Give 192.168.0.32 this address anyway?",
+         false,
+         ""},
     };
     for (const HolderCase& c : cases) {
         SCOPED_TRACE(c.title);
         // Each case from the same table: the one before may have moved a device.
         devices[0].profile.ipv4 = {192, 168, 0, 32};
         devices[0].profile.dhcpFlag = '0';
+        devices[0].profile.name = c.name;
         window.Requests().RefreshDevices(false);
         Select(0);
         dialogs.boxes.clear();

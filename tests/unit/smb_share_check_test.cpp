@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -131,6 +132,34 @@ TEST_F(UnloadableModule, TheFirstModuleThatIsThereIsOpenedAndAsksTheServer)
     const DriveResult result = check->Check(GuestRequest("127.0.0.1"));
     EXPECT_FALSE(result.succeeded);
     EXPECT_STREQ(result.reason, "The device cannot be reached for file sharing.");
+}
+
+// The SMB client's errno, read as the user is told it. An invalid argument
+// for a name is a name that could not be found; for a dotted address it is
+// what it says.
+TEST(SmbRefusals, EachErrnoIsToldAsTheUserCanActOnIt)
+{
+    const auto check = LoadableSmbCheck({LUMORA_FAKE_SMB_CHECK_MODULE});
+    struct Case {
+        const char* host;
+        int error;
+        const char* reason;
+    } cases[] = {
+        {"NAS-OFFICE", EINVAL, "The name NAS-OFFICE is not known on this network."},
+        {"nas-office.example", EINVAL, "The name nas-office.example is not known on this network."},
+        {"192.168.0.32", EINVAL, "The share cannot be used: Invalid argument."},
+        {"NAS-OFFICE", EACCES, "The user name or password is incorrect, or the user may not use this share."},
+        {"NAS-OFFICE", ENOENT, "The device has no share of that name."},
+        {"192.168.0.32", ETIMEDOUT, "The device cannot be reached for file sharing."},
+        {"NAS-OFFICE", 0, "The SMB client could not be started."},
+    };
+    for (const Case& c : cases) {
+        MountRequest request;
+        request.path = {c.host, std::to_string(c.error)};
+        const DriveResult result = check->Check(request);
+        EXPECT_FALSE(result.succeeded) << c.host << " " << c.error;
+        EXPECT_STREQ(result.reason, c.reason) << c.host << " " << c.error;
+    }
 }
 
 } // namespace

@@ -248,16 +248,25 @@ TEST_F(WebInterfaceTest, AnUnreachedWebServerIsToldAsMissingOrTheDeviceAsGone)
         const char* name;
         bool refused; // the connect is refused; otherwise it never ends in the wait
         int secondPauses;
-        bool gone; // the device answers nothing any more
+        bool gone;              // the device answers nothing any more
+        const char* missing;    // the box when it still answers
+        const char* deviceName; // as the device sends it
     };
-    const UnreachedCase cases[] = {{"refused, the device there", true, -1, false},
-                                   {"no answer, the device there", false, 2, false},
-                                   {"refused, the device gone", true, -1, true},
-                                   {"no answer, the device gone", false, 2, true}};
+    const char* const officeMissing = "NAS-OFFICE (192.168.0.32) has no web interface on port 80.";
+    const UnreachedCase cases[] = {
+        {"refused, the device there", true, -1, false, officeMissing, "NAS-OFFICE"},
+        {"no answer, the device there", false, 2, false, officeMissing, "NAS-OFFICE"},
+        {"refused, the device gone", true, -1, true, officeMissing, "NAS-OFFICE"},
+        {"no answer, the device gone", false, 2, true, officeMissing, "NAS-OFFICE"},
+        // Without a name, the device is called by its address.
+        {"refused, a nameless device there", true, -1, false,
+         "192.168.0.32 (192.168.0.32) has no web interface on port 80.", ""},
+    };
     for (const UnreachedCase& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs->boxes.clear();
         launcher.starts.clear();
+        devices[0].profile.name = c.deviceName;
         RefreshDeviceTable(*window);
         Click(1);
         Click(0);
@@ -269,8 +278,7 @@ TEST_F(WebInterfaceTest, AnUnreachedWebServerIsToldAsMissingOrTheDeviceAsGone)
         Press([&](int) { ASSERT_TRUE(check->Settled(callsBefore + 1)); });
 
         ASSERT_EQ(dialogs->boxes.size(), 1u);
-        EXPECT_EQ(dialogs->boxes[0].text, c.gone ? "Device is no longer available."
-                                                 : "NAS-OFFICE (192.168.0.32) has no web interface on port 80.");
+        EXPECT_EQ(dialogs->boxes[0].text, c.gone ? "Device is no longer available." : c.missing);
         EXPECT_EQ(dialogs->boxes[0].caption, "Warning");
         EXPECT_EQ(dialogs->boxes[0].icon, MessageIcon::Exclamation);
         if (c.secondPauses >= 0) {
