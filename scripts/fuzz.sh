@@ -19,7 +19,9 @@ fi
 if [[ $arg == *s ]]; then seconds=${arg%s}; else seconds=$((arg * 60)); fi
 
 bash "$top/scripts/install-deps.sh"
-CXX=clang++ LUMORA_BUILD_DIR="$build" bash "$top/scripts/build.sh" -DLUMORA_FUZZ=ON
+# The fuzz targets and what they link, not the whole tree again.
+CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DLUMORA_WERROR=ON -DLUMORA_FUZZ=ON >/dev/null
+cmake --build "$build" --parallel --target reply_intake_fuzz request_handling_fuzz
 
 # Undefined behaviour ends the run like a memory fault does.
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
