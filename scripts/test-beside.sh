@@ -25,8 +25,11 @@ echo "unit and ui rings under the sanitizers: $(grep 'tests passed' "$build-sani
 cmake -S "$top" -B "$build-tsan" -G Ninja -DLUMORA_WERROR=ON -DLUMORA_BUILD_BENCHMARKS=OFF \
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
 cmake --build "$build-tsan" --parallel --target lumora_unit_tests lumora_launch_helper >/dev/null
-TSAN_OPTIONS=halt_on_error=1 "$build-tsan/tests/unit/lumora_unit_tests" >"$build-tsan/unit.log" 2>&1 ||
-  { tail -n 60 "$build-tsan/unit.log"; echo "unit ring failed under the thread sanitizer" >&2; exit 1; }
-echo "unit ring under the thread sanitizer: $(grep -o '[0-9]* tests from [0-9]* test suites ran' "$build-tsan/unit.log"), no report"
+# Each case in a process of its own, as the unit ring runs them: GLib keeps
+# the user's folders it first found for the life of a process.
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$build-tsan" -R '^unit\.[A-Z]' --output-on-failure -j "$(nproc)" \
+  >"$build-tsan/unit.log" 2>&1 ||
+  { tail -n 80 "$build-tsan/unit.log"; echo "unit ring failed under the thread sanitizer" >&2; exit 1; }
+echo "unit ring under the thread sanitizer: $(grep 'tests passed' "$build-tsan/unit.log"), no report"
 
 LUMORA_BUILD_DIR="$build" bash "$top/scripts/fuzz.sh" 10s
