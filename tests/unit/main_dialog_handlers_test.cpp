@@ -520,6 +520,13 @@ TEST_F(MainDialogHandlersTest, ACopyPutsTheDeviceOrVolumeOfItsRowOnTheClipboardA
     EXPECT_EQ(selectionContext.deviceAddress, address);
     EXPECT_EQ(view.SelectedRow(kDeviceTable), 0);
     EXPECT_EQ(view.SelectedRow(kVolumeTable), 1);
+
+    // With the device's row no longer selected, its volumes name no device:
+    // nothing goes to the clipboard rather than a path without a host.
+    view.copied.clear();
+    view.selectedRow[kDeviceTable] = kNoRow;
+    RouteControlEvent(window, kVolumeTable, ControlEvent::Copied, 0);
+    EXPECT_TRUE(view.copied.empty()) << view.copied.front();
 }
 
 // A click on a column title sorts the rows and turns them on the next
