@@ -32,16 +32,13 @@ int CompareIgnoringCase(const char* a, const char* b)
     }
 }
 
-// An address's value with its first part most significant, for a compare
-// by number; false for a text that is no address.
+// An address text's number, for a compare by number; false for a text
+// that is no address.
 bool AddressValue(const char* text, uint32_t& value)
 {
     uint32_t networkOrder = 0;
     if (ParseIpv4Text(text, &networkOrder) == 0) return false;
-    uint8_t bytes[4];
-    AddressBytes(networkOrder, bytes);
-    value = static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
-            static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
+    value = AddressNumber(networkOrder);
     return true;
 }
 

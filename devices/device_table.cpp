@@ -20,15 +20,6 @@ namespace {
 constexpr int kDhcpDisable = 0;
 constexpr int kDhcpEnable = 1;
 
-// An address in network order as the field's 32-bit value, first part most significant.
-uint32_t FieldValue(uint32_t networkOrder)
-{
-    uint8_t bytes[4];
-    AddressBytes(networkOrder, bytes);
-    return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
-           static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
-}
-
 void EnableDeviceButtons(MainView& view, bool enabled)
 {
     view.SetEnabled(kConnectButton, enabled);
@@ -158,11 +149,11 @@ void OnDeviceTableClick(WindowContext& window)
 
     const std::string ip = view.CellText(kDeviceTable, row, kIpColumn);
     CopyTextField(selectionContext.deviceAddress, ip.c_str());
-    view.SetAddress(kAddressField, FieldValue(InetAddr(ip.c_str())));
+    view.SetAddress(kAddressField, AddressNumber(InetAddr(ip.c_str())));
 
     const DeviceRecord* record = FindDeviceByAddress(session.deviceList, ip.c_str());
     if (record != nullptr) ShowDhcpFlag(view, *record);
-    view.SetAddress(kNetmaskField, FieldValue(InetAddr(view.CellText(kDeviceTable, row, kNetmaskColumn).c_str())));
+    view.SetAddress(kNetmaskField, AddressNumber(InetAddr(view.CellText(kDeviceTable, row, kNetmaskColumn).c_str())));
     // Without its record the endpoint is unknown, and so is the subnet.
     EnableDeviceButtons(view, record != nullptr && InLocalSubnet(view, session.endpointTable, record->endpointIndex));
 
@@ -170,7 +161,7 @@ void OnDeviceTableClick(WindowContext& window)
     if (gateway == 0) {
         view.BlankAddress(kGatewayField);
     } else {
-        view.SetAddress(kGatewayField, FieldValue(gateway));
+        view.SetAddress(kGatewayField, AddressNumber(gateway));
     }
 
     {

@@ -114,3 +114,11 @@ void AddressBytes(uint32_t networkOrder, uint8_t* bytes)
 {
     std::memcpy(bytes, &networkOrder, 4);
 }
+
+uint32_t AddressNumber(uint32_t networkOrder)
+{
+    uint8_t bytes[4];
+    AddressBytes(networkOrder, bytes);
+    return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+           static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
+}

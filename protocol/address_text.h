@@ -25,3 +25,7 @@ uint32_t InetAddr(const char* text);
 
 // The four bytes of an address held in network byte order.
 void AddressBytes(uint32_t networkOrder, uint8_t* bytes);
+
+// An address held in network byte order as a number, its first part most
+// significant: what an address field holds, and the order addresses sort in.
+uint32_t AddressNumber(uint32_t networkOrder);

@@ -1,5 +1,7 @@
 #include "tests/fakes/recording_view.h"
 
+#include "protocol/bounded_text.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -259,6 +261,14 @@ std::vector<std::string> RecordingView::CallsStartingWith(const std::string& pre
         if (call.compare(0, prefix.size(), prefix) == 0) found.push_back(call);
     }
     return found;
+}
+
+void RecordingDialogs::AnswerLogin(const char* user, const char* password)
+{
+    LoginAnswer answer{};
+    CopyTextField(answer.userName, user);
+    CopyTextField(answer.password, password);
+    loginAnswers.push_back(answer);
 }
 
 int RecordingDialogs::RunLoginDialog(const LoginRequest& request, LoginAnswer& answer)

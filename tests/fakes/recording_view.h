@@ -105,6 +105,8 @@ public:
     std::vector<std::string> loginUserNames; // as the requests gave them
     std::vector<std::string> loginPurposes;
     std::vector<LoginAnswer> loginAnswers;
+    // One more answer: OK with `user` and `password` typed.
+    void AnswerLogin(const char* user, const char* password);
     // The drive-in-use answers, in order; with none left, Cancel.
     std::vector<int> driveInUseAnswers;
     int driveInUseQuestions = 0;

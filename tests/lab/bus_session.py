@@ -10,6 +10,7 @@ it starts; the session's end finds them by it and ends them by their ids."""
 
 import json
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -173,14 +174,37 @@ class BusSession:
             process.wait(timeout=GRACE_SECONDS)
 
 
+def session_folders(lab):
+    """A home and a runtime folder of a session's own in the lab's folder,
+    of mode 0700 as a desktop's are (Qt and the one-window guard want the
+    runtime folder so)."""
+    home, runtime = lab.workdir / "home", lab.workdir / "runtime"
+    for folder in (home, runtime):
+        folder.mkdir(mode=0o700, exist_ok=True)
+        folder.chmod(0o700)
+    return home, runtime
+
+
+def unlock_keyring(check=False):
+    """Inside a session: a desktop's keyring, unlocked as at login. GVfs
+    keeps a remembered share's password there, and a keyring that exists
+    but was never made would ask for a password of its own on the display."""
+    if shutil.which("gnome-keyring-daemon"):
+        subprocess.run(
+            ["gnome-keyring-daemon", "--unlock", "--components=secrets"],
+            input="unlock",
+            capture_output=True,
+            text=True,
+            timeout=30,
+            check=check,
+        )
+
+
 def desktop_env(lab, display, **more):
     """A user's variables for a session on `display`, made afresh in the
-    lab's folder: a home and a runtime folder of their own (mode 0700), the
-    lab's build, the X platform; `more` added."""
-    home = lab.workdir / "home"
-    home.mkdir(mode=0o700, exist_ok=True)
-    runtime = lab.workdir / "runtime"
-    runtime.mkdir(mode=0o700, exist_ok=True)
+    lab's folder: its own home and runtime folder, the lab's build, the X
+    platform; `more` added."""
+    home, runtime = session_folders(lab)
     return {
         "HOME": str(home),
         "XDG_CONFIG_HOME": str(home / ".config"),
@@ -228,6 +252,12 @@ def run_cases_here(case_class):
     failed = len(result.failures) + len(result.errors)
     print(RESULT + json.dumps({"passed": result.testsRun - failed, "failed": failed}), flush=True)
     return 0 if result.wasSuccessful() else 1
+
+
+def closing_status(counts):
+    """Prints the closing count line of `counts`; the exit status they make."""
+    print(f"{counts['passed']} passed, {counts['failed']} failed")
+    return 0 if counts["failed"] == 0 else 1
 
 
 def counts_of(result):

@@ -10,10 +10,9 @@ import http.server
 import ssl
 import subprocess
 import sys
-import time
 from pathlib import Path
 
-from lab import stop_process
+from lab import stop_process, wait_listening
 
 PORT = 443
 
@@ -77,21 +76,13 @@ class HttpsPage:
                 stdout=log,
                 stderr=log,
             )
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            if self.process.poll() is not None:
-                raise RuntimeError("the https page ended: " + (self.folder / "server.stderr").read_text())
-            listening = subprocess.run(
-                ["ip", "netns", "exec", self.device.namespace, "ss", "-Hltn", "sport", f"= :{PORT}"],
-                capture_output=True,
-                text=True,
-                timeout=10,
-            ).stdout
-            if listening.strip():
-                return self
-            time.sleep(0.05)
-        self.stop()
-        raise RuntimeError("the https page did not start listening")
+        listening = wait_listening(self.device.namespace, PORT, self.process, timeout=10)
+        if listening is False:
+            raise RuntimeError("the https page ended: " + (self.folder / "server.stderr").read_text())
+        if listening is None:
+            self.stop()
+            raise RuntimeError("the https page did not start listening")
+        return self
 
     def stop(self):
         if self.process is not None:

@@ -39,6 +39,22 @@ def wait_for(condition, timeout=15, step=0.1):
     return condition()
 
 
+def wait_listening(namespace, port, process, timeout, protocol="tcp"):
+    """Whether `process`, started in `namespace`, comes to listen on `port`:
+    True once something listens there, False when the process ends first,
+    None when neither happens within `timeout` seconds."""
+    option = "-Hltn" if protocol == "tcp" else "-Hlun"
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if process.poll() is not None:
+            return False
+        listing = run("ip", "netns", "exec", namespace, "ss", option, "sport", f"= :{port}", check=False).stdout
+        if listing.strip():
+            return True
+        time.sleep(0.02)
+    return None
+
+
 def is_root():
     return os.geteuid() == 0
 
@@ -305,18 +321,13 @@ class Lab:
         return device
 
     def _wait_until_listening(self, device, timeout=5.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if device.process.poll() is not None:
-                raise RuntimeError(
-                    f"simulator {device.name} ended: "
-                    + (self.workdir / f"device{len(self.devices)}.stderr").read_text()
-                )
-            listing = self._ns(device.namespace, "ss", "-Hlun", "sport", "= :13579", check=False).stdout
-            if listing.strip():
-                return
-            time.sleep(0.02)
-        raise RuntimeError(f"simulator {device.name} did not start listening")
+        listening = wait_listening(device.namespace, 13579, device.process, timeout, protocol="udp")
+        if listening is False:
+            raise RuntimeError(
+                f"simulator {device.name} ended: " + (self.workdir / f"device{len(self.devices)}.stderr").read_text()
+            )
+        if listening is None:
+            raise RuntimeError(f"simulator {device.name} did not start listening")
 
     # --- using --------------------------------------------------------------
 

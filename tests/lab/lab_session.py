@@ -17,7 +17,6 @@ opened in the lab's own browser, which only shows and keeps its address.
 """
 
 import os
-import shutil
 import subprocess
 import sys
 from pathlib import Path
@@ -71,13 +70,9 @@ def lab_desktop(lab):
 
 
 def session_env(lab, desktop):
-    """The lab's login session: a home, a private runtime folder (mode 0700,
-    as a desktop's is; Qt and the one-window guard want it so) and GVfs
+    """The lab's login session: a home, a private runtime folder and GVfs
     without the machine's volume monitors, for Connect and Disconnect."""
-    home, runtime = lab.workdir / "home", lab.workdir / "runtime"
-    for folder in (home, runtime):
-        folder.mkdir(mode=0o700, exist_ok=True)
-        folder.chmod(0o700)
+    home, runtime = bus_session.session_folders(lab)
     env = dict(desktop, HOME=str(home), XDG_RUNTIME_DIR=str(runtime), GIO_USE_VOLUME_MONITOR="unix")
     # The caller's display stays reachable with the lab's own home.
     authority = os.environ.get("XAUTHORITY") or str(Path.home() / ".Xauthority")
@@ -87,22 +82,13 @@ def session_env(lab, desktop):
 
 
 def in_session(command):
-    """Inside the lab's bus: a desktop's keyring, unlocked at login (GVfs
-    keeps a share's password there, and a keyring never made would ask for
-    one of its own on the display), then `command`, with the caller's own
-    standard error back."""
+    """Inside the lab's bus: a desktop's keyring, unlocked at login, then
+    `command`, with the caller's own standard error back."""
     caller_stderr = os.environ.pop(STDERR_VARIABLE, None)
     if caller_stderr is not None:
         os.dup2(int(caller_stderr), 2)
         os.close(int(caller_stderr))
-    if shutil.which("gnome-keyring-daemon"):
-        subprocess.run(
-            ["gnome-keyring-daemon", "--unlock", "--components=secrets"],
-            input="lab",
-            capture_output=True,
-            text=True,
-            timeout=30,
-        )
+    bus_session.unlock_keyring()
     os.execvp(command[0], command)
 
 

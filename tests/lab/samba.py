@@ -7,10 +7,9 @@ import signal
 import shutil
 import subprocess
 import tempfile
-import time
 from pathlib import Path
 
-from lab import stop_process
+from lab import stop_process, wait_listening
 
 SMBD = "/usr/sbin/smbd"
 
@@ -140,20 +139,10 @@ class SambaServer:
                 # of its own, or it takes the test run down with it.
                 start_new_session=True,
             )
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            if self.process.poll() is not None:
-                return False
-            listening = subprocess.run(
-                ["ip", "netns", "exec", self.namespace, "ss", "-Hltn", "sport", "= :445"],
-                capture_output=True,
-                text=True,
-                timeout=10,
-            ).stdout
-            if listening.strip():
-                return True
-            time.sleep(0.05)
-        raise RuntimeError("smbd did not start listening")
+        listening = wait_listening(self.namespace, 445, self.process, timeout=10)
+        if listening is None:
+            raise RuntimeError("smbd did not start listening")
+        return listening
 
     def _log_tail(self):
         log = self.root / "log.smbd"

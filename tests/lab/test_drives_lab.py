@@ -355,8 +355,7 @@ def outer():
                 totals = {k: totals[k] + counts[k] for k in totals}
         finally:
             server.stop()
-    print(f"{totals['passed']} passed, {totals['failed']} failed")
-    return 0 if totals["failed"] == 0 else 1
+    return bus_session.closing_status(totals)
 
 
 if __name__ == "__main__":

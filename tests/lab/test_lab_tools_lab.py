@@ -94,6 +94,19 @@ def running_name(pid):
     return None if state in ("Z", "X") else name
 
 
+def run_lab_session(env, *command, timeout):
+    """`command` in the lab `scripts/run.sh --lab` makes, with no display."""
+    env = {name: value for name, value in env.items() if name != "DISPLAY"}
+    return subprocess.run(
+        [sys.executable, str(LAB_SESSION), "--", *command],
+        env=env,
+        stdin=subprocess.DEVNULL,
+        capture_output=True,
+        text=True,
+        timeout=timeout,
+    )
+
+
 class LabToolsTest(unittest.TestCase):
     def test_a_bus_session_cut_short_leaves_no_process_of_it_running(self):
         if not shutil.which("dbus-run-session") or not Path("/usr/libexec/gvfsd-fuse").exists():
@@ -166,15 +179,7 @@ class LabToolsTest(unittest.TestCase):
             PATH=f"{caller / 'bin'}:{os.environ['PATH']}",
             LUMORA_BUILD_DIR=str(BUILD_DIR),
         )
-        env.pop("DISPLAY", None)
-        result = subprocess.run(
-            [sys.executable, str(LAB_SESSION), "--", "lumora-cli", "open", "10.77.1.20"],
-            env=env,
-            stdin=subprocess.DEVNULL,
-            capture_output=True,
-            text=True,
-            timeout=120,
-        )
+        result = run_lab_session(env, "lumora-cli", "open", "10.77.1.20", timeout=120)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertIn("lab: the web interface asked for is http://10.77.1.20 (the lab opens no browser", result.stderr)
         self.assertEqual(sorted(p.name for p in (caller / "out").iterdir()), [], "the caller's browser was started")
@@ -186,16 +191,7 @@ class LabToolsTest(unittest.TestCase):
             f"echo {shlex.quote('@@ case ' + name)}\n{{ {command}\n}} 2>&1\necho \"@@ status $?\"\n"
             for name, command, _, _ in LEGEND_CASES
         )
-        env = dict(os.environ, LUMORA_BUILD_DIR=str(BUILD_DIR))
-        env.pop("DISPLAY", None)
-        result = subprocess.run(
-            [sys.executable, str(LAB_SESSION), "--", "sh", "-c", script],
-            env=env,
-            stdin=subprocess.DEVNULL,
-            capture_output=True,
-            text=True,
-            timeout=240,
-        )
+        result = run_lab_session(dict(os.environ, LUMORA_BUILD_DIR=str(BUILD_DIR)), "sh", "-c", script, timeout=240)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         legend = result.stdout.split("@@", 1)[0]
         for name in (

@@ -6,7 +6,6 @@ the program's namespace (GVfs's mounts are seen only there)."""
 
 import json
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -62,18 +61,7 @@ class MappingSession(unittest.TestCase):
         device_log = Path(os.environ["LUMORA_DEVICE_LOG"])
         audit_log = Path(os.environ["LUMORA_SAMBA_LOGS"])
         links = Path(os.environ["HOME"]) / "Network Drives"
-        # A desktop's keyring, unlocked at login: GVfs keeps the password of a
-        # remembered share there. Without it, a keyring that exists but was
-        # never made would ask for a password of its own on the display.
-        if shutil.which("gnome-keyring-daemon"):
-            subprocess.run(
-                ["gnome-keyring-daemon", "--unlock", "--components=secrets"],
-                input="unlock",
-                capture_output=True,
-                text=True,
-                timeout=30,
-                check=True,
-            )
+        bus_session.unlock_keyring(check=True)
         program = subprocess.Popen(
             [str(PROGRAM)],
             stdin=subprocess.DEVNULL,
@@ -205,8 +193,7 @@ def outer():
             counts = bus_session.counts_of(result)
         finally:
             server.stop()
-    print(f"{counts['passed']} passed, {counts['failed']} failed")
-    return 0 if counts["failed"] == 0 else 1
+    return bus_session.closing_status(counts)
 
 
 if __name__ == "__main__":

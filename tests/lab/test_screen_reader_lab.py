@@ -218,8 +218,7 @@ def outer():
             lab, SYSTEM_PYTHON, Path(__file__).resolve(), "--inner", env=env, timeout=SESSION_SECONDS
         )
         counts = bus_session.counts_of(result)
-    print(f"{counts['passed']} passed, {counts['failed']} failed")
-    return 0 if counts["failed"] == 0 else 1
+    return bus_session.closing_status(counts)
 
 
 if __name__ == "__main__":

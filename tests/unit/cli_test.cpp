@@ -243,6 +243,37 @@ private:
     ScriptedConnectionCheck& check_;
 };
 
+// What one run of a command said and how it ended.
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// `run()`, the command, with what it writes to standard output and error kept.
+template <typename Run>
+CliRun Captured(Run run)
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = run();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    return {status, out, err};
+}
+
+// The companion's entry point over `session`, with `words` after its name.
+CliRun RunCliOver(ProtocolSession& session, std::vector<std::string> words)
+{
+    words.insert(words.begin(), "lumora-cli");
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return Captured([&] { return RunCli(session, static_cast<int>(words.size()), argv.data()); });
+}
+
 // A web server out of reach is told by what the device still answers: there
 // without a web server, or gone; scripts tell the two apart by the status.
 TEST(CliOpen, AnUnreachedWebServerIsToldAsMissingOrTheDeviceAsGone)
@@ -308,17 +339,11 @@ TEST(CliOpen, AnUnreachedWebServerIsToldAsMissingOrTheDeviceAsGone)
         if (c.web != Web::kSilent) check->Answer(c.web == Web::kReached ? 1 : 0);
         RecordingLauncher launcher;
 
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        const int status = OpenWebInterfaceCommand(session, c.print, check, launcher);
-        std::fflush(stdout);
-        std::fflush(stderr);
-        const std::string out = testing::internal::GetCapturedStdout();
-        const std::string err = testing::internal::GetCapturedStderr();
+        const CliRun run = Captured([&] { return OpenWebInterfaceCommand(session, c.print, check, launcher); });
 
-        EXPECT_EQ(status, c.status);
-        EXPECT_EQ(out, c.out);
-        EXPECT_EQ(err, c.err);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(launcher.starts, c.starts);
         ASSERT_EQ(check->Calls().size(), 1u);
         EXPECT_EQ(check->Calls()[0].host, "192.168.0.32");
@@ -408,28 +433,11 @@ TEST(CliPassword, LinesAreKeptWholeOrReportedTooLong)
 
 // Runs the companion's entry point in a session whose socket layer fails
 // the test on any use of the network.
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
 CliRun RunCommandLine(std::vector<std::string> words)
 {
-    words.insert(words.begin(), "lumora-cli");
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
     ProtocolSession session;
     session.protocolServices = ServicesWithoutNetwork();
-    const int status = RunCli(session, static_cast<int>(words.size()), argv.data());
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::string out = testing::internal::GetCapturedStdout();
-    std::string err = testing::internal::GetCapturedStderr();
-    return {status, out, err};
+    return RunCliOver(session, std::move(words));
 }
 
 class CliUsage : public ::testing::Test {
@@ -653,18 +661,7 @@ protected:
         lan = std::make_unique<FakeLan>(std::vector<std::string>{"192.168.0.10"});
         lan->Install(session);
         Attach(*lan, devices);
-        words.insert(words.begin(), "lumora-cli");
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        const int status = RunCli(session, static_cast<int>(words.size()), argv.data());
-        std::fflush(stdout);
-        std::fflush(stderr);
-        std::string out = testing::internal::GetCapturedStdout();
-        std::string err = testing::internal::GetCapturedStderr();
-        return {status, out, err};
+        return RunCliOver(session, std::move(words));
     }
 
     int LoginsSent() const

@@ -65,13 +65,7 @@ protected:
         }
     }
 
-    void Typed(const char* user, const char* password)
-    {
-        LoginAnswer answer{};
-        CopyTextField(answer.userName, user);
-        CopyTextField(answer.password, password);
-        dialogs.loginAnswers.push_back(answer);
-    }
+    void Typed(const char* user, const char* password) { dialogs.AnswerLogin(user, password); }
 
     bool AskedForDomain() const
     {

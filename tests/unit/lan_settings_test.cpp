@@ -326,10 +326,7 @@ TEST_F(LanSettingsTest, ALoginThatGoesUnansweredIsSaid)
     devices[0].answersLogins = false;
     Select(0);
     view.lists[kDhcpChoice].chosen = kEnable;
-    LoginAnswer answer{};
-    CopyTextField(answer.userName, "admin");
-    CopyTextField(answer.password, "s3cret");
-    dialogs.loginAnswers = {answer};
+    dialogs.AnswerLogin("admin", "s3cret");
     ApplyLanSettings(window);
     EXPECT_EQ(dialogs.logins.size(), 1u);
     EXPECT_EQ(Sent(kLoginOrder), 2);
@@ -362,10 +359,7 @@ TEST_F(LanSettingsTest, RefusedDefaultsBringTheDialogInAdministratorMode)
     view.lists[kDhcpChoice].chosen = kEnable;
 
     // A wrong password: refused again, and said so.
-    LoginAnswer answer{};
-    CopyTextField(answer.userName, "admin");
-    CopyTextField(answer.password, "wrong");
-    dialogs.loginAnswers = {answer};
+    dialogs.AnswerLogin("admin", "wrong");
     ApplyLanSettings(window);
     ASSERT_EQ(dialogs.logins.size(), 1u);
     EXPECT_EQ(dialogs.loginUserNames[0], "admin");
@@ -376,9 +370,8 @@ TEST_F(LanSettingsTest, RefusedDefaultsBringTheDialogInAdministratorMode)
     EXPECT_EQ(dialogs.boxes[0].caption, "Error");
     EXPECT_EQ(window.deviceSelected, 1) << "nothing rebuilt";
 
-    // OK with the right password.
-    CopyTextField(answer.password, "s3cret");
-    dialogs.loginAnswers = {answer, answer};
+    // OK with the right password, at the second dialog.
+    dialogs.AnswerLogin("admin", "s3cret");
     ApplyLanSettings(window);
     EXPECT_EQ(dialogs.boxes.back().text, "DHCP client enabled.");
     EXPECT_TRUE(PasswordWiped()) << "the typed password outlived the login";
