@@ -33,10 +33,7 @@ int WaitForWebProbe(WindowContext& window, WebProbe& probe, int row, const std::
     }
     if (reached != 0) return 1;
     if (StillAnswers(window, ip.c_str())) {
-        std::string name = window.View().CellText(kDeviceTable, row, kNameColumn);
-        if (name.empty()) name = ip;
-        const std::string text =
-            TranslateFilled("{1} ({2}) has no web interface on port {3}.", {name, ip, std::to_string(kWebProbePort)});
+        const std::string text = NoWebInterfaceText(window.View().CellText(kDeviceTable, row, kNameColumn), ip);
         window.Dialogs().ShowMessage(text.c_str(), CatalogText("Warning"), MessageIcon::Exclamation);
         return 0;
     }

@@ -1,5 +1,6 @@
 #include "webui/web_probe.h"
 
+#include "platform/translations.h"
 #include "platform/worker_thread.h"
 #include "protocol/bounded_text.h"
 
@@ -43,4 +44,10 @@ int WaitForWebProbeResult(WebProbe& probe, Clock& clock)
         }
         clock.SleepMilliseconds(kPauseMilliseconds);
     }
+}
+
+std::string NoWebInterfaceText(const std::string& name, const std::string& ip)
+{
+    return TranslateFilled("{1} ({2}) has no web interface on port {3}.",
+                           {name.empty() ? ip : name, ip, std::to_string(kWebProbePort)});
 }

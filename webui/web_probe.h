@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/connection_check.h"
@@ -35,3 +36,8 @@ std::shared_ptr<WebProbe> StartWebProbe(const char* host, std::shared_ptr<Connec
 // Looks at the result at once, after one second and after two: 1 when the
 // web server was reached, 0 when not or no answer came. Leaves the value 0.
 int WaitForWebProbeResult(WebProbe& probe, Clock& clock);
+
+// What is said of a device that answers but whose web server was not
+// reached: "NAS-OFFICE (10.77.1.20) has no web interface on port 80.", by
+// its address alone when it has no name.
+std::string NoWebInterfaceText(const std::string& name, const std::string& ip);

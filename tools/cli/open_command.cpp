@@ -28,10 +28,7 @@ int WebServerMissing(ProtocolSession& session)
     const char* ip = session.selectionContext.deviceAddress;
     if (DeviceAnswers(session, ip) == 0) return Fail(CatalogText("Device is no longer available."), kNoAnswer);
     const DeviceRecord* record = FindDeviceByAddress(session.deviceList, ip);
-    const std::string name = record != nullptr && record->name[0] != '\0' ? PrintableText(record->name) : ip;
-    return Fail(
-        TranslateFilled("{1} ({2}) has no web interface on port {3}.", {name, ip, std::to_string(kWebProbePort)}),
-        kNoWebInterface);
+    return Fail(NoWebInterfaceText(record != nullptr ? PrintableText(record->name) : "", ip), kNoWebInterface);
 }
 
 } // namespace
