@@ -163,6 +163,15 @@ int RowAt(HWND table, POINT where)
     return row >= 0 && (hit.flags & LVHT_ONITEM) != 0 ? row : kNoRow;
 }
 
+// The menu of the row under the pointer, at `onScreen`; over no row none.
+void ShowMenuUnderPointer(Win32MainWindow& window, HWND table, POINT onScreen)
+{
+    POINT inTable = onScreen;
+    ScreenToClient(table, &inTable);
+    const int row = RowAt(table, inTable);
+    if (row != kNoRow) window.ShowTableMenu(table, onScreen, row);
+}
+
 // Both tables: Ctrl+C and the context menu ask for a copy. The right
 // button selects nothing, for a selected device is asked for its volumes:
 // its menu is for the row under the pointer, and over no row there is none.
@@ -187,9 +196,8 @@ LRESULT CALLBACK TableProc(HWND table, UINT message, WPARAM wParam, LPARAM lPara
     case WM_RBUTTONDBLCLK: return 0;
     case WM_RBUTTONUP: {
         POINT where{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        const int row = RowAt(table, where);
         ClientToScreen(table, &where);
-        if (row != kNoRow) window.ShowTableMenu(table, where, row);
+        ShowMenuUnderPointer(window, table, where);
         return 0;
     }
     case WM_CONTEXTMENU: {
@@ -201,10 +209,7 @@ LRESULT CALLBACK TableProc(HWND table, UINT message, WPARAM wParam, LPARAM lPara
             window.ShowTableMenu(table, KeyboardMenuPlace(table, row), row);
             return 0;
         }
-        POINT inTable = where;
-        ScreenToClient(table, &inTable);
-        const int row = RowAt(table, inTable);
-        if (row != kNoRow) window.ShowTableMenu(table, where, row);
+        ShowMenuUnderPointer(window, table, where);
         return 0;
     }
     default: break;
