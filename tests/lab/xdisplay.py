@@ -12,10 +12,8 @@ from pathlib import Path
 
 from lab import stop_process
 
-# Held while a display starts, by every run on this machine; it holds the
-# number last started.
+# Held while a display starts, by every run on this machine.
 START_LOCK = "/tmp/.lumora-xdisplay-start.lock"
-NUMBERS = range(90, 140)
 
 
 class XDisplay:
@@ -29,22 +27,15 @@ class XDisplay:
 
     def __enter__(self):
         self.runtime = tempfile.mkdtemp(prefix="lumora-xdisplay-runtime-")
-        # One start at a time on this machine, each at the number after the
-        # last one started. A server still ending after its lock is gone holds
-        # its sockets a moment longer: one started at its number then loses
-        # its socket file to it (a program in a network namespace of its own,
-        # which reaches a display by that file alone, then finds none) and a
-        # client reaching the old one's other socket is never answered.
-        with open(START_LOCK, "a+") as lock:
+        # One start at a time on this machine. An X server that tries a number
+        # another holds takes that one's socket file with it (the others in
+        # a network namespace of their own, which reach a display by its file
+        # alone, then see it no more), and a server left to find a free
+        # number itself tries each one in use on its way.
+        with open(START_LOCK, "a") as lock:
             fcntl.flock(lock, fcntl.LOCK_EX)
-            lock.seek(0)
-            last = lock.read().strip()
-            first = int(last) + 1 if last.isdigit() else NUMBERS[0]
-            for number in sorted(NUMBERS, key=lambda n: (n < first, n)):
+            for number in range(90, 140):
                 if self._looks_free(number) and self._start(number):
-                    lock.seek(0)
-                    lock.truncate()
-                    lock.write(str(number))
                     return self
         self.close()
         raise RuntimeError("no X display could be started")

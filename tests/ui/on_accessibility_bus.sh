@@ -15,16 +15,13 @@ runtime=$(mktemp -d)
 export XDG_RUNTIME_DIR=$runtime
 server=
 trap '[[ -n $server ]] && kill "$server" 2>/dev/null; wait 2>/dev/null; rm -rf "$runtime"' EXIT
-# One start at a time on this machine, each at the number after the last
-# one started, as the lab's displays start (tests/lab/xdisplay.py says why).
-# The lock is not the server's to keep.
-start_lock=/tmp/.lumora-xdisplay-start.lock
-exec {lock}>>"$start_lock"
+# One start at a time on this machine, as the lab's displays start
+# (tests/lab/xdisplay.py): a server that tries a number another holds takes
+# that one's socket file with it. The lock is not the server's to keep.
+exec {lock}>>/tmp/.lumora-xdisplay-start.lock
 flock "$lock"
-last=$(cat "$start_lock")
-[[ $last =~ ^[0-9]+$ ]] || last=89
 number=
-for candidate in $(seq $((last + 1)) 139) $(seq 90 "$last"); do
+for candidate in $(seq 90 139); do
   [[ -e /tmp/.X11-unix/X$candidate || -e /tmp/.X$candidate-lock ]] && continue
   # It says its number once it answers.
   Xvfb ":$candidate" -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$runtime/display" {lock}>&- \
@@ -37,7 +34,6 @@ for candidate in $(seq $((last + 1)) 139) $(seq 90 "$last"); do
   done
   if [[ $(head -n 1 "$runtime/display") == "$candidate" ]]; then
     number=$candidate
-    echo "$number" >"$start_lock"
     break
   fi
   kill "$server" 2>/dev/null
