@@ -60,13 +60,23 @@ def preprocessing_command(entry):
     return kept + ["-E", "-C", "-o", "-"]
 
 
-def unit_key(entry, shared):
+def unit_key(entry, shared, top=TOP):
+    """The unit's key. The build folder's and the checkout's own paths are
+    taken out of it, so the same tree cloned elsewhere (as a clean clone for
+    a test run is) keeps the verdicts of the same units."""
     command = preprocessing_command(entry)
     text = subprocess.run(command, cwd=entry["directory"], check=True, capture_output=True).stdout
     digest = hashlib.sha256(shared)
-    digest.update(json.dumps([entry["directory"], entry.get("command"), entry.get("arguments")]).encode())
-    digest.update(text)
+    spelled = json.dumps([entry["directory"], entry.get("command"), entry.get("arguments")]).encode()
+    digest.update(without_places(spelled, entry["directory"], top))
+    digest.update(without_places(text, entry["directory"], top))
     return digest.hexdigest()
+
+
+def without_places(text, build, top):
+    """The text with the build folder and the checkout named by marks; the
+    build folder first, for it is most often inside the checkout."""
+    return text.replace(os.fsencode(build), b"@build@").replace(os.fsencode(str(top)), b"@top@")
 
 
 def shared_key(arguments):
@@ -113,7 +123,9 @@ def main():
     cache.mkdir(parents=True, exist_ok=True)
     forget_old(cache)
     shared = shared_key(arguments)
-    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+    # As many as the cores this may run on, which under taskset are fewer
+    # than the machine has.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(os.sched_getaffinity(0))) as pool:
         results = list(pool.map(lambda unit: check(unit, entries[unit], build, arguments, shared, cache), units))
     known = sum(1 for was_known, _ in results if was_known)
     # A header's warning comes once for every unit that includes it.

@@ -57,6 +57,24 @@ class UnitKeyTest(unittest.TestCase):
         self.assertNotEqual(self.key(shared=b"another clang-tidy"), first, "another shared ground")
         self.assertEqual(self.key(), first, "back as it was")
 
+    def test_the_same_tree_in_another_place_keeps_its_key(self):
+        def key_in(checkout):
+            # As CMake writes it: a build folder inside the checkout, the
+            # unit named by its full path.
+            (checkout / "build").mkdir(exist_ok=True)
+            arguments = [CXX, "-o", "unit.o", "-c", str(checkout / "unit.cpp")]
+            entry = {"directory": str(checkout / "build"), "file": str(checkout / "unit.cpp"), "arguments": arguments}
+            return tidy_units.unit_key(entry, b"shared", checkout)
+
+        here = key_in(self.folder)
+        with tempfile.TemporaryDirectory() as elsewhere:
+            clone = pathlib.Path(elsewhere)
+            for name in ("unit.cpp", "part.h"):
+                (clone / name).write_text((self.folder / name).read_text())
+            self.assertEqual(key_in(clone), here)
+            (clone / "part.h").write_text("inline int Part() { return 2; }\n")
+            self.assertNotEqual(key_in(clone), here, "the clone changed")
+
     def test_the_preprocessing_writes_no_output_of_the_build(self):
         command = tidy_units.preprocessing_command(
             {"arguments": [CXX, "-MD", "-MT", "a.o", "-MF", "a.o.d", "-o", "a.o", "-c", "a.cpp"]}
