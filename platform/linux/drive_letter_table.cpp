@@ -1,8 +1,9 @@
 #include "platform/linux/drive_letter_table.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
 #include "platform/linux/private_files.h"
@@ -29,6 +30,8 @@ bool ParseLine(const std::string& line, bool remembered, LetterEntry& entry)
     if (letter.size() != 1 || !std::isupper(static_cast<unsigned char>(letter[0]))) return false;
     std::string reason;
     if (!ParseRemotePath(path.c_str(), entry.path, reason)) return false;
+    // GIO takes share names as UTF-8 and asserts on anything else.
+    if (!g_utf8_validate(entry.path.share.c_str(), -1, nullptr)) return false;
     if (user.find_first_of("\t\r\n") != std::string::npos) return false;
     entry.letter = letter[0];
     entry.userName = user;
@@ -52,6 +55,11 @@ DriveLetterTable::DriveLetterTable(std::string sessionFile, std::string remember
 void DriveLetterTable::TieSessionTo(std::function<std::string()> currentSession)
 {
     currentSession_ = std::move(currentSession);
+}
+
+void DriveLetterTable::MoveFilesWith(FileMove move)
+{
+    move_ = std::move(move);
 }
 
 std::string DriveLetterTable::CurrentSession() const
@@ -106,7 +114,8 @@ bool DriveLetterTable::Add(const LetterEntry& entry, std::string& reason)
     RemoveLetter(entries, entry.letter);
     entries.push_back(entry);
     std::string why;
-    if (!MakePrivateFolder(FolderOf(file), why) || !ReplaceFile(file, Text(file, entries), why)) {
+    if (!MakePrivateFolder(FolderOf(file), why) || !StageReplacement(file, Text(file, entries), why) ||
+        !CommitReplacement(file, why, move_)) {
         reason = "The drive letter could not be recorded. " + why;
         return false;
     }
@@ -135,7 +144,7 @@ bool DriveLetterTable::StageRemoval(char letter, bool forget, StagedRecords& sta
 bool DriveLetterTable::CommitRemoval(const StagedRecords& staged, std::string& reason) const
 {
     for (size_t i = 0; i < staged.files.size(); ++i) {
-        if (!CommitReplacement(staged.files[i], reason)) {
+        if (!CommitReplacement(staged.files[i], reason, move_)) {
             for (size_t rest = i + 1; rest < staged.files.size(); ++rest) DropReplacement(staged.files[rest]);
             return false;
         }
@@ -153,7 +162,10 @@ std::vector<LetterEntry> DriveLetterTable::Read(const std::string& file, bool re
     std::vector<LetterEntry> entries;
     std::string reason;
     if (!CheckPrivateFolder(FolderOf(file), reason)) return entries;
-    std::ifstream in(file);
+    // A file that cannot be read holds no letters, as a missing one.
+    std::string contents;
+    if (!ReadRegularFile(file, contents)) return entries;
+    std::istringstream in(contents);
     std::string line;
     // The session file opens with the session it belongs to; another's
     // letters went with it.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/private_files.h"
 #include "platform/share_names.h"
 
 // Linux has no drive letters, so we keep them: a per-user table of which
@@ -28,6 +29,9 @@ public:
     // and a lingering user keeps $XDG_RUNTIME_DIR). `currentSession` gives
     // the session's identity, empty when there is none.
     void TieSessionTo(std::function<std::string()> currentSession);
+    // How a rewritten record is moved into place: rename(2) unless a test
+    // stands in for it.
+    void MoveFilesWith(FileMove move);
 
     // Each file is read afresh: the window and the companion may both change it.
     bool Find(char letter, LetterEntry& entry) const;
@@ -57,4 +61,5 @@ private:
     std::string sessionFile_;
     std::string rememberedFile_;
     std::function<std::string()> currentSession_;
+    FileMove move_ = RenameFile;
 };

@@ -44,6 +44,11 @@ DriveResult InUse(const PathHolder& holder)
     return DriveFailure(reason);
 }
 
+DriveResult NothingDisconnected(const std::string& reason)
+{
+    return DriveFailure(TranslateFilled("Nothing was disconnected. {1}", {reason}).c_str());
+}
+
 void Wipe(std::string& secret)
 {
     std::fill(secret.begin(), secret.end(), '\0');
@@ -152,9 +157,7 @@ DriveResult LinuxNetworkDrives::Disconnect(char letter, bool forget, bool force)
     // and the next logon restores only what is shown now.
     DriveLetterTable::StagedRecords staged;
     std::string reason;
-    if (!table_.StageRemoval(letter, forget, staged, reason)) {
-        return DriveFailure(("Nothing was disconnected. " + reason).c_str());
-    }
+    if (!table_.StageRemoval(letter, forget, staged, reason)) return NothingDisconnected(reason);
     if (unmount) {
         const DriveResult unmounted = mounts_.Unmount(entry.path, force);
         if (!unmounted.succeeded) {
@@ -163,11 +166,31 @@ DriveResult LinuxNetworkDrives::Disconnect(char letter, bool forget, bool force)
         }
     }
     if (!table_.CommitRemoval(staged, reason)) {
-        return DriveFailure(("The share was disconnected, but its letter is still recorded. " + reason).c_str());
+        return unmount ? ReconnectRecorded(entry, reason) : NothingDisconnected(reason);
     }
     links_.Unlink(letter);
     UpdateAutostart();
     return DriveSuccess();
+}
+
+// The share has gone but the records still hold its letter: mounted again,
+// the letter is as it was; otherwise it is what a remembered letter is
+// between logons, with no link to a share that is not there.
+DriveResult LinuxNetworkDrives::ReconnectRecorded(const LetterEntry& entry, const std::string& reason)
+{
+    const MountRequest request =
+        RequestFor(entry.path, {entry.userName.c_str(), nullptr}, entry.remembered ? kConnectRemember : 0);
+    if (MountAndLink(entry.letter, request, false).succeeded) {
+        return DriveFailure(
+            TranslateFilled("The letter could not be taken off the records, so its share was connected again. {1}",
+                            {reason})
+                .c_str());
+    }
+    links_.Unlink(entry.letter);
+    return DriveFailure(TranslateFilled("The share was disconnected and could not be connected again, but its letter "
+                                        "is still recorded. {1}",
+                                        {reason})
+                            .c_str());
 }
 
 DriveResult LinuxNetworkDrives::ConnectionKnown(char letter)

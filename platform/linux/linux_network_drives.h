@@ -31,6 +31,7 @@ public:
 
 private:
     DriveResult MountAndLink(char letter, const MountRequest& request, bool checkFirst);
+    DriveResult ReconnectRecorded(const LetterEntry& entry, const std::string& reason);
     bool ShareUsedByOtherLetter(char letter, const SharePath& path);
     void UpdateAutostart();
 

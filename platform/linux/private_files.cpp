@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "platform/linux/user_folders.h"
 
@@ -36,6 +38,22 @@ int WriteAll(int file, const std::string& contents)
 std::string TemporaryOf(const std::string& file)
 {
     return file + ".new";
+}
+
+constexpr int kMoveAttempts = 4;
+constexpr auto kMovePause = std::chrono::milliseconds(25);
+
+// 0, or the error of the read that failed.
+int ReadAll(int file, std::string& contents)
+{
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(file, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        contents.append(buffer, static_cast<size_t>(n));
+    }
 }
 
 } // namespace
@@ -103,11 +121,20 @@ bool StageReplacement(const std::string& file, const std::string& contents, std:
     return true;
 }
 
-bool CommitReplacement(const std::string& file, std::string& reason)
+int RenameFile(const std::string& from, const std::string& to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+bool CommitReplacement(const std::string& file, std::string& reason, const FileMove& move)
 {
     const std::string temporary = TemporaryOf(file);
-    if (std::rename(temporary.c_str(), file.c_str()) != 0) {
-        const int error = errno;
+    int error = move(temporary, file);
+    for (int attempt = 1; error == EBUSY && attempt < kMoveAttempts; ++attempt) {
+        std::this_thread::sleep_for(kMovePause);
+        error = move(temporary, file);
+    }
+    if (error != 0) {
         unlink(temporary.c_str());
         reason = "The file " + file + " could not be replaced: " + std::strerror(error) + ".";
         return false;
@@ -118,4 +145,19 @@ bool CommitReplacement(const std::string& file, std::string& reason)
 void DropReplacement(const std::string& file)
 {
     unlink(TemporaryOf(file).c_str());
+}
+
+bool ReadRegularFile(const std::string& file, std::string& contents)
+{
+    contents.clear();
+    // Non-blocking, so that a FIFO planted at the name is not waited on for a
+    // writer; it is refused below like anything else that is not a file.
+    const int in = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat info {};
+    const bool regular = fstat(in, &info) == 0 && S_ISREG(info.st_mode);
+    const bool read = regular && ReadAll(in, contents) == 0;
+    close(in);
+    if (!read) contents.clear();
+    return read;
 }

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <sstream>
 #include <string>
@@ -159,6 +160,12 @@ protected:
     {
         DriveLetterTable table(folder + "/run/session-drives", folder + "/config/remembered-drives");
         table.TieSessionTo([this] { return mounts.sessionId; });
+        table.MoveFilesWith([this](const std::string& from, const std::string& to) {
+            ++moves;
+            if (moveRefusals == 0) return RenameFile(from, to);
+            if (moveRefusals > 0) --moveRefusals;
+            return moveError;
+        });
         return table;
     }
     std::string autostartFile() const { return folder + "/config/autostart/drives.desktop"; }
@@ -179,6 +186,11 @@ protected:
     std::string folder;
     FakeMounts mounts;
     FakeHolders holders;
+    // Moves of rewritten records into place: how many were tried, and how
+    // many more the system refuses (-1: all), with which error.
+    int moves = 0;
+    int moveRefusals = 0;
+    int moveError = EBUSY;
     std::unique_ptr<LinuxNetworkDrives> drives;
 };
 
@@ -523,6 +535,87 @@ TEST_F(NetworkDrivesTest, ADropWhoseRecordsCannotBeChangedKeepsTheShareAndSaysWh
     EXPECT_TRUE(Table().All().empty());
 }
 
+// The new records are in place only once the share has gone: when they
+// cannot be put there, the share comes back for the letter they still hold,
+// and the reason says what was done.
+TEST_F(NetworkDrivesTest, ADropWhoseRecordsCannotBeMovedIntoPlaceLeavesTheLetterAsTheMountsAre)
+{
+    const std::string records = folder + "/config/remembered-drives";
+    const std::string busy = "The file " + records + " could not be replaced: Device or resource busy.";
+    struct Case {
+        const char* what;
+        std::function<void()> fault;
+        std::string reason; // empty: the drop succeeds
+        size_t unmountsTried;
+        int movesTried;
+        bool connectedAfter;
+    };
+    const Case cases[] = {
+        {"the system holds the name for a moment", [this] { moveRefusals = 2; }, "", 1, 3, false},
+        {"the move is refused for good", [this] { moveRefusals = -1; },
+         "The letter could not be taken off the records, so its share was connected again. " + busy, 1, 4, true},
+        {"the move is refused for good and the share does not come back",
+         [this] {
+             moveRefusals = -1;
+             mounts.mountFailures = 1;
+         },
+         "The share was disconnected and could not be connected again, but its letter is still recorded. " + busy, 1, 4,
+         false},
+        {"another letter keeps the share mounted",
+         [this] {
+             ASSERT_TRUE(Connect('G', "\\\\nas\\PUBLIC", "", "", 0).succeeded);
+             moveRefusals = -1;
+         },
+         "Nothing was disconnected. " + busy, 0, 4, true},
+        {"the share is not mounted now",
+         [this] {
+             moveRefusals = -1;
+             moveError = EXDEV;
+             mounts.mounted.erase("smb://NAS/public"); // as after a new logon
+             std::filesystem::remove(link('Z'));
+         },
+         "Nothing was disconnected. The file " + records + " could not be replaced: Invalid cross-device link.", 0, 1,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Connect('Z', "\\\\NAS\\public", "OFFICE\\bob", "pw").succeeded);
+        ASSERT_TRUE(Connect('Y', "\\\\NAS\\media").succeeded);
+        const std::string before = Slurp(records);
+        mounts.unmounts.clear();
+        c.fault();
+        mounts.requests.clear();
+        moves = 0;
+
+        const DriveResult result = drives->Disconnect('Z', true, true);
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_EQ(result.succeeded != 0, c.reason.empty());
+        EXPECT_EQ(mounts.unmounts.size(), c.unmountsTried);
+        EXPECT_EQ(moves, c.movesTried) << "a busy name is tried again a bounded number of times, no other fault";
+        EXPECT_EQ(access((records + ".new").c_str(), F_OK), -1) << "nothing is left half written";
+        if (c.reason.empty()) {
+            EXPECT_EQ(Slurp(records), "Y\t\\\\NAS\\media\t\n");
+        } else {
+            EXPECT_EQ(Slurp(records), before) << "the letter is still recorded";
+            EXPECT_EQ(drives->DriveType('Z'), kDriveRemote);
+        }
+        // The letter leads to a share exactly when one is mounted for it.
+        EXPECT_EQ(Connection('Z'), c.connectedAfter ? "\\\\NAS\\public" : "(none)");
+        EXPECT_EQ(IsLinkTo(link('Z'), "/run/fake-gvfs/NAS/public"), c.connectedAfter);
+        for (const MountRequest& again : mounts.requests) {
+            EXPECT_EQ(again.user, "bob") << "mounted again as the letter's user";
+            EXPECT_EQ(again.password, "") << "no password is kept to mount it with";
+        }
+
+        moveRefusals = 0;
+        moveError = EBUSY;
+        mounts.mountFailures = 0;
+        for (char letter : {'Z', 'Y', 'G'}) drives->Disconnect(letter, true, true);
+        ASSERT_TRUE(Table().All().empty());
+        mounts.mounted.clear();
+    }
+}
+
 TEST_F(NetworkDrivesTest, AnUnforcedDropRefusesWhileAProgramHoldsAPathOnTheShare)
 {
     ASSERT_TRUE(Connect('Z', "\\\\NAS\\public").succeeded);
@@ -729,9 +822,60 @@ TEST_F(NetworkDrivesTest, DamagedTableLinesAreIgnored)
     std::ofstream(folder + "/config/remembered-drives", std::ios::app) << "garbage\n"
                                                                        << "z\t\\\\NAS\\lower\t\n"
                                                                        << "Y\t\\\\NAS\\a/b\t\n"
-                                                                       << "X\t//NAS/share\t\n";
-    EXPECT_EQ(Table().All().size(), 1u);
+                                                                       << "X\t//NAS/share\t\n"
+                                                                       << "W\t\\\\NAS\\caf\xe9\t\n"
+                                                                       << "V\t\\\\NAS\\\xed\xa0\x80\t\n"
+                                                                       << "U\t\\\\NAS\\B\xc3\xbc"
+                                                                          "cher\t\n";
+    EXPECT_EQ(Table().All().size(), 2u) << "a share name in UTF-8 is kept, one in no encoding is not";
     EXPECT_EQ(Connection('Z'), "\\\\NAS\\public");
+    EXPECT_EQ(drives->DriveType('W'), kDriveNoRootDirectory);
+
+    // A share name GIO would take for no text never reaches it.
+    mounts.mounted.clear();
+    mounts.requests.clear();
+    EXPECT_EQ(drives->RestoreRemembered(1, 0), 0);
+    std::vector<std::string> restored;
+    for (const MountRequest& request : mounts.requests) restored.push_back(request.path.share);
+    EXPECT_EQ(restored, (std::vector<std::string>{"public",
+                                                  "B\xc3\xbc"
+                                                  "cher"}));
+}
+
+// A FIFO at a record's name would keep its reader waiting for a writer for
+// ever: anything there that is not a file holds no letters, and is replaced
+// by the next letter recorded.
+TEST_F(NetworkDrivesTest, ARecordThatIsNoFileIsReadAsNoLettersWithoutWaiting)
+{
+    for (const char* name : {"/config/remembered-drives", "/run/session-drives"}) {
+        SCOPED_TRACE(name);
+        const std::string record = folder + name;
+        const bool remembered = std::string(name).find("remembered") != std::string::npos;
+        ASSERT_TRUE(Connect('R', "\\\\NAS\\public").succeeded);
+        ASSERT_TRUE(Connect('S', "\\\\NAS\\scratch", "", "", 0).succeeded);
+        std::filesystem::remove(record);
+        ASSERT_EQ(mkfifo(record.c_str(), 0600), 0);
+
+        auto letters = std::async(std::launch::async, [this] { return Table().All(); });
+        if (letters.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // A writer lets the blocked reader go, so that the test ends.
+            const int writer = open(record.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) close(writer);
+            FAIL() << "reading the records waits on the FIFO";
+        }
+        const std::vector<LetterEntry> read = letters.get();
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0].letter, remembered ? 'S' : 'R');
+
+        ASSERT_TRUE(Connect('T', "\\\\NAS\\temp", "", "", remembered ? kConnectRemember : 0).succeeded);
+        struct stat info {};
+        ASSERT_EQ(lstat(record.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(Table().All().size(), 2u);
+
+        for (char letter : {'R', 'S', 'T'}) drives->Disconnect(letter, true, true);
+        mounts.mounted.clear();
+    }
 }
 
 TEST_F(NetworkDrivesTest, ALinkNeverReplacesAFileInItsPlace)
