@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "protocol/endpoints.h"
 #include "protocol/protocol_session.h"
 #include "tests/fakes/device_replies.h"
+#include "tests/fakes/fake_cli_services.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_lan.h"
 #include "tests/fakes/fake_network_drives.h"
@@ -264,14 +264,16 @@ CliRun Captured(Run run)
     return {status, out, err};
 }
 
-// The companion's entry point over `session`, with `words` after its name.
-CliRun RunCliOver(ProtocolSession& session, std::vector<std::string> words)
+// The companion's entry point over `session` and the fake `system`, with
+// `words` after its name.
+CliRun RunCliOver(ProtocolSession& session, FakeCliSystem& system, std::vector<std::string> words)
 {
     words.insert(words.begin(), "lumora-cli");
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    return Captured([&] { return RunCli(session, static_cast<int>(words.size()), argv.data()); });
+    const CliServices services = system.Services();
+    return Captured([&] { return RunCli(session, services, static_cast<int>(words.size()), argv.data()); });
 }
 
 // A web server out of reach is told by what the device still answers: there
@@ -431,61 +433,19 @@ TEST(CliPassword, LinesAreKeptWholeOrReportedTooLong)
     }
 }
 
-// Runs the companion's entry point in a session whose socket layer fails
-// the test on any use of the network.
-CliRun RunCommandLine(std::vector<std::string> words)
-{
-    ProtocolSession session;
-    session.protocolServices = ServicesWithoutNetwork();
-    return RunCliOver(session, std::move(words));
-}
-
+// The companion over fakes of every system service.
 class CliUsage : public ::testing::Test {
 protected:
-    // Should a check be missed, the drive commands act on letters in a
-    // folder of the test's own, never the user's.
-    void SetUp() override
+    // Runs the companion's entry point in a session whose socket layer fails
+    // the test on any use of the network.
+    CliRun RunCommandLine(std::vector<std::string> words)
     {
-        char pattern[] = "/tmp/lumora-cli-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
-            const char* value = std::getenv(name);
-            saved_.push_back({name, value != nullptr ? value : "", value != nullptr});
-            setenv(name, folder_.c_str(), 1);
-        }
-    }
-    void TearDown() override
-    {
-        for (const Saved& s : saved_) {
-            if (s.present) {
-                setenv(s.name, s.value.c_str(), 1);
-            } else {
-                unsetenv(s.name);
-            }
-        }
-        std::filesystem::remove_all(folder_);
+        ProtocolSession session;
+        session.protocolServices = ServicesWithoutNetwork();
+        return RunCliOver(session, system, std::move(words));
     }
 
-    // The settings file the companion reads, in the test's own folder.
-    void WriteSettings(const std::string& text) const
-    {
-        const std::filesystem::path folder = std::filesystem::path(folder_) / "varnel-lumora";
-        std::filesystem::create_directories(folder);
-        FILE* file = std::fopen((folder / "settings.ini").c_str(), "w");
-        ASSERT_NE(file, nullptr);
-        std::fputs(text.c_str(), file);
-        std::fclose(file);
-    }
-
-private:
-    struct Saved {
-        const char* name;
-        std::string value;
-        bool present;
-    };
-    std::vector<Saved> saved_;
-    std::string folder_;
+    FakeCliSystem system;
 };
 
 TEST_F(CliUsage, BadCommandLinesExitTwoBeforeAnyNetworkUse)
@@ -506,7 +466,7 @@ TEST_F(CliUsage, BadCommandLinesExitTwoBeforeAnyNetworkUse)
         {{"domain", "10.77.1.20", "10.77.1.21"}, "wrong number of arguments for domain"},
         {{"ssl", "10.77.001.20"}, "not a dotted IPv4 address: 10.77.001.20"},
         {{"login", "10.77.1.20", "--json"}, "login has no option --json"},
-        {{"login", "10.77.1.20", "abcdefghijklmnopq"}, "a user name has at most 16 characters"},
+        {{"login", "10.77.1.20", "abcdefghijklmnopq"}, "a user name has at most 16 bytes"},
         {{"set-ip", "10.77.1.20", "10.77.1.40", "255.255.0"}, "not a dotted IPv4 address: 255.255.0"},
         {{"set-ip", "10.77.1.20", "10.77.1.40"}, "wrong number of arguments for set-ip"},
         {{"dhcp", "nas"}, "not a dotted IPv4 address: nas"},
@@ -521,7 +481,7 @@ TEST_F(CliUsage, BadCommandLinesExitTwoBeforeAnyNetworkUse)
         {{"drives", "connect", "Z", "\\\\nas\\pub\\lic"}, "share name of the network path"},
         {{"drives", "connect", "Z", "\\\\127.0.0.1\\public", "--user"}, "--user needs a user name"},
         {{"drives", "connect", "Z", "\\\\127.0.0.1\\public", "--user", longUser},
-         "a share's user name has at most 255 characters"},
+         "a share's user name has at most 255 bytes"},
         {{"drives", "connect", "Z", "\\\\127.0.0.1\\public", "--remember"}, "no option --remember"},
         {{"drives", "disconnect"}, "drives disconnect takes a letter"},
         {{"drives", "disconnect", "Z", "--now"}, "no option --now"},
@@ -628,7 +588,7 @@ TEST_F(CliUsage, EveryCommandAnswersHelpWithItsOwnUsage)
 TEST_F(CliUsage, ADefaultAdministratorNameTooLongForTheDeviceIsRefusedBeforeAnyNetworkUse)
 {
     // Seventeen bytes in nine letters: a name the device would get cut.
-    WriteSettings("[Defaults]\nadmin-user=\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4x\n");
+    system.settings.values[kAdminUserKey] = "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4x";
     const CliRun run = RunCommandLine({"login", "10.77.1.20"});
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out, "");
@@ -642,8 +602,7 @@ class CliSetIp : public CliUsage {
 protected:
     void SetUp() override
     {
-        CliUsage::SetUp();
-        WriteSettings("[Defaults]\nadmin-user=operator-of-the-long-name\n");
+        system.settings.values[kAdminUserKey] = "operator-of-the-long-name";
         devices.assign(2, ScriptedDevice{});
         devices[0].profile.name = "NAS-OFFICE";
         devices[1].profile.name = "NAS-SECOND";
@@ -661,7 +620,7 @@ protected:
         lan = std::make_unique<FakeLan>(std::vector<std::string>{"192.168.0.10"});
         lan->Install(session);
         Attach(*lan, devices);
-        return RunCliOver(session, std::move(words));
+        return RunCliOver(session, system, std::move(words));
     }
 
     int LoginsSent() const
@@ -738,7 +697,7 @@ TEST_F(CliUsage, AnOutputThatCannotBeWrittenIsAFailure)
         testing::internal::CaptureStderr();
         ProtocolSession session;
         session.protocolServices = ServicesWithoutNetwork();
-        const int status = RunCli(session, static_cast<int>(line.size()), argv.data());
+        const int status = RunCli(session, system.Services(), static_cast<int>(line.size()), argv.data());
         const std::string err = testing::internal::GetCapturedStderr();
         __fpurge(stdout);
         clearerr(stdout);
