@@ -201,14 +201,14 @@ class CliLabTest(unittest.TestCase):
         device = lab.add_device("NAS-U", 1, 20)
         env = private_folders(lab, "usage")
         cases = [
-            (["login", "10.77.1.20", "u" * 17], b"a user name has at most 16 characters"),
+            (["login", "10.77.1.20", "u" * 17], b"a user name has at most 16 bytes"),
             (["login", "10.77.1.20", "admin", "extra"], b"wrong number of arguments for login"),
             (["volumes", "10.77.1.20", "--table"], b"volumes has no option --table"),
             (["set-ip", "10.77.1.20", "10.77.1.40", "255.255.255.256"], b"not a dotted IPv4 address"),
             (["drives", "connect", "Z", "nas-u/public"], b"must have the form \\\\host\\share"),
             (
                 ["drives", "connect", "Z", "\\\\10.77.1.20\\public", "--user", "u" * 256],
-                b"a share's user name has at most 255 characters",
+                b"a share's user name has at most 255 bytes",
             ),
             (["drives", "restore", "now"], b"drives restore takes no arguments"),
             (["dhcp\x1b]0;title\x07", "10.77.1.20"], b"unknown command: dhcp?]0;title?"),
@@ -253,7 +253,7 @@ class CliLabTest(unittest.TestCase):
         status, _, err = run_cli(lab, "login", "10.77.1.20", "admin", input=b"0123456789abcdefX\n", env=env)
         self.assertEqual((status, err), (1, b"An administrator password has at most 16 bytes; it was not sent.\n"))
         status, _, err = run_cli(lab, "admin-password", "set", input=nine_letters.encode() + b"\n", env=env)
-        self.assertEqual((status, err), (1, b"An administrator password has at most 16 characters.\n"))
+        self.assertEqual((status, err), (1, b"An administrator password has at most 16 bytes.\n"))
 
         settings = Path(env["XDG_CONFIG_HOME"]) / "varnel-lumora" / "settings.ini"
         settings.parent.mkdir(parents=True)
@@ -333,7 +333,7 @@ class CliLabTest(unittest.TestCase):
         # Past the bound: refused at once, with the reason, not cut and tried.
         status, out, err, seconds = connect("W", b"p" * 256)
         self.assertEqual((status, out), (1, b""))
-        self.assertIn("a share's password has at most 255 characters", err)
+        self.assertIn("a share's password has at most 255 bytes", err)
         self.assertLess(seconds, FAST_SECONDS)
 
 

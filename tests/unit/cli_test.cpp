@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "protocol/endpoints.h"
 #include "protocol/protocol_session.h"
 #include "tests/fakes/device_replies.h"
+#include "tests/fakes/fake_cli_services.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_lan.h"
 #include "tests/fakes/fake_network_drives.h"
@@ -264,14 +264,16 @@ CliRun Captured(Run run)
     return {status, out, err};
 }
 
-// The companion's entry point over `session`, with `words` after its name.
-CliRun RunCliOver(ProtocolSession& session, std::vector<std::string> words)
+// The companion's entry point over `session` and the fake `system`, with
+// `words` after its name.
+CliRun RunCliOver(ProtocolSession& session, FakeCliSystem& system, std::vector<std::string> words)
 {
     words.insert(words.begin(), "lumora-cli");
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    return Captured([&] { return RunCli(session, static_cast<int>(words.size()), argv.data()); });
+    const CliServices services = system.Services();
+    return Captured([&] { return RunCli(session, services, static_cast<int>(words.size()), argv.data()); });
 }
 
 // A web server out of reach is told by what the device still answers: there
@@ -378,6 +380,13 @@ TEST(CliDrives, ListAsJsonAndAsText)
     EXPECT_EQ(unknown.Text(),
               "Z:  \\\\nas\\public\nY:  (remembered, not connected now)\n"
               "X:  (not known now) The service does not answer.\n");
+    CapturedFile unknownJson;
+    PrintDriveList(unknownJson.file(), drives, true);
+    EXPECT_EQ(unknownJson.Text(),
+              "{\n  \"version\": 1,\n  \"drives\": [\n"
+              "    {\"letter\": \"Z\", \"remotePath\": \"\\\\\\\\nas\\\\public\", \"connected\": true},\n"
+              "    {\"letter\": \"Y\", \"remotePath\": null, \"connected\": false},\n"
+              "    {\"letter\": \"X\", \"remotePath\": null, \"connected\": null}\n  ]\n}\n");
 
     FakeNetworkDrives none;
     CapturedFile empty;
@@ -431,61 +440,32 @@ TEST(CliPassword, LinesAreKeptWholeOrReportedTooLong)
     }
 }
 
-// Runs the companion's entry point in a session whose socket layer fails
-// the test on any use of the network.
-CliRun RunCommandLine(std::vector<std::string> words)
+// A closed standard input fails its reads instead of ending: no password
+// was given, which is not an empty one.
+TEST(CliPassword, AnInputThatCannotBeReadGivesNoPassword)
 {
-    ProtocolSession session;
-    session.protocolServices = ServicesWithoutNetwork();
-    return RunCliOver(session, std::move(words));
+    FILE* unreadable = std::fopen("/dev/null", "w");
+    ASSERT_NE(unreadable, nullptr);
+    char password[kSharePasswordLimit + 1];
+    std::memset(password, 'Z', sizeof password);
+    EXPECT_EQ(ReadPasswordLine(unreadable, password, sizeof password), PasswordRead::kMissing);
+    EXPECT_EQ(std::string(password), "");
+    std::fclose(unreadable);
 }
 
+// The companion over fakes of every system service.
 class CliUsage : public ::testing::Test {
 protected:
-    // Should a check be missed, the drive commands act on letters in a
-    // folder of the test's own, never the user's.
-    void SetUp() override
+    // Runs the companion's entry point in a session whose socket layer fails
+    // the test on any use of the network.
+    CliRun RunCommandLine(std::vector<std::string> words)
     {
-        char pattern[] = "/tmp/lumora-cli-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
-            const char* value = std::getenv(name);
-            saved_.push_back({name, value != nullptr ? value : "", value != nullptr});
-            setenv(name, folder_.c_str(), 1);
-        }
-    }
-    void TearDown() override
-    {
-        for (const Saved& s : saved_) {
-            if (s.present) {
-                setenv(s.name, s.value.c_str(), 1);
-            } else {
-                unsetenv(s.name);
-            }
-        }
-        std::filesystem::remove_all(folder_);
+        ProtocolSession session;
+        session.protocolServices = ServicesWithoutNetwork();
+        return RunCliOver(session, system, std::move(words));
     }
 
-    // The settings file the companion reads, in the test's own folder.
-    void WriteSettings(const std::string& text) const
-    {
-        const std::filesystem::path folder = std::filesystem::path(folder_) / "varnel-lumora";
-        std::filesystem::create_directories(folder);
-        FILE* file = std::fopen((folder / "settings.ini").c_str(), "w");
-        ASSERT_NE(file, nullptr);
-        std::fputs(text.c_str(), file);
-        std::fclose(file);
-    }
-
-private:
-    struct Saved {
-        const char* name;
-        std::string value;
-        bool present;
-    };
-    std::vector<Saved> saved_;
-    std::string folder_;
+    FakeCliSystem system;
 };
 
 TEST_F(CliUsage, BadCommandLinesExitTwoBeforeAnyNetworkUse)
@@ -506,7 +486,7 @@ TEST_F(CliUsage, BadCommandLinesExitTwoBeforeAnyNetworkUse)
         {{"domain", "10.77.1.20", "10.77.1.21"}, "wrong number of arguments for domain"},
         {{"ssl", "10.77.001.20"}, "not a dotted IPv4 address: 10.77.001.20"},
         {{"login", "10.77.1.20", "--json"}, "login has no option --json"},
-        {{"login", "10.77.1.20", "abcdefghijklmnopq"}, "a user name has at most 16 characters"},
+        {{"login", "10.77.1.20", "abcdefghijklmnopq"}, "a user name has at most 16 bytes"},
         {{"set-ip", "10.77.1.20", "10.77.1.40", "255.255.0"}, "not a dotted IPv4 address: 255.255.0"},
         {{"set-ip", "10.77.1.20", "10.77.1.40"}, "wrong number of arguments for set-ip"},
         {{"dhcp", "nas"}, "not a dotted IPv4 address: nas"},
@@ -519,9 +499,11 @@ TEST_F(CliUsage, BadCommandLinesExitTwoBeforeAnyNetworkUse)
         {{"drives", "connect", "Z", "\\\\nas"}, "must have the form \\\\host\\share"},
         {{"drives", "connect", "Z", "\\\\n@s\\public"}, "host name of the network path"},
         {{"drives", "connect", "Z", "\\\\nas\\pub\\lic"}, "share name of the network path"},
+        {{"drives", "connect", "Z", "\\\\nas\\caf\xE9"}, "The share name of the network path is not valid UTF-8."},
+        {{"drives", "connect", "Z", "\\\\nas\\EUR\xE2\x82"}, "not valid UTF-8"},
         {{"drives", "connect", "Z", "\\\\127.0.0.1\\public", "--user"}, "--user needs a user name"},
         {{"drives", "connect", "Z", "\\\\127.0.0.1\\public", "--user", longUser},
-         "a share's user name has at most 255 characters"},
+         "a share's user name has at most 255 bytes"},
         {{"drives", "connect", "Z", "\\\\127.0.0.1\\public", "--remember"}, "no option --remember"},
         {{"drives", "disconnect"}, "drives disconnect takes a letter"},
         {{"drives", "disconnect", "Z", "--now"}, "no option --now"},
@@ -536,6 +518,8 @@ TEST_F(CliUsage, BadCommandLinesExitTwoBeforeAnyNetworkUse)
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << line << run.err;
         EXPECT_NE(run.err.find("Try 'lumora-cli --help'."), std::string::npos) << line;
     }
+    EXPECT_EQ(system.drives.attempts.size(), 0u);
+    EXPECT_EQ(system.passwords.prompts.size(), 0u);
 }
 
 TEST(CliDrives, CommandLinesAtTheBoundsAreRead)
@@ -628,7 +612,7 @@ TEST_F(CliUsage, EveryCommandAnswersHelpWithItsOwnUsage)
 TEST_F(CliUsage, ADefaultAdministratorNameTooLongForTheDeviceIsRefusedBeforeAnyNetworkUse)
 {
     // Seventeen bytes in nine letters: a name the device would get cut.
-    WriteSettings("[Defaults]\nadmin-user=\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4x\n");
+    system.settings.values[kAdminUserKey] = "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4x";
     const CliRun run = RunCommandLine({"login", "10.77.1.20"});
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out, "");
@@ -642,8 +626,7 @@ class CliSetIp : public CliUsage {
 protected:
     void SetUp() override
     {
-        CliUsage::SetUp();
-        WriteSettings("[Defaults]\nadmin-user=operator-of-the-long-name\n");
+        system.settings.values[kAdminUserKey] = "operator-of-the-long-name";
         devices.assign(2, ScriptedDevice{});
         devices[0].profile.name = "NAS-OFFICE";
         devices[1].profile.name = "NAS-SECOND";
@@ -661,7 +644,7 @@ protected:
         lan = std::make_unique<FakeLan>(std::vector<std::string>{"192.168.0.10"});
         lan->Install(session);
         Attach(*lan, devices);
-        return RunCliOver(session, std::move(words));
+        return RunCliOver(session, system, std::move(words));
     }
 
     int LoginsSent() const
@@ -709,6 +692,250 @@ TEST_F(CliSetIp, AnAddressAnotherDeviceHoldsIsRefusedUnlessForced)
     EXPECT_EQ(Run({"dhcp", "192.168.0.32", "--force"}).status, 2) << "set-ip's option alone";
 }
 
+// The administrator's login of login, set-ip and dhcp over one device of
+// the fake LAN: the status a script tells the ends apart by, and a prompt
+// only where a password is wanted.
+class CliLogin : public CliUsage {
+protected:
+    CliRun Run(std::vector<std::string> words)
+    {
+        ProtocolSession session;
+        lan = std::make_unique<FakeLan>(std::vector<std::string>{"192.168.0.10"});
+        lan->Install(session);
+        Attach(*lan, devices);
+        return RunCliOver(session, system, std::move(words));
+    }
+
+    int Sent(uint8_t kind, uint8_t subCode = 0) const
+    {
+        int n = 0;
+        for (const auto& datagram : lan->sent) {
+            n += datagram.bytes[0] == kind && (subCode == 0 || datagram.bytes[21] == subCode);
+        }
+        return n;
+    }
+
+    std::unique_ptr<FakeLan> lan;
+    std::vector<ScriptedDevice> devices = std::vector<ScriptedDevice>(1);
+};
+
+TEST_F(CliLogin, StatusesAndPromptsTellTheLoginsEnds)
+{
+    const std::vector<std::string> setIp = {"set-ip", "192.168.0.32", "192.168.0.60", "255.255.255.0"};
+    const std::vector<std::string> dhcp = {"dhcp", "192.168.0.32"};
+    const std::vector<std::string> login = {"login", "192.168.0.32"};
+    const std::string ask = "Administrator password for admin: ";
+    const char* const wrong = "Wrong administrator password input!\n";
+    const char* const silent = "The device did not answer.\n";
+    const char* const tooLong = "An administrator password has at most 16 bytes; it was not sent.\n";
+    enum Device { kEmptyPassword, kPassword, kSilent };
+    const struct {
+        const char* what;
+        std::vector<std::string> words;
+        Device device;
+        std::string kept; // the keyring's default password
+        std::vector<std::string> typed;
+        int status;
+        std::vector<std::string> prompts;
+        std::string err;
+        int logins;
+    } cases[] = {
+        {"set-ip, the defaults taken", setIp, kEmptyPassword, "", {}, 0, {}, "", 1},
+        {"set-ip, the keyring's password taken", setIp, kPassword, "s3cret", {}, 0, {}, "", 1},
+        {"set-ip, refused, then the right one typed", setIp, kPassword, "", {"s3cret"}, 0, {ask}, "", 2},
+        {"set-ip, refused twice", setIp, kPassword, "", {"guess"}, 4, {ask}, wrong, 2},
+        {"set-ip, refused, and the input ended", setIp, kPassword, "", {}, 4, {ask}, wrong, 2},
+        {"set-ip, refused, a password too long typed",
+         setIp,
+         kPassword,
+         "",
+         {std::string(17, 'p')},
+         1,
+         {ask},
+         tooLong,
+         2},
+        {"set-ip, no answer to the login", setIp, kSilent, "", {"never asked"}, 3, {}, silent, 1},
+        {"dhcp, the defaults taken", dhcp, kEmptyPassword, "", {}, 0, {}, "", 1},
+        {"dhcp, refused, then the right one typed", dhcp, kPassword, "", {"s3cret"}, 0, {ask}, "", 2},
+        {"dhcp, refused twice", dhcp, kPassword, "", {"guess"}, 4, {ask}, wrong, 2},
+        {"dhcp, no answer to the login", dhcp, kSilent, "", {"never asked"}, 3, {}, silent, 1},
+        {"login, taken", login, kPassword, "", {"s3cret"}, 0, {"Password for admin: "}, "", 1},
+        {"login, refused", login, kPassword, "", {"guess"}, 4, {"Password for admin: "}, wrong, 1},
+        {"login, no answer", login, kSilent, "", {"s3cret"}, 3, {"Password for admin: "}, silent, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        devices.assign(1, ScriptedDevice{});
+        devices[0].adminPassword = c.device == kEmptyPassword ? "" : "s3cret";
+        devices[0].answersLogins = c.device != kSilent;
+        system.secrets.secrets.clear();
+        if (!c.kept.empty()) system.secrets.secrets[kAdminPasswordSecret] = c.kept;
+        system.passwords.lines.assign(c.typed.begin(), c.typed.end());
+        system.passwords.prompts.clear();
+
+        const CliRun run = Run(c.words);
+
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(system.passwords.prompts, c.prompts);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(Sent(3, 4), c.logins);
+        const bool ordered = c.status == 0 && c.words[0] != "login";
+        EXPECT_EQ(Sent(5), ordered ? 1 : 0) << "an order only after an accepted login";
+        if (c.status != 0) {
+            EXPECT_EQ(run.out, "");
+        }
+    }
+}
+
+// What a command says on success, and that the device took the order.
+TEST_F(CliLogin, AnAcceptedOrderSaysTheDevicesNewAddress)
+{
+    const CliRun setIp = Run({"set-ip", "192.168.0.32", "192.168.0.60", "255.255.255.0", "192.168.0.254"});
+    EXPECT_EQ(setIp.status, 0) << setIp.err;
+    EXPECT_EQ(setIp.out, "The device now has the address 192.168.0.60.\n");
+    EXPECT_EQ(devices[0].profile.ipv4, (Ipv4{192, 168, 0, 60}));
+    EXPECT_EQ(devices[0].profile.gateway, "192.168.0.254");
+
+    const CliRun dhcp = Run({"dhcp", "192.168.0.60"});
+    EXPECT_EQ(dhcp.status, 0) << dhcp.err;
+    EXPECT_EQ(dhcp.out, "DHCP client enabled.\nThe device now has the address 192.168.0.77.\n");
+
+    const CliRun login = [&] {
+        system.passwords.lines = {""};
+        return Run({"login", "192.168.0.77"});
+    }();
+    EXPECT_EQ(login.status, 0) << login.err;
+    EXPECT_EQ(login.out, "Login accepted.\n");
+}
+
+TEST_F(CliLogin, NoDeviceAtTheAddressIsStatusThreeWithoutAPrompt)
+{
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"set-ip", "192.168.0.99", "192.168.0.60", "255.255.255.0"},
+          {"dhcp", "192.168.0.99"},
+          {"login", "192.168.0.99", "admin"}}) {
+        SCOPED_TRACE(words[0]);
+        system.passwords.lines = {"s3cret"};
+        system.passwords.prompts.clear();
+        const CliRun run = Run(words);
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.err, "No device answered at 192.168.0.99.\n");
+        EXPECT_EQ(Sent(3, 4), 0);
+        EXPECT_EQ(system.passwords.prompts, std::vector<std::string>{});
+    }
+}
+
+TEST_F(CliUsage, AdminPasswordSetKeepsOnlyAPasswordGiven)
+{
+    const std::string prompt = "Default administrator password: ";
+    const struct {
+        const char* what;
+        std::vector<std::string> typed;
+        int status;
+        std::string out;
+        std::string err;
+        bool kept;
+    } cases[] = {
+        {"a password", {"s3cret"}, 0, "The default administrator password is kept in the keyring.\n", "", true},
+        {"the longest",
+         {std::string(16, 'p')},
+         0,
+         "The default administrator password is kept in the keyring.\n",
+         "",
+         true},
+        {"an empty line: the device's default",
+         {""},
+         0,
+         "The default administrator password is kept in the keyring.\n",
+         "",
+         true},
+        {"the input ended or was closed", {}, 1, "", "No password was given.\n", false},
+        {"too long", {std::string(17, 'p')}, 1, "", "An administrator password has at most 16 bytes.\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        system.secrets.secrets.clear();
+        system.passwords.lines.assign(c.typed.begin(), c.typed.end());
+        system.passwords.prompts.clear();
+        const CliRun run = RunCommandLine({"admin-password", "set"});
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(system.passwords.prompts, std::vector<std::string>{prompt});
+        ASSERT_EQ(system.secrets.secrets.count(kAdminPasswordSecret), c.kept ? 1u : 0u);
+        if (c.kept) {
+            EXPECT_EQ(system.secrets.secrets[kAdminPasswordSecret], c.typed[0]);
+        }
+    }
+    system.secrets.reachable = false;
+    system.passwords.lines = {"s3cret"};
+    const CliRun unkept = RunCommandLine({"admin-password", "set"});
+    EXPECT_EQ(unkept.status, 1);
+    EXPECT_EQ(unkept.out, "");
+    EXPECT_EQ(unkept.err.rfind("The default administrator password cannot be kept: ", 0), 0u) << unkept.err;
+}
+
+// A restore that fails says how many letters, and the service's own reason
+// when it is the service that does not answer, as the other drive commands do.
+TEST_F(CliUsage, DrivesRestoreNamesTheCauseOfAFailure)
+{
+    const struct {
+        const char* what;
+        int failing;
+        bool answers;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"all restored", 0, true, 0, ""},
+        {"one failed", 1, true, 1, "1 remembered drive letter(s) could not be connected.\n"},
+        {"the service does not answer", 2, false, 1,
+         "2 remembered drive letter(s) could not be connected.\nThe service does not answer.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        system.rememberedDrives.calls.clear();
+        system.rememberedDrives.failing = c.failing;
+        system.drives.letters['Y'] = {kDriveRemote, "\\\\nas\\media", true, c.answers};
+        const CliRun run = RunCommandLine({"drives", "restore"});
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+        ASSERT_EQ(system.rememberedDrives.calls.size(), 1u);
+        EXPECT_EQ(system.rememberedDrives.calls[0].attempts, 5);
+        EXPECT_EQ(system.rememberedDrives.calls[0].pauseMilliseconds, 3000);
+    }
+}
+
+TEST_F(CliUsage, DrivesConnectAsksForAUsersPasswordOnly)
+{
+    system.facts.elevated = true;
+    system.passwords.lines = {"share-pass"};
+    const CliRun withUser = RunCommandLine({"drives", "connect", "Z", "\\\\nas\\public", "--user", "DOM\\me"});
+    EXPECT_EQ(withUser.status, 0) << withUser.err;
+    EXPECT_EQ(withUser.out, "Successfully mapped drive.\n");
+    EXPECT_EQ(withUser.err, "lumora-cli: run as administrator, the drive will be hidden from Explorer\n");
+    EXPECT_EQ(system.passwords.prompts, std::vector<std::string>{"Password for DOM\\me: "});
+
+    system.facts.elevated = false;
+    system.passwords.lines = {std::string(kSharePasswordLimit + 1, 'p')};
+    const CliRun tooLong = RunCommandLine({"drives", "connect", "Y", "\\\\nas\\media", "--user", "me"});
+    EXPECT_EQ(tooLong.status, 1);
+    EXPECT_EQ(tooLong.err, "The password is too long: a share's password has at most 255 bytes.\n");
+
+    system.passwords.prompts.clear();
+    const CliRun guest = RunCommandLine({"drives", "connect", "X", "\\\\nas\\public", "--session"});
+    EXPECT_EQ(guest.status, 0) << guest.err;
+    EXPECT_EQ(system.passwords.prompts.size(), 0u);
+
+    ASSERT_EQ(system.drives.attempts.size(), 2u);
+    EXPECT_EQ(system.drives.attempts[0].letter, 'Z');
+    EXPECT_EQ(system.drives.attempts[0].userName, "DOM\\me");
+    EXPECT_EQ(system.drives.attempts[0].password, "share-pass");
+    EXPECT_EQ(system.drives.attempts[0].flags, kConnectRemember);
+    EXPECT_EQ(system.drives.attempts[1].letter, 'X');
+    EXPECT_EQ(system.drives.attempts[1].flags, 0);
+}
+
 TEST_F(CliUsage, VersionIsTheProjectsVersion)
 {
     for (const char* option : {"--version", "-V"}) {
@@ -738,7 +965,7 @@ TEST_F(CliUsage, AnOutputThatCannotBeWrittenIsAFailure)
         testing::internal::CaptureStderr();
         ProtocolSession session;
         session.protocolServices = ServicesWithoutNetwork();
-        const int status = RunCli(session, static_cast<int>(line.size()), argv.data());
+        const int status = RunCli(session, system.Services(), static_cast<int>(line.size()), argv.data());
         const std::string err = testing::internal::GetCapturedStderr();
         __fpurge(stdout);
         clearerr(stdout);

@@ -4,7 +4,6 @@
 
 #include "lan/admin_credentials.h"
 #include "platform/secret_memory.h"
-#include "platform/secret_store.h"
 #include "platform/translations.h"
 #include "tools/cli/cli_status.h"
 #include "tools/cli/command_help.h"
@@ -12,17 +11,18 @@
 
 namespace {
 
-int Set()
+int Set(const CliServices& services)
 {
     char password[kCredentialSize] = {};
-    const PasswordRead read = ReadPassword(Translate("Default administrator password: "), password, sizeof password);
+    const PasswordRead read =
+        services.passwords.Read(Translate("Default administrator password: "), password, sizeof password);
     if (read == PasswordRead::kMissing) return Fail(CatalogText("No password was given."));
     if (read == PasswordRead::kNoPrompt) return kFailure;
     if (read == PasswordRead::kTooLong) {
         WipeSecret(password);
-        return Fail(CatalogText("An administrator password has at most 16 characters."));
+        return Fail(CatalogText("An administrator password has at most 16 bytes."));
     }
-    const SecretOutcome outcome = SystemSecretStore().Store(kAdminPasswordSecret, password);
+    const SecretOutcome outcome = services.secrets.Store(kAdminPasswordSecret, password);
     WipeSecret(password);
     if (outcome.status != SecretStatus::Found) {
         return Fail(TranslateFilled("The default administrator password cannot be kept: {1}.", {outcome.reason}));
@@ -31,9 +31,9 @@ int Set()
     return kSuccess;
 }
 
-int Forget()
+int Forget(SecretStore& secrets)
 {
-    const SecretOutcome outcome = SystemSecretStore().Clear(kAdminPasswordSecret);
+    const SecretOutcome outcome = secrets.Clear(kAdminPasswordSecret);
     if (outcome.status == SecretStatus::Failed) {
         return Fail(TranslateFilled("The keyring cannot be changed: {1}.", {outcome.reason}));
     }
@@ -45,7 +45,7 @@ int Forget()
 
 } // namespace
 
-int RunAdminPasswordCommand(const std::vector<std::string>& words)
+int RunAdminPasswordCommand(const std::vector<std::string>& words, const CliServices& services)
 {
     for (const std::string& word : words) {
         if (word == "--help" || word == "-h") {
@@ -54,7 +54,7 @@ int RunAdminPasswordCommand(const std::vector<std::string>& words)
         }
     }
     if (words.size() != 1) return Usage(Translate("admin-password takes one of: set, forget"));
-    if (words[0] == "set") return Set();
-    if (words[0] == "forget") return Forget();
+    if (words[0] == "set") return Set(services);
+    if (words[0] == "forget") return Forget(services.secrets);
     return Usage(TranslateFilled("unknown admin-password command: {1}", {words[0]}));
 }

@@ -10,11 +10,7 @@
 #include "lan/address_holder.h"
 #include "lan/admin_credentials.h"
 #include "lan/admin_login.h"
-#include "platform/connection_check.h"
-#include "platform/program_launcher.h"
 #include "platform/secret_memory.h"
-#include "platform/secret_store.h"
-#include "platform/settings_store.h"
 #include "platform/translations.h"
 #include "protocol/address_text.h"
 #include "protocol/bounded_text.h"
@@ -77,9 +73,9 @@ constexpr const char* kPasswordTooLongText =
 
 // A password from standard input or a prompt: kSuccess, or the failure, said
 // (the field is then empty). Nothing read is an empty password.
-int AskPassword(const std::string& prompt, char (&password)[kCredentialSize])
+int AskPassword(PasswordInput& passwords, const std::string& prompt, char (&password)[kCredentialSize])
 {
-    const PasswordRead read = ReadPassword(prompt.c_str(), password, sizeof password);
+    const PasswordRead read = passwords.Read(prompt.c_str(), password, sizeof password);
     if (read == PasswordRead::kRead || read == PasswordRead::kMissing) return kSuccess;
     WipeSecret(password);
     return read == PasswordRead::kTooLong ? Fail(kPasswordTooLongText) : kFailure;
@@ -99,25 +95,34 @@ int LoginStatus(LoginOutcome outcome)
 
 // As Apply does: the default credentials first; only when the device
 // refuses them, the password the user gives for the default administrator.
+// A device that did not answer is not asked again, nor the user: in a
+// script the prompt would take a line meant for something else.
 // kSuccess when the device accepted; otherwise the failure, said.
-int LogInAsDefaultAdministrator(ProtocolSession& session)
+int LogInAsDefaultAdministrator(ProtocolSession& session, const CliServices& services)
 {
+    SelectionContext& selectionContext = session.selectionContext;
     AdminCredentials defaults{};
     const char* refusal = nullptr;
-    if (DefaultAdminCredentials(SystemSettingsStore(), SystemSecretStore(), defaults, &refusal) == 0) {
+    if (DefaultAdminCredentials(services.settings, services.secrets, defaults, &refusal) == 0) {
         return Fail(refusal);
     }
+    CopyTextField(selectionContext.userName, defaults.userName);
+    CopyTextField(selectionContext.password, defaults.password);
+    WipeSecret(defaults.password);
+    LoginOutcome outcome = TryAdminLogin(session);
     int asked = kSuccess;
-    const LoginOutcome outcome = LogInAsAdministrator(session, defaults, [&session, &defaults, &asked] {
+    if (outcome == LoginOutcome::Refused) {
         char password[kCredentialSize] = {};
         // A password too long is not cut and tried: the defaults go once more.
-        asked = AskPassword(TranslateFilled("Administrator password for {1}: ", {PrintableText(defaults.userName)}),
+        asked = AskPassword(services.passwords,
+                            TranslateFilled("Administrator password for {1}: ", {PrintableText(defaults.userName)}),
                             password);
-        if (asked == kSuccess) CopyTextField(session.selectionContext.password, password);
+        if (asked == kSuccess) CopyTextField(selectionContext.password, password);
         WipeSecret(password);
-        return true;
-    });
-    WipeSecret(defaults.password);
+        outcome = TryAdminLogin(session);
+    }
+    // Only the login needs the password; the orders that follow do not.
+    WipeSecret(selectionContext.password);
     if (asked != kSuccess) return asked;
     return LoginStatus(outcome);
 }
@@ -166,10 +171,10 @@ struct Command {
     int minArguments;
     int maxArguments;
     bool takesJson;
-    int (*run)(ProtocolSession& session, const Invocation& invocation);
+    int (*run)(ProtocolSession& session, const CliServices& services, const Invocation& invocation);
 };
 
-int Discover(ProtocolSession& session, const Invocation& invocation)
+int Discover(ProtocolSession& session, const CliServices&, const Invocation& invocation)
 {
     if (invocation.inTurn) {
         DiscoverDevicesInTurn(session, 3, 3);
@@ -187,14 +192,14 @@ int Discover(ProtocolSession& session, const Invocation& invocation)
     return kSuccess;
 }
 
-int Volumes(ProtocolSession& session, const Invocation& invocation)
+int Volumes(ProtocolSession& session, const CliServices&, const Invocation& invocation)
 {
     if (QueryVolumes(session) == 0) return Fail(kNoAnswerText, kNoAnswer);
     PrintVolumes(stdout, session, invocation.json);
     return kSuccess;
 }
 
-int Domain(ProtocolSession& session, const Invocation& invocation)
+int Domain(ProtocolSession& session, const CliServices&, const Invocation& invocation)
 {
     SelectionContext& selectionContext = session.selectionContext;
     selectionContext.domain[0] = '\0';
@@ -203,7 +208,7 @@ int Domain(ProtocolSession& session, const Invocation& invocation)
     return kSuccess;
 }
 
-int Ssl(ProtocolSession& session, const Invocation& invocation)
+int Ssl(ProtocolSession& session, const CliServices&, const Invocation& invocation)
 {
     SelectionContext& selectionContext = session.selectionContext;
     selectionContext.ssl[0] = '\0';
@@ -212,12 +217,13 @@ int Ssl(ProtocolSession& session, const Invocation& invocation)
     return kSuccess;
 }
 
-int Login(ProtocolSession& session, const Invocation& invocation)
+int Login(ProtocolSession& session, const CliServices& services, const Invocation& invocation)
 {
     SelectionContext& selectionContext = session.selectionContext;
     const std::string& user = invocation.loginUser;
     char password[kCredentialSize] = {};
-    const int asked = AskPassword(TranslateFilled("Password for {1}: ", {PrintableText(user.c_str())}), password);
+    const int asked =
+        AskPassword(services.passwords, TranslateFilled("Password for {1}: ", {PrintableText(user.c_str())}), password);
     if (asked != kSuccess) return asked;
     CopyTextField(selectionContext.userName, user.c_str());
     CopyTextField(selectionContext.password, password);
@@ -229,7 +235,7 @@ int Login(ProtocolSession& session, const Invocation& invocation)
     return status;
 }
 
-int SetIp(ProtocolSession& session, const Invocation& invocation)
+int SetIp(ProtocolSession& session, const CliServices& services, const Invocation& invocation)
 {
     SelectionContext& selectionContext = session.selectionContext;
     const StaticConfiguration& configuration = invocation.configuration;
@@ -239,7 +245,7 @@ int SetIp(ProtocolSession& session, const Invocation& invocation)
     if (holder != nullptr && !invocation.force) {
         return Fail(AddressHeldRefusal(*holder, PrintableText(holder->name)));
     }
-    const int login = LogInAsDefaultAdministrator(session);
+    const int login = LogInAsDefaultAdministrator(session, services);
     if (login != kSuccess) return login;
     CopyTextField(selectionContext.newAddress, configuration.ipText);
     CopyTextField(selectionContext.netmask, configuration.netmaskText);
@@ -250,9 +256,9 @@ int SetIp(ProtocolSession& session, const Invocation& invocation)
     return kSuccess;
 }
 
-int Dhcp(ProtocolSession& session, const Invocation&)
+int Dhcp(ProtocolSession& session, const CliServices& services, const Invocation&)
 {
-    const int login = LogInAsDefaultAdministrator(session);
+    const int login = LogInAsDefaultAdministrator(session, services);
     if (login != kSuccess) return login;
     if (EnableDhcpClient(session) == 0) return Fail(CatalogText("Set to dhcp client fail."));
     std::printf(
@@ -261,9 +267,9 @@ int Dhcp(ProtocolSession& session, const Invocation&)
     return kSuccess;
 }
 
-int Open(ProtocolSession& session, const Invocation& invocation)
+int Open(ProtocolSession& session, const CliServices& services, const Invocation& invocation)
 {
-    return OpenWebInterfaceCommand(session, invocation.print, SystemConnectionCheck(), SystemProgramLauncher());
+    return OpenWebInterfaceCommand(session, invocation.print, services.connections, services.launcher);
 }
 
 const Command kCommands[] = {
@@ -324,14 +330,14 @@ int CheckArguments(const Command& command, const Invocation& invocation)
         }
     }
     if (std::strcmp(command.name, "login") == 0 && count > 1 && arguments[1].size() >= kCredentialSize) {
-        return Usage(Translate("a user name has at most 16 characters"));
+        return Usage(Translate("a user name has at most 16 bytes"));
     }
     return kSuccess;
 }
 
 // login's user: the one given, or the default administrator's name from the
 // settings alone (the keyring's password is not wanted here).
-int ChooseLoginUser(Invocation& invocation)
+int ChooseLoginUser(SettingsStore& settings, Invocation& invocation)
 {
     if (invocation.arguments.size() > 1) {
         invocation.loginUser = invocation.arguments[1];
@@ -339,7 +345,7 @@ int ChooseLoginUser(Invocation& invocation)
     }
     char userName[kCredentialSize] = {};
     const char* refusal = nullptr;
-    if (DefaultAdminUserName(SystemSettingsStore(), userName, &refusal) == 0) return Fail(refusal);
+    if (DefaultAdminUserName(settings, userName, &refusal) == 0) return Fail(refusal);
     invocation.loginUser = userName;
     return kSuccess;
 }
@@ -360,7 +366,8 @@ void TellEndpointFaults(const ProtocolSession& session)
 }
 
 // Every command but discover acts on one device, found by a discovery first.
-int RunOnNetwork(ProtocolSession& session, const Command& command, const Invocation& invocation)
+int RunOnNetwork(ProtocolSession& session, const CliServices& services, const Command& command,
+                 const Invocation& invocation)
 {
     OpenEndpoints(session);
     TellEndpointFaults(session);
@@ -370,14 +377,14 @@ int RunOnNetwork(ProtocolSession& session, const Command& command, const Invocat
     const bool wholeDiscovery = command.run == SetIp && !invocation.force;
     const int status = needsDevice && !DiscoverAndSelect(session, ip.c_str(), wholeDiscovery)
                            ? Fail(TranslateFilled("No device answered at {1}.", {ip}), kNoAnswer)
-                           : command.run(session, invocation);
+                           : command.run(session, services, invocation);
     FreeDeviceList(session.deviceList);
     FreeVolumeList(session.volumeList);
     CloseEndpoints(session);
     return status;
 }
 
-int RunCommandLine(ProtocolSession& session, int argc, char** argv)
+int RunCommandLine(ProtocolSession& session, const CliServices& services, int argc, char** argv)
 {
     std::vector<std::string> words(argv + 1, argv + argc);
     static StderrTrace stderrTrace;
@@ -396,8 +403,8 @@ int RunCommandLine(ProtocolSession& session, int argc, char** argv)
         PrintHelp(stdout);
         return kSuccess;
     }
-    if (words[0] == "drives") return RunDriveCommand({words.begin() + 1, words.end()});
-    if (words[0] == "admin-password") return RunAdminPasswordCommand({words.begin() + 1, words.end()});
+    if (words[0] == "drives") return RunDriveCommand({words.begin() + 1, words.end()}, services);
+    if (words[0] == "admin-password") return RunAdminPasswordCommand({words.begin() + 1, words.end()}, services);
     const Command* command = FindCommand(words[0]);
     if (command == nullptr) return Usage(TranslateFilled("unknown command: {1}", {words[0]}));
 
@@ -414,8 +421,8 @@ int RunCommandLine(ProtocolSession& session, int argc, char** argv)
     if (command->run == SetIp && CheckNewConfiguration(invocation.arguments, invocation.configuration) != kSuccess) {
         return kFailure;
     }
-    if (command->run == Login && ChooseLoginUser(invocation) != kSuccess) return kFailure;
-    return RunOnNetwork(session, *command, invocation);
+    if (command->run == Login && ChooseLoginUser(services.settings, invocation) != kSuccess) return kFailure;
+    return RunOnNetwork(session, services, *command, invocation);
 }
 
 // What the command wrote must have reached its standard output: a full
@@ -430,7 +437,7 @@ int CheckedOutput(int status)
 
 } // namespace
 
-int RunCli(ProtocolSession& session, int argc, char** argv)
+int RunCli(ProtocolSession& session, const CliServices& services, int argc, char** argv)
 {
-    return CheckedOutput(RunCommandLine(session, argc, argv));
+    return CheckedOutput(RunCommandLine(session, services, argc, argv));
 }

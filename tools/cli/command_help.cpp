@@ -27,7 +27,7 @@ const HelpEntry kEntries[] = {
                  "interface uses https.\n")},
     {"login", "login IP [USER]",
      CatalogText("Check an administrator login (USER, at most 16\n"
-                 "characters, defaults to the default administrator).\n"
+                 "bytes, defaults to the default administrator).\n"
                  "The password is read from standard input, or asked\n"
                  "for without echo.\n")},
     {"set-ip", "set-ip IP NEW NETMASK [GATEWAY] [--force]",
@@ -48,7 +48,7 @@ const HelpEntry kEntries[] = {
      CatalogText("Keep the default administrator password, tried\n"
                  "before any is asked, in the desktop's keyring. It\n"
                  "is read from standard input, or asked for without\n"
-                 "echo; at most 16 characters.\n")},
+                 "echo; at most 16 bytes.\n")},
     {"admin-password forget", "admin-password forget",
      CatalogText("Take it out of the keyring: the default is then\n"
                  "an empty password again.\n")},
@@ -58,7 +58,7 @@ const HelpEntry kEntries[] = {
                  "logons unless --session. With --user the password\n"
                  "is read from standard input, or asked for without\n"
                  "echo; without it the share is used as a guest.\n"
-                 "USER and the password have at most 255 characters.\n")},
+                 "USER and the password have at most 255 bytes.\n")},
     {"drives disconnect", "drives disconnect LETTER [--force]",
      CatalogText("Drop a letter's connection (--force: even with\n"
                  "files open) and forget it for later logons.\n")},

@@ -7,7 +7,6 @@
 #include "platform/translations.h"
 #include "tools/cli/cli_status.h"
 #include "tools/cli/command_help.h"
-#include "tools/cli/drive_restore.h"
 #include "tools/cli/json_text.h"
 #include "tools/cli/password_input.h"
 #include "tools/cli/utf8_text.h"
@@ -61,9 +60,12 @@ int ReadConnect(const std::vector<std::string>& words, DriveCommand& command)
     SharePath path;
     std::string reason;
     if (!ParseRemotePath(positional[1].c_str(), path, reason)) return Usage(Translate(reason.c_str()));
+    // The service takes share names as UTF-8; other bytes would fail there, and oddly.
+    if (!IsValidUtf8(path.share.c_str())) {
+        return Usage(Translate("The share name of the network path is not valid UTF-8."));
+    }
     if (command.user.size() > kShareUserLimit) {
-        return Usage(
-            TranslateFilled("a share's user name has at most {1} characters", {std::to_string(kShareUserLimit)}));
+        return Usage(TranslateFilled("a share's user name has at most {1} bytes", {std::to_string(kShareUserLimit)}));
     }
     command.remotePath = positional[1];
     return kSuccess;
@@ -94,38 +96,51 @@ int Report(const DriveResult& result, const char* success)
     return kSuccess;
 }
 
-int Connect(NetworkDrives& drives, SystemFacts& facts, const DriveCommand& command)
+int Connect(const CliServices& services, const DriveCommand& command)
 {
-    WarnWhenElevated(stderr, facts); // before any password, so that the user can stop here
+    WarnWhenElevated(stderr, services.facts); // before any password, so that the user can stop here
     // Room for one character past the limit, to tell a long password from a cut one.
     char password[kSharePasswordLimit + 1] = {};
     if (!command.user.empty()) {
         const std::string prompt = TranslateFilled("Password for {1}: ", {PrintableText(command.user.c_str())});
-        const PasswordRead read = ReadPassword(prompt.c_str(), password, sizeof password);
+        const PasswordRead read = services.passwords.Read(prompt.c_str(), password, sizeof password);
         if (read == PasswordRead::kTooLong) {
             std::memset(password, 0, sizeof password);
-            return Fail(TranslateFilled("The password is too long: a share's password has at most {1} characters.",
+            return Fail(TranslateFilled("The password is too long: a share's password has at most {1} bytes.",
                                         {std::to_string(kSharePasswordLimit)}));
         }
         if (read == PasswordRead::kNoPrompt) return kFailure; // the reason is given where it was refused
         if (read == PasswordRead::kMissing) password[0] = '\0';
     }
-    const DriveResult result = drives.Connect(command.letter, command.remotePath.c_str(),
-                                              {command.user.c_str(), password}, command.session ? 0 : kConnectRemember);
+    const DriveResult result =
+        services.drives.Connect(command.letter, command.remotePath.c_str(), {command.user.c_str(), password},
+                                command.session ? 0 : kConnectRemember);
     std::memset(password, 0, sizeof password);
     return Report(result, CatalogText("Successfully mapped drive."));
 }
 
-int Restore()
+// Why a letter is not known now, as its service says; empty when every
+// remembered letter's service answers.
+std::string UnknownStateReason(NetworkDrives& drives)
 {
-    const int failed = RestoreRememberedDrives(kRestoreAttempts, kRestorePauseMilliseconds);
-    if (failed > 0) {
-        std::fprintf(stderr, "%s\n",
-                     TranslateFilled("{1} remembered drive letter(s) could not be connected.", {std::to_string(failed)})
-                         .c_str());
-        return kFailure;
+    for (char letter = 'Z'; letter >= 'A'; --letter) {
+        if (drives.DriveType(letter) != kDriveRemote) continue;
+        const DriveResult known = drives.ConnectionKnown(letter);
+        if (!known.succeeded) return known.reason;
     }
-    return kSuccess;
+    return {};
+}
+
+int Restore(const CliServices& services)
+{
+    const int failed = services.rememberedDrives.Restore(kRestoreAttempts, kRestorePauseMilliseconds);
+    if (failed == 0) return kSuccess;
+    std::fprintf(
+        stderr, "%s\n",
+        TranslateFilled("{1} remembered drive letter(s) could not be connected.", {std::to_string(failed)}).c_str());
+    // The cause, as the other drive commands name it, when it is the service.
+    const std::string reason = UnknownStateReason(services.drives);
+    return reason.empty() ? kFailure : Fail(reason);
 }
 
 // A letter with no connection to show: remembered for later, or not known
@@ -136,12 +151,17 @@ std::string StateOf(NetworkDrives& drives, char letter)
     return known.succeeded ? "(remembered, not connected now)" : std::string("(not known now) ") + known.reason;
 }
 
-std::string DriveJson(char letter, const char* remotePath)
+// A letter without a connection whose state is not known now is neither
+// connected nor not: null, as the text's "(not known now)".
+std::string DriveJson(NetworkDrives& drives, char letter, const char* remotePath)
 {
     const char letterText[2] = {letter, '\0'};
+    const char* connected = remotePath != nullptr                      ? "true"
+                            : drives.ConnectionKnown(letter).succeeded ? "false"
+                                                                       : "null";
     return std::string("{\"letter\": ") + JsonString(letterText) +
            ", \"remotePath\": " + (remotePath != nullptr ? JsonString(remotePath) : "null") +
-           ", \"connected\": " + (remotePath != nullptr ? "true" : "false") + "}";
+           ", \"connected\": " + connected + "}";
 }
 
 } // namespace
@@ -189,7 +209,7 @@ void PrintDriveList(FILE* out, NetworkDrives& drives, bool json)
         const bool connected = drives.GetConnection(letter, remote, sizeof remote) != 0;
         if (!connected && drives.DriveType(letter) != kDriveRemote) continue;
         if (json) {
-            entries.push_back(DriveJson(letter, connected ? remote : nullptr));
+            entries.push_back(DriveJson(drives, letter, connected ? remote : nullptr));
         } else {
             std::fprintf(out, "%c:  %s\n", letter,
                          connected ? PrintableText(remote).c_str() : StateOf(drives, letter).c_str());
@@ -201,7 +221,7 @@ void PrintDriveList(FILE* out, NetworkDrives& drives, bool json)
     std::fputs(document.Text().c_str(), out);
 }
 
-int RunDriveCommand(const std::vector<std::string>& words)
+int RunDriveCommand(const std::vector<std::string>& words, const CliServices& services)
 {
     DriveCommand command;
     const int read = ReadDriveCommand(words, command);
@@ -211,14 +231,14 @@ int RunDriveCommand(const std::vector<std::string>& words)
         PrintCommandHelp(stdout, kTopics[command.verb]);
         return kSuccess;
     }
-    NetworkDrives& drives = SystemNetworkDrives();
+    NetworkDrives& drives = services.drives;
     switch (command.verb) {
     case DriveCommand::kList: PrintDriveList(stdout, drives, command.json); return kSuccess;
-    case DriveCommand::kConnect: return Connect(drives, SystemFactsOfThisSystem(), command);
+    case DriveCommand::kConnect: return Connect(services, command);
     case DriveCommand::kDisconnect:
         return Report(drives.Disconnect(command.letter, true, command.force),
                       CatalogText("Successfully unmapped drive."));
-    case DriveCommand::kRestore: return Restore();
+    case DriveCommand::kRestore: return Restore(services);
     }
     return kFailure;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/network_drives.h"
 #include "platform/system_facts.h"
+#include "tools/cli/cli_services.h"
 
 // `lumora-cli drives ...`: the network drive letters.
 
@@ -39,4 +40,4 @@ void WarnWhenElevated(FILE* err, SystemFacts& facts);
 
 // Reads the command line, then acts on the user's drive letters. Exit status
 // as for the other commands.
-int RunDriveCommand(const std::vector<std::string>& words);
+int RunDriveCommand(const std::vector<std::string>& words, const CliServices& services);

@@ -2,7 +2,20 @@
 
 #include "platform/linux/linux_network_drives.h"
 
-int RestoreRememberedDrives(int attempts, int pauseMilliseconds)
+namespace {
+
+class LinuxRememberedDrives final : public RememberedDrives {
+public:
+    int Restore(int attempts, int pauseMilliseconds) override
+    {
+        return SystemLinuxNetworkDrives().RestoreRemembered(attempts, pauseMilliseconds);
+    }
+};
+
+} // namespace
+
+RememberedDrives& SystemRememberedDrives()
 {
-    return SystemLinuxNetworkDrives().RestoreRemembered(attempts, pauseMilliseconds);
+    static LinuxRememberedDrives drives;
+    return drives;
 }

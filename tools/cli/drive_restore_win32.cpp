@@ -1,7 +1,17 @@
 #include "tools/cli/drive_restore.h"
 
+namespace {
+
 // Windows connects remembered drive letters at logon itself.
-int RestoreRememberedDrives(int, int)
+class Win32RememberedDrives final : public RememberedDrives {
+public:
+    int Restore(int, int) override { return 0; }
+};
+
+} // namespace
+
+RememberedDrives& SystemRememberedDrives()
 {
-    return 0;
+    static Win32RememberedDrives drives;
+    return drives;
 }

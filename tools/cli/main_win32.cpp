@@ -3,9 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/connection_check.h"
+#include "platform/network_drives.h"
+#include "platform/program_launcher.h"
 #include "platform/secret_memory.h"
+#include "platform/secret_store.h"
+#include "platform/settings_store.h"
+#include "platform/system_facts.h"
 #include "protocol/protocol_session.h"
 #include "tools/cli/cli_commands.h"
+#include "tools/cli/cli_services.h"
 #include "tools/cli/cli_status.h"
 #include "tools/cli/console_output_win32.h"
 
@@ -36,9 +43,12 @@ int wmain(int argc, wchar_t** argv)
     for (std::string& word : words) pointers.push_back(&word[0]);
     pointers.push_back(nullptr);
     ConsoleOutput output(SystemConsoleWriter(), {stdout, stderr});
+    const CliServices services{SystemSettingsStore(),    SystemSecretStore(),       SystemNetworkDrives(),
+                               SystemRememberedDrives(), SystemFactsOfThisSystem(), SystemPasswordInput(),
+                               SystemConnectionCheck(),  SystemProgramLauncher()};
     ProtocolSession session;
     session.protocolServices = SystemProtocolServices();
-    const int status = RunCli(session, argc, pointers.data());
+    const int status = RunCli(session, services, argc, pointers.data());
     std::string reason;
     if (!output.Finish(&reason)) return WriteFailed(status, reason.c_str());
     return status;

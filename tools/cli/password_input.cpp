@@ -2,6 +2,18 @@
 
 #include <cstdio>
 
+namespace {
+
+class StandardPasswordInput final : public PasswordInput {
+public:
+    PasswordRead Read(const char* prompt, char* password, size_t size) override
+    {
+        return ReadPassword(prompt, password, size);
+    }
+};
+
+} // namespace
+
 // One line, without its "\r\n" or "\n"; characters past a '\r' are dropped.
 PasswordRead ReadPasswordLine(FILE* from, char* text, size_t size)
 {
@@ -20,6 +32,14 @@ PasswordRead ReadPasswordLine(FILE* from, char* text, size_t size)
         }
     }
     if (size > 0) text[kept] = '\0';
-    if (!sawAny && std::feof(from)) return PasswordRead::kMissing;
+    // A closed standard input fails its read rather than ending: nothing
+    // was given either way, which is not an empty line.
+    if (!sawAny && (std::feof(from) != 0 || std::ferror(from) != 0)) return PasswordRead::kMissing;
     return tooLong ? PasswordRead::kTooLong : PasswordRead::kRead;
+}
+
+PasswordInput& SystemPasswordInput()
+{
+    static StandardPasswordInput input;
+    return input;
 }

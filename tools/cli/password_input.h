@@ -5,7 +5,7 @@
 
 enum class PasswordRead {
     kRead,     // the whole line is in the buffer
-    kMissing,  // nothing could be read
+    kMissing,  // nothing could be read: the input ended, was closed or failed
     kTooLong,  // the line has more than size - 1 characters; its start is in the buffer
     kNoPrompt, // standard input is a terminal that would show the typing: nothing was read, and why was said
 };
@@ -18,3 +18,12 @@ PasswordRead ReadPassword(const char* prompt, char* password, size_t size);
 
 // The same from `from`, a line of its own; no prompt.
 PasswordRead ReadPasswordLine(FILE* from, char* password, size_t size);
+
+// Where the commands' passwords come from: ReadPassword in the program.
+class PasswordInput {
+public:
+    virtual ~PasswordInput() = default;
+    virtual PasswordRead Read(const char* prompt, char* password, size_t size) = 0;
+};
+
+PasswordInput& SystemPasswordInput();

@@ -1,5 +1,10 @@
 #include "tools/cli/utf8_text.h"
 
+bool IsValidUtf8(const char* text)
+{
+    return ValidUtf8(text) == text;
+}
+
 size_t ControlCharacterLength(const std::string& text, size_t at)
 {
     const auto byte = static_cast<unsigned char>(text[at]);

@@ -7,6 +7,7 @@
 // are shown or written as JSON they are made valid UTF-8: each byte that
 // does not belong to a whole, valid character becomes U+FFFD.
 std::string ValidUtf8(const char* text);
+bool IsValidUtf8(const char* text);
 
 // The length in bytes of the control character (C0, DEL or C1) that starts
 // at `at` in the valid UTF-8 `text`, or 0 when none starts there.
