@@ -39,6 +39,8 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # the layout and lint checks of the sources, the C++ and the Python
   clang-format clang-tidy black flake8
+  # a compiler cache kept outside the checkout: a clean clone compiles only what changed
+  ccache
   # a screen reader's view of the window: the accessibility bus and its reader
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   # a screen reader heard in the lab: Orca speaking through speech-dispatcher

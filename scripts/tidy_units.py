@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Runs clang-tidy over the translation units named on standard input, on
 every core, and skips a unit whose verdict is already known: one that passed
-before with the same compile command, the same preprocessed text, the same
-clang-tidy arguments and configuration files, and the same clang-tidy.
+before with the same compile command, the same files read (the unit and
+every header it includes, byte for byte), the same clang-tidy arguments and
+configuration files, and the same clang-tidy.
 
-The preprocessed text keeps its comments, for the NOLINT marks that silence
-a check live in them, and it holds every header the unit includes, so a
-change anywhere the unit reads is a new unit. Only passes are kept: a unit
-that warned is checked again on the next run. The verdicts live outside the
+What a unit read comes from the build's dependency record (ninja's, of the
+compiler's own lists), else from preprocessing it. The files are taken
+whole, comments too, for the NOLINT marks that silence a check live in
+them, so a change anywhere the unit reads is a new unit. Only passes are
+kept: a unit that warned is checked again on the next run. The verdicts live outside the
 checkout ($LUMORA_LINT_CACHE, else $XDG_CACHE_HOME/lumora-lint), so a clean
 clone on a fresh machine checks every unit the first time.
 
@@ -60,16 +62,24 @@ def preprocessing_command(entry):
     return kept + ["-E", "-C", "-o", "-"]
 
 
-def unit_key(entry, shared, top=TOP):
-    """The unit's key. The build folder's and the checkout's own paths are
-    taken out of it, so the same tree cloned elsewhere (as a clean clone for
-    a test run is) keeps the verdicts of the same units."""
-    command = preprocessing_command(entry)
-    text = subprocess.run(command, cwd=entry["directory"], check=True, capture_output=True).stdout
+def unit_key(entry, shared, top=TOP, read=None, contents=None):
+    """The unit's key. `read` lists the files the unit's last compile read,
+    as the build's own dependency record has them; without it the unit is
+    preprocessed to find what it reads. The build folder's and the
+    checkout's own paths are taken out of the key, so the same tree cloned
+    elsewhere (as a clean clone for a test run is) keeps its verdicts."""
     digest = hashlib.sha256(shared)
     spelled = json.dumps([entry["directory"], entry.get("command"), entry.get("arguments")]).encode()
     digest.update(without_places(spelled, entry["directory"], top))
-    digest.update(without_places(text, entry["directory"], top))
+    if read is None:
+        command = preprocessing_command(entry)
+        text = subprocess.run(command, cwd=entry["directory"], check=True, capture_output=True).stdout
+        digest.update(without_places(text, entry["directory"], top))
+    else:
+        contents = {} if contents is None else contents
+        for path in read:
+            digest.update(without_places(os.fsencode(path), entry["directory"], top) + b"\0")
+            digest.update(file_digest(pathlib.Path(entry["directory"], path), contents))
     return digest.hexdigest()
 
 
@@ -77,6 +87,33 @@ def without_places(text, build, top):
     """The text with the build folder and the checkout named by marks; the
     build folder first, for it is most often inside the checkout."""
     return text.replace(os.fsencode(build), b"@build@").replace(os.fsencode(str(top)), b"@top@")
+
+
+def file_digest(path, contents):
+    """The digest of a file's bytes, once per run for the headers units share."""
+    if path not in contents:
+        contents[path] = hashlib.sha256(path.read_bytes()).digest()
+    return contents[path]
+
+
+def files_read(build):
+    """What each object file's last compile read, the unit itself first, from
+    ninja's record of the compiler's own dependency lists; an object whose
+    record is out of date is left out, to be preprocessed."""
+    run = subprocess.run(["ninja", "-C", str(build), "-t", "deps"], capture_output=True, text=True)
+    read, current = {}, None
+    for line in run.stdout.splitlines() if run.returncode == 0 else []:
+        if not line.startswith(" "):
+            output, _, state = line.partition(": #deps")
+            current = read.setdefault(output, []) if state.endswith("(VALID)") else None
+        elif current is not None and line.strip():
+            current.append(line.strip())
+    return read
+
+
+def output_of(entry):
+    arguments = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+    return arguments[arguments.index("-o") + 1] if "-o" in arguments[:-1] else None
 
 
 def shared_key(arguments):
@@ -89,12 +126,12 @@ def shared_key(arguments):
     return digest.digest()
 
 
-def check(unit, entry, build, arguments, shared, cache):
+def check(unit, entry, build, arguments, shared, cache, read, contents):
     """(known, output): known when the verdict was found, output the
     warnings (empty for a pass)."""
     try:
-        key = unit_key(entry, shared)
-    except subprocess.CalledProcessError:
+        key = unit_key(entry, shared, TOP, read.get(output_of(entry)), contents)
+    except (subprocess.CalledProcessError, OSError):
         key = None  # clang-tidy says what the compiler could not read
     verdict = cache / key if key else None
     if verdict is not None and verdict.exists():
@@ -123,10 +160,13 @@ def main():
     cache.mkdir(parents=True, exist_ok=True)
     forget_old(cache)
     shared = shared_key(arguments)
+    read, contents = files_read(build), {}
     # As many as the cores this may run on, which under taskset are fewer
     # than the machine has.
     with concurrent.futures.ThreadPoolExecutor(max_workers=len(os.sched_getaffinity(0))) as pool:
-        results = list(pool.map(lambda unit: check(unit, entries[unit], build, arguments, shared, cache), units))
+        results = list(
+            pool.map(lambda unit: check(unit, entries[unit], build, arguments, shared, cache, read, contents), units)
+        )
     known = sum(1 for was_known, _ in results if was_known)
     # A header's warning comes once for every unit that includes it.
     warnings = sorted({line for _, output in results for line in output.splitlines() if WARNING.search(line)})
