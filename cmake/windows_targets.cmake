@@ -1,6 +1,7 @@
-# Included by the top-level CMakeLists for Windows. The Qt front-end and the
-# GVfs, libsmbclient and libsecret parts are Linux's; platform/ brings the
-# Win32 services under the same target names.
+# Included by the top-level CMakeLists for Windows, before the directories it
+# lists: what the Windows edition builds with. The Qt front-end and the GVfs,
+# libsmbclient and libsecret parts are Linux's; platform/ brings the Win32
+# services under the same target names.
 
 # The Win32 window's icon, string table and manifest, and both programs'
 # version resources, whose numbers and maker come from the project.
@@ -30,20 +31,3 @@ add_custom_target(lumora_windows_icon DEPENDS ${LUMORA_ICO})
 # Talks to Windows in UTF-16; one static program, no runtime DLLs to ship.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 add_link_options(-static)
-
-add_subdirectory(platform)
-add_subdirectory(protocol)
-add_subdirectory(app)
-add_subdirectory(devices)
-add_subdirectory(lan)
-add_subdirectory(drives)
-add_subdirectory(webui)
-add_subdirectory(ui)
-add_subdirectory(tools/cli)
-add_subdirectory(ui/win32)
-include(cmake/windows_package.cmake)
-
-if(LUMORA_BUILD_TESTS)
-  enable_testing()
-  add_subdirectory(tests)
-endif()
