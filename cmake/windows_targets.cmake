@@ -4,9 +4,14 @@
 # services under the same target names.
 
 # The Win32 window's icon, string table and manifest, and both programs'
-# version resources, whose numbers and maker come from the project.
+# version resources and manifests, whose numbers and maker come from the
+# project.
 enable_language(RC)
 configure_file(${PROJECT_SOURCE_DIR}/resources/version_info.h.in ${PROJECT_BINARY_DIR}/resources/version_info.h @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/resources/lumora.exe.manifest.in ${PROJECT_BINARY_DIR}/resources/lumora.exe.manifest
+               @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/tools/cli/lumora-cli.exe.manifest.in
+               ${PROJECT_BINARY_DIR}/resources/lumora-cli.exe.manifest @ONLY)
 set(LUMORA_RC_INCLUDES ${PROJECT_BINARY_DIR}/resources ${PROJECT_SOURCE_DIR}/resources)
 
 # The programs' icon in every size Explorer, the taskbar and Add/Remove
