@@ -21,11 +21,11 @@ struct TypedAddress {
 // A failed check: the message box to show, and the field and part (0 to 3)
 // to put the focus in, or none and -1. The window knows its fields' controls.
 struct CheckFailure {
-    const char* message;
-    const char* caption;
-    MessageIcon icon;
+    const char* message = nullptr;
+    const char* caption = nullptr;
+    MessageIcon icon = MessageIcon::Stop;
     std::optional<AddressKind> field;
-    int part;
+    int part = -1;
 };
 
 // The digit rules of one field; a blank gateway passes with no part looked at.

@@ -112,12 +112,12 @@ TEST(AddressChecksTest, TheGatewayLiesInTheSubnetAndIsNeitherItsNetworkNorItsBro
 TEST(AddressChecksTest, TheWholeConfigurationStopsAtTheFirstFailureInItsOrder)
 {
     struct ConfigurationCase {
-        TypedAddress ip, netmask, gateway;
-        const char* message; // nullptr: accepted
-        const char* caption;
-        int ipPassed, netmaskPassed;
+        TypedAddress ip{}, netmask{}, gateway{};
+        const char* message = nullptr; // nullptr: accepted
+        const char* caption = nullptr;
+        int ipPassed = 0, netmaskPassed = 0;
         std::optional<AddressKind> field; // where the focus goes, if anywhere
-        int part;                         // -1 for none
+        int part = -1;                    // -1 for none
     };
     const TypedAddress mask24 = Typed(255, 255, 255, 0);
     const ConfigurationCase cases[] = {

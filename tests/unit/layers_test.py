@@ -229,7 +229,9 @@ def link_faults(graph):
 def main():
     source, cmake, generator = pathlib.Path(sys.argv[1]), sys.argv[2], sys.argv[3]
     toolchain = sys.argv[4] if len(sys.argv) > 4 else None
-    faults = include_faults(source) + companion_faults(source) + link_faults(link_graph(source, cmake, generator, toolchain))
+    faults = (
+        include_faults(source) + companion_faults(source) + link_faults(link_graph(source, cmake, generator, toolchain))
+    )
     for fault in faults:
         print(fault)
     return 1 if faults else 0
