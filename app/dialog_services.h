@@ -4,9 +4,7 @@
 // shows real ones; tests record what was asked and answer from a script, so
 // no test waits on a modal loop.
 
-// Captions and icons: "Error" with the stop icon, "Warning" with the
-// exclamation icon, "Confirm" with the information icon.
-enum class MessageIcon { Stop, Exclamation, Information };
+#include "platform/message_icon.h"
 
 // The login dialog: a user name and a masked password, each at most 16
 // characters. The user-name edit starts with `userName` and may be disabled.

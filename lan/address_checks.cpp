@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/main_view.h"
 #include "platform/translations.h"
 
 namespace {
@@ -44,18 +43,8 @@ const DigitRule* RulesOf(AddressKind kind)
     return kIpRules;
 }
 
-int FieldOf(AddressKind kind)
-{
-    switch (kind) {
-    case AddressKind::IpAddress: return kAddressField;
-    case AddressKind::SubnetMask: return kNetmaskField;
-    case AddressKind::Gateway: return kGatewayField;
-    }
-    return kAddressField;
-}
-
-int Fail(CheckFailure& failure, const char* message, const char* caption, MessageIcon icon, int field = 0,
-         int part = -1)
+int Fail(CheckFailure& failure, const char* message, const char* caption, MessageIcon icon,
+         std::optional<AddressKind> field = std::nullopt, int part = -1)
 {
     failure = {message, caption, icon, field, part};
     return 0;
@@ -85,7 +74,7 @@ int CheckAddressDigits(AddressKind kind, const TypedAddress& address, CheckFailu
     for (int i = 0; i < 4; ++i) {
         const int part = address.parts[i];
         if (part < rules[i].low || part > rules[i].high) {
-            return Fail(failure, rules[i].message, CatalogText("Error"), MessageIcon::Information, FieldOf(kind), i);
+            return Fail(failure, rules[i].message, CatalogText("Error"), MessageIcon::Information, kind, i);
         }
     }
     return 1;
@@ -139,7 +128,7 @@ int CheckStaticConfiguration(const TypedAddress& ip, const TypedAddress& netmask
     // The text names no field: the focus in the gateway shows which one.
     if (!gateway.blank && !CheckGatewayInSubnet(ip.parts, netmask.parts, gateway.parts)) {
         return Fail(failure, CatalogText("You enter incorrect TCP/IP configuration. Please try again."),
-                    CatalogText("Error"), MessageIcon::Stop, kGatewayField, 0);
+                    CatalogText("Error"), MessageIcon::Stop, AddressKind::Gateway, 0);
     }
     if (!AllZero(gateway.parts)) FormatDottedParts(gateway.parts, configuration.gatewayText);
     return 1;

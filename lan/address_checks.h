@@ -1,6 +1,8 @@
 #pragma once
 
-#include "app/dialog_services.h"
+#include <optional>
+
+#include "platform/message_icon.h"
 #include "protocol/endpoints.h"
 
 // The checks on the addresses typed into the LAN box before a static
@@ -16,14 +18,14 @@ struct TypedAddress {
     bool blank;
 };
 
-// A failed check: the message box to show, and the field (a control id of
-// the main window) and part (0 to 3) to put the focus in, or 0 and -1.
+// A failed check: the message box to show, and the field and part (0 to 3)
+// to put the focus in, or none and -1. The window knows its fields' controls.
 struct CheckFailure {
-    const char* message;
-    const char* caption;
-    MessageIcon icon;
-    int field;
-    int part;
+    const char* message = nullptr;
+    const char* caption = nullptr;
+    MessageIcon icon = MessageIcon::Stop;
+    std::optional<AddressKind> field;
+    int part = -1;
 };
 
 // The digit rules of one field; a blank gateway passes with no part looked at.

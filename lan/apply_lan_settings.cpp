@@ -95,6 +95,17 @@ void ApplyDhcp(WindowContext& window)
     window.View().ShowNotice(TranslateFilled("{1} takes its address by DHCP.", {called}));
 }
 
+// The main window's control of each address field.
+int ControlOf(AddressKind field)
+{
+    switch (field) {
+    case AddressKind::IpAddress: return kAddressField;
+    case AddressKind::SubnetMask: return kNetmaskField;
+    case AddressKind::Gateway: return kGatewayField;
+    }
+    return kAddressField;
+}
+
 // Runs the address checks; the texts that passed go into the selection
 // context even when a later check fails.
 bool ChecksPass(WindowContext& window)
@@ -112,7 +123,7 @@ bool ChecksPass(WindowContext& window)
         return true;
     }
     window.Dialogs().ShowMessage(failure.message, failure.caption, failure.icon);
-    if (failure.field != 0) view.FocusAddressPart(failure.field, failure.part);
+    if (failure.field) view.FocusAddressPart(ControlOf(*failure.field), failure.part);
     return false;
 }
 

@@ -73,11 +73,10 @@ private:
     MountBackend* Loaded(std::string& why)
     {
         lastWhy_.clear();
-        const auto entry = reinterpret_cast<LumoraGioMountsFunction>(module_.Get(why));
-        return entry != nullptr ? entry() : nullptr;
+        return module_.Object(why);
     }
 
-    ModuleEntry module_;
+    ModuleFunction<LumoraGioMountsFunction> module_;
     std::string lastWhy_; // why the module could not be opened for the last lookup or question
 };
 

@@ -21,12 +21,12 @@ public:
     int StartDefaultBrowser(const char* url) override
     {
         std::string why;
-        const auto entry = reinterpret_cast<LumoraBrowserFunction>(module_.Get(why));
-        if (entry == nullptr) {
+        ProgramLauncher* browser = module_.Object(why);
+        if (browser == nullptr) {
             std::fprintf(stderr, "The default browser cannot be looked up: %s.\n", why.c_str());
             return 0;
         }
-        return entry()->StartDefaultBrowser(url);
+        return browser->StartDefaultBrowser(url);
     }
 
     // xdg-open, started without a shell; GLib reaps the child itself.
@@ -64,7 +64,7 @@ private:
         return started ? 1 : 0;
     }
 
-    ModuleEntry module_;
+    ModuleFunction<LumoraBrowserFunction> module_;
 };
 
 } // namespace

@@ -47,13 +47,9 @@ public:
     }
 
 private:
-    SecretStore* Loaded(std::string& why)
-    {
-        const auto entry = reinterpret_cast<LumoraKeyringFunction>(module_.Get(why));
-        return entry != nullptr ? entry() : nullptr;
-    }
+    SecretStore* Loaded(std::string& why) { return module_.Object(why); }
 
-    ModuleEntry module_;
+    ModuleFunction<LumoraKeyringFunction> module_;
 };
 
 } // namespace

@@ -60,7 +60,7 @@ public:
     DriveResult Check(const MountRequest& request) override
     {
         std::string why;
-        const auto check = reinterpret_cast<LumoraSmbCheckFunction>(module_.Get(why));
+        const LumoraSmbCheckFunction check = module_.Get(why);
         if (check == nullptr) return NotLoaded(why.c_str());
         const std::string uri = ShareUri(request.path);
         const LumoraSmbCheckRequest asked{uri.c_str(), request.domain.c_str(), request.user.c_str(),
@@ -70,7 +70,7 @@ public:
     }
 
 private:
-    ModuleEntry module_;
+    ModuleFunction<LumoraSmbCheckFunction> module_;
 };
 
 } // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
-#include "app/main_view.h"
 #include "lan/address_checks.h"
 
 namespace {
@@ -51,7 +51,6 @@ TEST(AddressChecksTest, DigitRulesPerKindAndPart)
         {AddressKind::Gateway, Typed(10, 0, 0, 0), "Invalid gateway IP address in 4th digit. It should be 1-254.", 3},
         {AddressKind::Gateway, Typed(255, 255, 255, 254), nullptr, -1},
     };
-    const int fields[] = {kAddressField, kNetmaskField, kGatewayField};
     for (const DigitCase& c : cases) {
         CheckFailure failure{};
         const int accepted = CheckAddressDigits(c.kind, c.address, failure);
@@ -64,7 +63,7 @@ TEST(AddressChecksTest, DigitRulesPerKindAndPart)
         EXPECT_STREQ(failure.message, c.message);
         EXPECT_STREQ(failure.caption, "Error");
         EXPECT_EQ(failure.icon, MessageIcon::Information);
-        EXPECT_EQ(failure.field, fields[static_cast<int>(c.kind)]);
+        EXPECT_EQ(failure.field, c.kind);
         EXPECT_EQ(failure.part, c.part);
     }
 }
@@ -113,38 +112,41 @@ TEST(AddressChecksTest, TheGatewayLiesInTheSubnetAndIsNeitherItsNetworkNorItsBro
 TEST(AddressChecksTest, TheWholeConfigurationStopsAtTheFirstFailureInItsOrder)
 {
     struct ConfigurationCase {
-        TypedAddress ip, netmask, gateway;
-        const char* message; // nullptr: accepted
-        const char* caption;
-        int ipPassed, netmaskPassed;
-        int field, part; // where the focus goes; 0 and -1 for none
+        TypedAddress ip{}, netmask{}, gateway{};
+        const char* message = nullptr; // nullptr: accepted
+        const char* caption = nullptr;
+        int ipPassed = 0, netmaskPassed = 0;
+        std::optional<AddressKind> field; // where the focus goes, if anywhere
+        int part = -1;                    // -1 for none
     };
     const TypedAddress mask24 = Typed(255, 255, 255, 0);
     const ConfigurationCase cases[] = {
-        {kBlank, kBlank, kBlank, "Please input IP address!", "Warning", 0, 0, 0, -1},
-        {Typed(0, 0, 0, 0), kBlank, Typed(0, 300, 0, 0), "Please input net mask address!", "Warning", 0, 0, 0, -1},
+        {kBlank, kBlank, kBlank, "Please input IP address!", "Warning", 0, 0, std::nullopt, -1},
+        {Typed(0, 0, 0, 0), kBlank, Typed(0, 300, 0, 0), "Please input net mask address!", "Warning", 0, 0,
+         std::nullopt, -1},
         // 127 is refused before any digit rule, even with other parts out of range.
-        {Typed(127, 0, 0, 1), mask24, kBlank, "IP address input error. Please try again.", "Warning", 0, 0, 0, -1},
+        {Typed(127, 0, 0, 1), mask24, kBlank, "IP address input error. Please try again.", "Warning", 0, 0,
+         std::nullopt, -1},
         {Typed(127, 255, 255, 255), Typed(0, 0, 0, 0), kBlank, "IP address input error. Please try again.", "Warning",
-         0, 0, 0, -1},
+         0, 0, std::nullopt, -1},
         {Typed(0, 1, 2, 3), mask24, kBlank, "Invalid IP address in 1st digit. It should be 1-254.", "Error", 0, 0,
-         kAddressField, 0},
+         AddressKind::IpAddress, 0},
         {Typed(10, 0, 0, 1), Typed(255, 255, 255, 255), kBlank,
-         "Invalid subnet mask address in 4th digit. It should be 0-254.", "Error", 1, 0, kNetmaskField, 3},
+         "Invalid subnet mask address in 4th digit. It should be 0-254.", "Error", 1, 0, AddressKind::SubnetMask, 3},
         // Digit rules of the gateway come before the netmask's bits.
         {Typed(10, 0, 0, 1), Typed(255, 0, 255, 0), Typed(10, 0, 0, 0),
-         "Invalid gateway IP address in 4th digit. It should be 1-254.", "Error", 1, 1, kGatewayField, 3},
+         "Invalid gateway IP address in 4th digit. It should be 1-254.", "Error", 1, 1, AddressKind::Gateway, 3},
         {Typed(10, 0, 0, 1), Typed(255, 0, 255, 0), kBlank, "Netmask address input invalid. Please try again.", "Error",
-         1, 1, 0, -1},
+         1, 1, std::nullopt, -1},
         {Typed(192, 168, 1, 10), mask24, Typed(192, 168, 1, 255),
-         "Invalid gateway IP address in 4th digit. It should be 1-254.", "Error", 1, 1, kGatewayField, 3},
+         "Invalid gateway IP address in 4th digit. It should be 1-254.", "Error", 1, 1, AddressKind::Gateway, 3},
         // The subnet's text names no field: the focus goes to the gateway's first part.
         {Typed(192, 168, 1, 10), mask24, Typed(192, 168, 2, 1),
-         "You enter incorrect TCP/IP configuration. Please try again.", "Error", 1, 1, kGatewayField, 0},
+         "You enter incorrect TCP/IP configuration. Please try again.", "Error", 1, 1, AddressKind::Gateway, 0},
         {Typed(192, 168, 1, 10), Typed(255, 255, 255, 128), Typed(192, 168, 1, 127),
-         "You enter incorrect TCP/IP configuration. Please try again.", "Error", 1, 1, kGatewayField, 0},
-        {Typed(192, 168, 1, 10), mask24, Typed(192, 168, 1, 1), nullptr, nullptr, 1, 1, 0, -1},
-        {Typed(192, 168, 1, 10), mask24, kBlank, nullptr, nullptr, 1, 1, 0, -1},
+         "You enter incorrect TCP/IP configuration. Please try again.", "Error", 1, 1, AddressKind::Gateway, 0},
+        {Typed(192, 168, 1, 10), mask24, Typed(192, 168, 1, 1), nullptr, nullptr, 1, 1, std::nullopt, -1},
+        {Typed(192, 168, 1, 10), mask24, kBlank, nullptr, nullptr, 1, 1, std::nullopt, -1},
     };
     for (const ConfigurationCase& c : cases) {
         SCOPED_TRACE(c.message != nullptr ? c.message : "accepted");

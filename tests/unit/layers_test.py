@@ -2,7 +2,9 @@
 """The layers stand one on another and never back: the link graph of every
 target has no cycle, the window's kernel and its parts link only what lies
 under them, and no file of a layer includes one that lies above it or beside
-it (a front-end includes none of the window's parts either). Under the
+it (a front-end includes none of the window's parts either). The companion
+takes the parts of the subsystems that stand below the kernel: nothing it
+links or includes, directly or through a header, is the kernel's. Under the
 platform's interfaces each system's folder includes only its own and what it
 builds on (Linux on POSIX), and elsewhere only a file named for a system
 (`*_linux.cpp`, `*_win32.cpp`) or the front-end of that system includes
@@ -44,9 +46,10 @@ ALLOWED_INCLUDES = {
     # each is the front-end of one system.
     "ui/qt": {"ui/qt", "ui"} | KERNEL | BELOW | SYSTEMS["platform/linux"],
     "ui/win32": {"ui/win32", "ui"} | KERNEL | BELOW | SYSTEMS["platform/win32"],
-    # The companion takes the program's parts as the window does; the
-    # simulator stands for a device and shares nothing with the program.
-    "tools/cli": {"tools/cli"} | SUBSYSTEMS | KERNEL | BELOW,
+    # The companion takes the program's parts as the window does, but not
+    # its kernel; the simulator stands for a device and shares nothing with
+    # the program.
+    "tools/cli": {"tools/cli"} | SUBSYSTEMS | BELOW,
     "tools/devsim": {"tools/devsim"},
     "tools/win32-path": {"tools/win32-path"},
 }
@@ -60,11 +63,17 @@ LIBRARIES = {
     "lumora_protocol": "protocol",
     "lumora_app": "app",
     "lumora_devices": "devices",
+    "lumora_lan_core": "lan",
     "lumora_lan": "lan",
     "lumora_drives": "drives",
+    "lumora_webui_core": "webui",
     "lumora_webui": "webui",
     "lumora_ui": "ui",
 }
+
+# The libraries that stand below the kernel: the parts of the subsystems the
+# companion takes, and the companion's own.
+BELOW_KERNEL = {"lumora_lan_core", "lumora_webui_core", "lumora_cli_core"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 NODE = re.compile(r'^\s*"(node\d+)" \[ label = "([^"]*)"', re.MULTILINE)
@@ -95,6 +104,34 @@ def include_faults(source):
                 layer = folder_of_include(included)
                 if layer is not None and layer not in allowed_for(file, allowed):
                     faults.append(f"{file.relative_to(source)} includes {included}")
+    return faults
+
+
+def reached_through_headers(source, file):
+    """Each header of the tree that `file`'s headers include in turn, with
+    the header that includes it."""
+    found, seen = [], set()
+    todo = [(included, None) for included in INCLUDE.findall(file.read_text(encoding="utf-8"))]
+    while todo:
+        included, via = todo.pop()
+        header = source / included
+        if included in seen or not header.is_file():
+            continue
+        seen.add(included)
+        if via is not None:
+            found.append((included, via))
+        todo.extend((further, included) for further in INCLUDE.findall(header.read_text(encoding="utf-8")))
+    return found
+
+
+def companion_faults(source):
+    faults = []
+    for file in sorted((source / "tools" / "cli").glob("*")):
+        if file.suffix not in (".h", ".cpp"):
+            continue
+        for included, via in reached_through_headers(source, file):
+            if folder_of_include(included) in KERNEL:
+                faults.append(f"{file.relative_to(source)} includes {included} through {via}")
     return faults
 
 
@@ -179,13 +216,22 @@ def link_faults(graph):
         for used in sorted(reachable(graph, library)):
             if used in LIBRARIES and used != library and LIBRARIES[used] not in allowed:
                 faults.append(f"{library} links {used}")
+    for library in sorted(BELOW_KERNEL - LIBRARIES.keys()):
+        if library not in graph:
+            faults.append(f"no target {library}")
+    for library in sorted(BELOW_KERNEL):
+        for used in sorted(reachable(graph, library)):
+            if LIBRARIES.get(used) in KERNEL:
+                faults.append(f"{library} links {used}")
     return faults
 
 
 def main():
     source, cmake, generator = pathlib.Path(sys.argv[1]), sys.argv[2], sys.argv[3]
     toolchain = sys.argv[4] if len(sys.argv) > 4 else None
-    faults = include_faults(source) + link_faults(link_graph(source, cmake, generator, toolchain))
+    faults = (
+        include_faults(source) + companion_faults(source) + link_faults(link_graph(source, cmake, generator, toolchain))
+    )
     for fault in faults:
         print(fault)
     return 1 if faults else 0

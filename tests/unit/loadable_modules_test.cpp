@@ -128,15 +128,12 @@ TEST_F(ModuleStandIns, EachModuleTheBuildMadeOpensAtItsEntryPointFromTheFirstPla
     };
     for (const Module& m : modules) {
         EXPECT_EQ(std::filesystem::path(m.file).filename(), m.name);
-        ModuleEntry module({missing, m.file, notALibrary}, m.name, m.entryPoint);
-        std::string why;
-        void* entry = module.Get(why);
-        ASSERT_NE(entry, nullptr) << m.file << ": " << why;
         // Each hands out its one object, built on the first call.
-        using Object = void* (*)();
-        void* object = reinterpret_cast<Object>(entry)();
-        EXPECT_NE(object, nullptr) << m.file;
-        EXPECT_EQ(reinterpret_cast<Object>(module.Get(why))(), object) << m.file;
+        ModuleFunction<void* (*)()> module({missing, m.file, notALibrary}, m.name, m.entryPoint);
+        std::string why;
+        void* object = module.Object(why);
+        ASSERT_NE(object, nullptr) << m.file << ": " << why;
+        EXPECT_EQ(module.Object(why), object) << m.file;
     }
 }
 

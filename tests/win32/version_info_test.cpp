@@ -105,6 +105,30 @@ TEST(VersionInfoTest, TheWindowIsPerMonitorAwareWithTheOlderAwarenessesAsFallbac
     EXPECT_NE(manifest.find(">true</dpiAware>"), std::string::npos) << manifest;
 }
 
+// The version attribute of a manifest's first assemblyIdentity, the
+// program's own; the dependencies' come after it.
+std::string AssemblyVersion(const std::string& manifest)
+{
+    const size_t identity = manifest.find("<assemblyIdentity");
+    const size_t end = manifest.find('>', identity);
+    const size_t attribute = manifest.find(" version=\"", identity);
+    if (identity == std::string::npos || attribute == std::string::npos || attribute > end) return "(no version)";
+    const size_t start = attribute + 10;
+    return manifest.substr(start, manifest.find('"', start) - start);
+}
+
+// Side-by-side activation and inventories read the manifest's version: it
+// is the project's, as the version resource's is.
+TEST(VersionInfoTest, BothProgramsManifestsNameTheProjectsVersion)
+{
+    const std::wstring wide = LUMORA_VERSION_WIDE;
+    const std::string version(wide.begin(), wide.end());
+    for (const wchar_t* file : {LUMORA_WINDOW_EXE, LUMORA_COMPANION_EXE}) {
+        const std::string manifest = ResourceBytes(file, 1, RT_MANIFEST);
+        EXPECT_EQ(AssemblyVersion(manifest), version) << manifest;
+    }
+}
+
 // The setup program's, when the installer's check names it.
 TEST(VersionInfoTest, TheSetupProgramNamesItsVersionMakerAndPurpose)
 {
