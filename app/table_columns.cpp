@@ -1,0 +1,22 @@
+#include "app/table_columns.h"
+
+#include "app/main_view.h"
+
+namespace {
+
+template <typename Field, int count>
+std::vector<ColumnLook> Looks(const TableColumn<Field> (&columns)[count])
+{
+    std::vector<ColumnLook> looks;
+    for (const TableColumn<Field>& column : columns) looks.push_back({column.title, column.width});
+    return looks;
+}
+
+} // namespace
+
+std::vector<ColumnLook> ColumnsOf(int table)
+{
+    if (table == kDeviceTable) return Looks(kDeviceColumns);
+    if (table == kVolumeTable) return Looks(kVolumeColumns);
+    return {};
+}
