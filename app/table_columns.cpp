@@ -2,6 +2,10 @@
 
 #include "app/main_view.h"
 
+// The handlers read these columns' cells: a table without one is a build fault.
+static_assert(kNameColumn >= 0 && kIpColumn >= 0 && kNetmaskColumn >= 0 && kGatewayColumn >= 0);
+static_assert(kVolumeNameColumn >= 0 && kLocationColumn >= 0);
+
 namespace {
 
 template <typename Field, int count>
