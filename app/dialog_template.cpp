@@ -1,5 +1,6 @@
 #include "app/dialog_template.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "platform/translations.h"
@@ -70,6 +71,19 @@ bool ParseDialogTemplate(const std::string& text, DialogTemplate& dialog, std::s
     }
     if (!haveDialog) error = "no DIALOG line";
     return haveDialog;
+}
+
+std::vector<std::string> ListItems(const ControlTemplate& control)
+{
+    std::vector<std::string> items;
+    const std::string& text = control.text;
+    for (size_t start = 0; !text.empty() && start <= text.size();) {
+        const size_t bar = std::min(text.find('|', start), text.size());
+        items.push_back(text.substr(start, bar - start));
+        start = bar + 1;
+    }
+    if (control.kind == "sorted") std::sort(items.begin(), items.end());
+    return items;
 }
 
 void TranslateTemplate(DialogTemplate& dialog)

@@ -31,6 +31,11 @@ struct DialogTemplate {
 // Reads a template; false with a reason naming the line when it is malformed.
 bool ParseDialogTemplate(const std::string& text, DialogTemplate& dialog, std::string& error);
 
+// The items of a list control ("combo" or "sorted") as the list holds them:
+// its text parted at each '|', a sorted list's in the order of the
+// program's own texts, whatever a translation does; none for an empty text.
+std::vector<std::string> ListItems(const ControlTemplate& control);
+
 // The template in the user's language: its title, the controls' texts, spoken
 // names and descriptions. A list's items stay as written: they are what the
 // program chooses by, and the front-ends show each one translated.

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/table_columns.h"
+
 // The main window as its handlers see it, with no toolkit in sight: its
 // controls by the ids of the window's template, and what the handlers read
 // and change of them. Each front-end makes one over its own widgets; tests
@@ -26,10 +28,6 @@ enum ControlId : int {
     kProgressText = 1030,
     kProgressBar = 1031,
 };
-
-// The columns of the two tables.
-enum DeviceColumn : int { kNameColumn = 0, kIpColumn = 1, kNetmaskColumn = 2, kGatewayColumn = 3 };
-enum VolumeColumn : int { kVolumeNameColumn = 0, kLocationColumn = 1 };
 
 constexpr int kNoRow = -1;
 constexpr int kNoItem = -1;

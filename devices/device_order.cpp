@@ -3,23 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "devices/device_cells.h"
 #include "protocol/address_text.h"
 
 namespace {
 
 bool IsDeviceColumn(int column)
 {
-    return column == kNameColumn || column == kIpColumn || column == kNetmaskColumn || column == kGatewayColumn;
-}
-
-const char* ColumnText(const DeviceRecord& record, int column)
-{
-    switch (column) {
-    case kNameColumn: return record.name;
-    case kIpColumn: return record.ipText;
-    case kNetmaskColumn: return record.netmaskText;
-    default: return record.gatewayText;
-    }
+    return column >= 0 && column < kDeviceColumnCount;
 }
 
 // Only ASCII letters fold: a name's other bytes compare as they are.
@@ -55,9 +46,10 @@ int CompareAddresses(const char* a, const char* b)
 
 int CompareRecords(const DeviceRecord& a, const DeviceRecord& b, int column)
 {
-    const char* x = ColumnText(a, column);
-    const char* y = ColumnText(b, column);
-    return column == kNameColumn ? CompareIgnoringCase(x, y) : CompareAddresses(x, y);
+    const DeviceField field = kDeviceColumns[column].shows;
+    const char* x = DeviceFieldText(a, field);
+    const char* y = DeviceFieldText(b, field);
+    return field == DeviceField::kName ? CompareIgnoringCase(x, y) : CompareAddresses(x, y);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "app/exchange_progress.h"
 #include "app/window_context.h"
+#include "devices/device_cells.h"
 #include "devices/device_order.h"
 #include "protocol/address_text.h"
 #include "protocol/bounded_text.h"
@@ -52,7 +53,7 @@ int ShowDeviceRows(WindowContext& window)
     MainView& view = window.View();
     const std::vector<const DeviceRecord*> records = DevicesInOrder(window.Session().deviceList, window.deviceOrder);
     for (const DeviceRecord* record : records) {
-        view.AppendRow(kDeviceTable, {record->name, record->ipText, record->netmaskText, record->gatewayText});
+        view.AppendRow(kDeviceTable, DeviceCells(*record));
     }
     view.ShowSortOrder(kDeviceTable, window.deviceOrder);
     return static_cast<int>(records.size());
@@ -118,8 +119,10 @@ void CopyDevice(WindowContext& window, int row)
     if (record == nullptr) return;
     char hardware[kHwAddressTextSize];
     FormatHardwareAddress(record->hwAddress, hardware);
-    view.CopyText(std::string(record->name) + '\t' + record->ipText + '\t' + record->netmaskText + '\t' +
-                  record->gatewayText + '\t' + (record->dhcpFlag[0] == '1' ? "Enable" : "Disable") + '\t' + hardware);
+    // The row's cells, then what the boxes show of the device beside it.
+    std::string text;
+    for (const std::string& cell : DeviceCells(*record)) text += cell + '\t';
+    view.CopyText(text + (record->dhcpFlag[0] == '1' ? "Enable" : "Disable") + '\t' + hardware);
 }
 
 // Rows are tied to their devices by the IP text, so the selection is found

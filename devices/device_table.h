@@ -9,9 +9,9 @@ class WindowContext;
 // static address change); otherwise it is cleared.
 void RefreshDeviceTable(WindowContext& window, bool keepSelection = false);
 
-// Copies the device of row `row`, whatever the boxes show: its name, IP,
-// netmask, gateway, DHCP ("Enable" or "Disable", as the DHCP list says it)
-// and hardware address, parted by tabs. Nothing without a row.
+// Copies the device of row `row`, whatever the boxes show: its row's cells
+// (name, IP, netmask, gateway), its DHCP ("Enable" or "Disable", as the DHCP
+// list says it) and hardware address, parted by tabs. Nothing without a row.
 void CopyDevice(WindowContext& window, int row);
 
 // A click on the title of `column`: the rows sorted by it, or the other way

@@ -1,8 +1,33 @@
 #include "drives/drive_mapping_box.h"
 
+#include <string>
+#include <vector>
+
 #include "app/main_view.h"
+#include "app/table_columns.h"
 #include "drives/drive_inventory.h"
 #include "platform/translations.h"
+
+namespace {
+
+const std::string& VolumeFieldText(const VolumeRow& row, VolumeField field)
+{
+    switch (field) {
+    case VolumeField::kName: return row.name;
+    case VolumeField::kLocation: return row.location;
+    }
+    return row.name;
+}
+
+// A volume's row: a cell per column, in the table's order.
+std::vector<std::string> VolumeCells(const VolumeRow& row)
+{
+    std::vector<std::string> cells;
+    for (const auto& column : kVolumeColumns) cells.push_back(VolumeFieldText(row, column.shows));
+    return cells;
+}
+
+} // namespace
 
 void FillDriveLetterList(MainView& view, const DriveInventory& driveInventory, NetworkDrives& drives)
 {
@@ -19,10 +44,10 @@ void ShowDeviceVolumes(MainView& view, const LumoraSession& session, NetworkDriv
     int index = 0;
     for (const VolumeRow& row :
          BuildVolumeRows(session.driveInventory, session.volumeList, deviceName, deviceIp, exactHosts)) {
-        view.AppendRow(kVolumeTable, {row.name, row.location});
+        view.AppendRow(kVolumeTable, VolumeCells(row));
         char folder[512] = {};
         if (!row.location.empty() && drives.LetterFolder(row.location[0], folder, sizeof folder)) {
-            view.SetCellTip(kVolumeTable, index, 1, TranslateFilled("Files in {1}", {folder}));
+            view.SetCellTip(kVolumeTable, index, kLocationColumn, TranslateFilled("Files in {1}", {folder}));
         }
         ++index;
     }

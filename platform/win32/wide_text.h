@@ -13,7 +13,8 @@ int WideToUtf8(const wchar_t* wide, char* text, size_t size);
 // when it cannot be converted.
 int WideToUtf8Cut(const wchar_t* wide, char* text, size_t size);
 // The same, for a caller that shows what it gets: empty when `text` is not
-// UTF-8, or `wide` not valid UTF-16.
+// UTF-8; a lone surrogate of `wide` comes out as U+FFFD, as the system
+// converts it.
 std::wstring WideText(const std::string& text);
 std::string Utf8Text(const std::wstring& wide);
 // The system's text for a Windows error code, in UTF-8, without its line end.

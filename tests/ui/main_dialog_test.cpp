@@ -22,7 +22,9 @@
 #include <functional>
 #include <memory>
 
+#include "app/table_columns.h"
 #include "drives/drive_inventory.h"
+#include "platform/translations.h"
 #include "protocol/device_list.h"
 #include "protocol/endpoints.h"
 #include "protocol/selection_context.h"
@@ -269,8 +271,17 @@ private slots:
         QCOMPARE(Items(window->dhcpChoice), QStringList({"Disable", "Enable"}));
         QVERIFY(window->connectButton->isEnabled());
         QCOMPARE(window->windowTitle(), QString("Varnel Lumora Utility"));
-        QCOMPARE(window->deviceTable->columnWidth(0), 94);
-        QCOMPARE(window->volumeTable->columnWidth(1), 100);
+        // Each column as the tables' description has it.
+        const std::pair<int, QTableWidget*> tables[] = {{kDeviceTable, window->deviceTable},
+                                                        {kVolumeTable, window->volumeTable}};
+        for (const auto& [id, table] : tables) {
+            const std::vector<ColumnLook> columns = ColumnsOf(id);
+            QCOMPARE(table->columnCount(), static_cast<int>(columns.size()));
+            for (int i = 0; i < table->columnCount(); ++i) {
+                QCOMPARE(table->horizontalHeaderItem(i)->text(), QString::fromUtf8(Translate(columns[i].title)));
+                QCOMPARE(table->columnWidth(i), columns[i].width);
+            }
+        }
         QVERIFY(messages.boxes.empty());
     }
 

@@ -17,6 +17,8 @@
 
 #include "app/dialog_units.h"
 #include "app/exchange_progress.h"
+#include "app/main_view.h"
+#include "app/table_columns.h"
 #include "platform/translations.h"
 #include "ui/qt/app_look.h"
 #include "ui/qt/dialog_builder.h"
@@ -123,16 +125,16 @@ private slots:
                                      .arg(line->contentsRect().width());
                 }
             }
-            const std::pair<const char*, int> columns[] = {{"Name", 94},    {"IP", 81},           {"Netmask", 81},
-                                                           {"Gateway", 81}, {"Volume Name", 120}, {"Location", 100}};
-            for (const auto& [title, width] : columns) {
-                const QString shown = QString::fromUtf8(Translate(title));
-                // The header's own margins, as the classic list leaves them.
-                if (TextWidth(dialog, shown) + 12 > width) {
-                    overflows << QString("column \"%1\" needs %2 px, it has %3")
-                                     .arg(shown)
-                                     .arg(TextWidth(dialog, shown) + 12)
-                                     .arg(width);
+            for (const int table : {kDeviceTable, kVolumeTable}) {
+                for (const ColumnLook& column : ColumnsOf(table)) {
+                    const QString shown = QString::fromUtf8(Translate(column.title));
+                    // The header's own margins, as the classic list leaves them.
+                    if (TextWidth(dialog, shown) + 12 > column.width) {
+                        overflows << QString("column \"%1\" needs %2 px, it has %3")
+                                         .arg(shown)
+                                         .arg(TextWidth(dialog, shown) + 12)
+                                         .arg(column.width);
+                    }
                 }
             }
         }

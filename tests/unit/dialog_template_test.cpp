@@ -67,6 +67,38 @@ TEST(DialogTemplateTest, MalformedTemplatesNameTheirLine)
     }
 }
 
+// A list's items are its text parted at each bar, empty ones kept; a
+// sorted list's by the bytes of the program's own texts.
+TEST(DialogTemplateTest, AListsItemsArePartedAtEachBarAndASortedListsSorted)
+{
+    const struct {
+        const char* kind;
+        const char* text;
+        std::vector<std::string> items;
+    } cases[] = {
+        {"combo", "", {}},
+        {"sorted", "", {}},
+        {"combo", "one", {"one"}},
+        {"combo", "Enable|Disable", {"Enable", "Disable"}},
+        {"sorted", "Enable|Disable", {"Disable", "Enable"}},
+        {"combo", "a||b", {"a", "", "b"}},
+        {"combo", "a|", {"a", ""}},
+        {"combo", "|", {"", ""}},
+        {"sorted",
+         "\xc3\x9c"
+         "ber|Zeta|alpha",
+         {"Zeta", "alpha",
+          "\xc3\x9c"
+          "ber"}},
+    };
+    for (const auto& c : cases) {
+        ControlTemplate list;
+        list.kind = c.kind;
+        list.text = c.text;
+        EXPECT_EQ(ListItems(list), c.items) << c.kind << " \"" << c.text << "\"";
+    }
+}
+
 DialogTemplate ProgramTemplate(const char* name)
 {
     DialogTemplate dialog;

@@ -19,6 +19,8 @@
 
 #include "app/accessible_names.h"
 #include "app/exchange_progress.h"
+#include "app/table_columns.h"
+#include "platform/translations.h"
 #include "platform/win32/wide_text.h"
 #include "protocol/device_list.h"
 #include "tests/fakes/fake_desktop.h"
@@ -437,26 +439,24 @@ TEST_F(Win32ViewTest, TheWindowHasItsFontIconAboutEntryColumnsAndHiddenProgressL
     EXPECT_EQ(GetMenuState(menu, static_cast<UINT>(count - 2), MF_BYPOSITION) & MF_SEPARATOR,
               static_cast<UINT>(MF_SEPARATOR));
 
-    const struct {
-        int table;
-        std::vector<std::wstring> titles;
-        std::vector<int> widths;
-    } tables[] = {{kDeviceTable, {L"Name", L"IP", L"Netmask", L"Gateway"}, {94, 81, 81, 81}},
-                  {kVolumeTable, {L"Volume Name", L"Location"}, {120, 100}}};
-    for (const auto& table : tables) {
-        const HWND list = Item(table.table);
+    // At 96 dpi, each column as the tables' description has it.
+    for (const int table : {kDeviceTable, kVolumeTable}) {
+        SCOPED_TRACE(table);
+        const HWND list = Item(table);
         EXPECT_TRUE(SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT);
+        const std::vector<ColumnLook> columns = ColumnsOf(table);
+        ASSERT_FALSE(columns.empty());
         const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
-        ASSERT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), static_cast<LRESULT>(table.titles.size()));
-        for (size_t i = 0; i < table.titles.size(); ++i) {
-            wchar_t title[32] = {};
+        ASSERT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), static_cast<LRESULT>(columns.size()));
+        for (size_t i = 0; i < columns.size(); ++i) {
+            wchar_t title[64] = {};
             LVCOLUMNW column{};
             column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
             column.pszText = title;
-            column.cchTextMax = 32;
+            column.cchTextMax = 64;
             SendMessageW(list, LVM_GETCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
-            EXPECT_EQ(title, table.titles[i]);
-            EXPECT_EQ(column.cx, table.widths[i]);
+            EXPECT_EQ(Utf8Text(title), Translate(columns[i].title));
+            EXPECT_EQ(column.cx, columns[i].width);
             EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_LEFT);
         }
     }
@@ -892,6 +892,70 @@ TEST_F(Win32ViewTest, TheKeyboardsMenuAndCtrlCCopyTheFocusedRow)
 
     EXPECT_EQ(window.SelectedRow(kDeviceTable), kNoRow);
     EXPECT_TRUE(QuestionsAsked().empty());
+    ShowWindow(window.Window(), SW_HIDE);
+}
+
+// The next context menu, read while it is up: how many opened, its first
+// item's text and whether that is greyed. Down and Return then choose the
+// item, and Esc closes the menu if it could not be chosen.
+struct SeenMenu {
+    int opened = 0;
+    std::wstring item;
+    bool greyed = false;
+};
+
+SeenMenu& LastMenu()
+{
+    static SeenMenu seen;
+    return seen;
+}
+
+UINT_PTR WatchForMenu()
+{
+    LastMenu() = {};
+    return SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+        const HWND menu = FindWindowW(L"#32768", nullptr);
+        SeenMenu& seen = LastMenu();
+        if (menu == nullptr || !IsWindowVisible(menu) || seen.opened > 0) return;
+        ++seen.opened;
+        const auto items = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+        wchar_t text[64] = {};
+        GetMenuStringW(items, 0, text, 64, MF_BYPOSITION);
+        seen.item = text;
+        seen.greyed = (GetMenuState(items, 0, MF_BYPOSITION) & MF_GRAYED) != 0;
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+        if (seen.greyed) PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+}
+
+// The keyboard's menu offers Copy greyed exactly when it is on no row: in
+// a table without rows it copies nothing, on the focused row it copies it.
+TEST_F(Win32ViewTest, TheKeyboardsMenuGreysCopyExactlyWhenItIsOnNoRow)
+{
+    ShowWindow(window.Window(), SW_SHOW);
+    const HWND table = Item(kDeviceTable);
+    const std::wstring copy = WideText(Translate("Copy")) + L"\tCtrl+C";
+    for (const bool onRow : {false, true}) {
+        SCOPED_TRACE(onRow ? "on a row" : "on none");
+        if (onRow) {
+            Press(kRefreshButton);
+            LVITEMW focused{};
+            focused.stateMask = LVIS_FOCUSED;
+            focused.state = LVIS_FOCUSED;
+            SendMessageW(table, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&focused));
+        }
+        ASSERT_EQ(window.RowCount(kDeviceTable) > 0, onRow);
+        ClearClipboard();
+        const UINT_PTR timer = WatchForMenu();
+        SendMessageW(table, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(table), MAKELPARAM(-1, -1));
+        KillTimer(nullptr, timer);
+        EXPECT_EQ(LastMenu().opened, 1);
+        EXPECT_EQ(LastMenu().item, copy);
+        EXPECT_EQ(LastMenu().greyed, !onRow);
+        EXPECT_EQ(ClipboardText(),
+                  onRow ? L"NAS-OFFICE\t192.168.0.32\t255.255.255.0\t192.168.0.1\tDisable\t00:11:22:33:44:55" : L"");
+    }
     ShowWindow(window.Window(), SW_HIDE);
 }
 

@@ -64,13 +64,10 @@ QTableWidget* MakeTable(QWidget* parent)
     return table;
 }
 
-QComboBox* MakeChoice(QWidget* parent, const QString& items, bool sorted)
+QComboBox* MakeChoice(QWidget* parent, const ControlTemplate& control)
 {
     auto* choice = new QComboBox(parent);
-    QStringList list = items.isEmpty() ? QStringList() : items.split('|');
-    // In the order of the program's own texts, whatever a translation does.
-    if (sorted) list.sort();
-    for (const QString& item : list) AddItem(choice, item.toStdString());
+    for (const std::string& item : ListItems(control)) AddItem(choice, item);
     choice->setCurrentIndex(-1);
     return choice;
 }
@@ -114,7 +111,7 @@ QWidget* MakeControl(const ControlTemplate& control, QDialog& dialog)
         if (kind == "password") edit->setEchoMode(QLineEdit::Password);
         return edit;
     }
-    if (kind == "combo" || kind == "sorted") return MakeChoice(&dialog, text, kind == "sorted");
+    if (kind == "combo" || kind == "sorted") return MakeChoice(&dialog, control);
     if (kind == "group") return new QGroupBox(text, &dialog);
     if (kind == "icon") {
         auto* icon = new QLabel(&dialog);

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+#include "app/table_columns.h"
+#include "app/table_menu.h"
 #include "platform/translations.h"
 #include "ui/main_dialog.h"
 #include "ui/main_window_routes.h"
@@ -38,14 +40,14 @@ Control* Bound(const QMap<int, QWidget*>& controls, int id, const char* name)
     return control;
 }
 
-void SetColumns(QTableWidget* table, const std::vector<const char*>& titles, const QList<int>& widths)
+void SetColumns(QTableWidget* table, const std::vector<ColumnLook>& columns)
 {
     QStringList shown;
-    for (const char* title : titles) shown << QString::fromUtf8(Translate(title));
+    for (const ColumnLook& column : columns) shown << QString::fromUtf8(Translate(column.title));
     table->setColumnCount(static_cast<int>(shown.size()));
     table->setHorizontalHeaderLabels(shown);
-    for (int i = 0; i < widths.size(); ++i) {
-        table->setColumnWidth(i, widths[i]);
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        table->setColumnWidth(i, columns[static_cast<size_t>(i)].width);
         table->horizontalHeaderItem(i)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
 }
@@ -114,11 +116,10 @@ void QtMainWindow::BindControls()
 
 void QtMainWindow::SetUpTables()
 {
-    SetColumns(deviceTable, {CatalogText("Name"), CatalogText("IP"), CatalogText("Netmask"), CatalogText("Gateway")},
-               {94, 81, 81, 81});
+    SetColumns(deviceTable, ColumnsOf(kDeviceTable));
     // The volume table has a font of its own.
     volumeTable->setFont(VolumeTableFont());
-    SetColumns(volumeTable, {CatalogText("Volume Name"), CatalogText("Location")}, {120, 100});
+    SetColumns(volumeTable, ColumnsOf(kVolumeTable));
 }
 
 void QtMainWindow::RouteEvents()
@@ -159,11 +160,15 @@ void QtMainWindow::RouteEvents()
 void QtMainWindow::ShowTableMenu(int table, const QPoint& where, int row, bool byKeyboard)
 {
     QMenu menu(this);
-    QAction* copy = menu.addAction(QString::fromUtf8(Translate("Copy")));
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setEnabled(row != kNoRow);
-    connect(copy, &QAction::triggered, this, [this, table, row] { Route(table, ControlEvent::Copied, row); });
-    if (byKeyboard && copy->isEnabled()) menu.setActiveAction(copy);
+    for (const TableMenuItem& item : TableMenuItems(row)) {
+        QAction* action = menu.addAction(QString::fromUtf8(Translate(item.title)));
+        action->setEnabled(item.enabled);
+        if (item.command == TableCommand::kCopy) {
+            action->setShortcut(QKeySequence::Copy);
+            connect(action, &QAction::triggered, this, [this, table, row] { Route(table, ControlEvent::Copied, row); });
+        }
+        if (byKeyboard && item.enabled && menu.activeAction() == nullptr) menu.setActiveAction(action);
+    }
     menu.exec(where);
 }
 

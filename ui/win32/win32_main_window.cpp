@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "app/table_columns.h"
+#include "app/table_menu.h"
 #include "platform/translations.h"
 #include "platform/win32/wide_text.h"
 #include "ui/main_dialog.h"
@@ -29,7 +31,6 @@ constexpr UINT kProgressStepMilliseconds = 40;
 constexpr int kProgressRange = 1000;
 constexpr UINT_PTR kTableSubclass = 1;
 constexpr WPARAM kControlC = 0x03;
-constexpr UINT kCopyCommand = 1;
 // Posted on a density change: comes after the dialog manager's own update.
 constexpr UINT kVolumeFontAgain = WM_APP + 1;
 // Caption, system menu, minimise box, fixed frame; made hidden.
@@ -49,32 +50,18 @@ const BoundControl kBound[] = {
     {kProgressBar, PROGRESS_CLASSW},
 };
 
-std::vector<std::string> SplitItems(const std::string& text)
-{
-    std::vector<std::string> items;
-    size_t start = 0;
-    while (start <= text.size() && !text.empty()) {
-        const size_t bar = std::min(text.find('|', start), text.size());
-        items.push_back(text.substr(start, bar - start));
-        start = bar + 1;
-    }
-    return items;
-}
-
-// The tables' columns, their widths in pixels at 96 dpi.
-struct Column {
-    const char* title;
-    int width;
-};
-const std::vector<Column> kDeviceColumns = {
-    {CatalogText("Name"), 94}, {CatalogText("IP"), 81}, {CatalogText("Netmask"), 81}, {CatalogText("Gateway"), 81}};
-const std::vector<Column> kVolumeColumns = {{CatalogText("Volume Name"), 120}, {CatalogText("Location"), 100}};
 constexpr int kVolumeFontHeight = 12; // pixels at 96 dpi
 
-void InsertColumns(HWND table, const std::vector<Column>& columns, int dpi)
+// A menu item's key, shown after a tab as the system's menus show them.
+std::wstring ShortcutText(TableCommand command)
+{
+    return command == TableCommand::kCopy ? L"\tCtrl+C" : L"";
+}
+
+void InsertColumns(HWND table, const std::vector<ColumnLook>& columns, int dpi)
 {
     int index = 0;
-    for (const Column& column : columns) {
+    for (const ColumnLook& column : columns) {
         LVCOLUMNW info{};
         info.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH;
         info.fmt = LVCFMT_LEFT;
@@ -85,7 +72,7 @@ void InsertColumns(HWND table, const std::vector<Column>& columns, int dpi)
     }
 }
 
-void ScaleColumns(HWND table, const std::vector<Column>& columns, int dpi)
+void ScaleColumns(HWND table, const std::vector<ColumnLook>& columns, int dpi)
 {
     for (size_t i = 0; i < columns.size(); ++i) {
         SendMessageW(table, LVM_SETCOLUMNWIDTH, i, MAKELPARAM(ScaleForDpi(columns[i].width, dpi), 0));
@@ -105,8 +92,6 @@ INT_PTR CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return host != nullptr ? host->HandleMessage(window, message, wParam, lParam) : FALSE;
 }
 
-// The keys that move the list's selection: the arrows, Home and End, the
-// page keys and Space come as key presses, type-ahead as characters.
 bool ControlIsDown()
 {
     return GetKeyState(VK_CONTROL) < 0;
@@ -214,6 +199,8 @@ LRESULT CALLBACK TableProc(HWND table, UINT message, WPARAM wParam, LPARAM lPara
     }
     default: break;
     }
+    // The keys that move the list's selection: the arrows, Home and End, the
+    // page keys and Space come as key presses, type-ahead as characters.
     if (id == kDeviceTable && (message == WM_KEYDOWN || message == WM_CHAR)) {
         return window.HandleDeviceTableKey(table, message, wParam, lParam);
     }
@@ -302,10 +289,7 @@ void Win32MainWindow::FillListsFromTemplate()
 {
     for (const ControlTemplate& control : template_.controls) {
         if (control.kind != "combo" && control.kind != "sorted") continue;
-        std::vector<std::string> items = SplitItems(control.text);
-        // In the order of the program's own texts, whatever a translation does.
-        if (control.kind == "sorted") std::sort(items.begin(), items.end());
-        AddItems(control.id, items);
+        AddItems(control.id, ListItems(control));
     }
 }
 
@@ -328,14 +312,14 @@ void Win32MainWindow::SetUpTables()
         SetWindowLongPtrW(table, GWL_STYLE, GetWindowLongPtrW(table, GWL_STYLE) | LVS_SHOWSELALWAYS);
     }
     SendMessageW(devices, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    InsertColumns(devices, kDeviceColumns, dpi);
+    InsertColumns(devices, ColumnsOf(kDeviceTable), dpi);
     SetWindowSubclass(devices, TableProc, kTableSubclass, reinterpret_cast<DWORD_PTR>(this));
     SetWindowSubclass(volumes, TableProc, kTableSubclass, reinterpret_cast<DWORD_PTR>(this));
     const DWORD volumeStyle = LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP;
     SendMessageW(volumes, LVM_SETEXTENDEDLISTVIEWSTYLE, volumeStyle, volumeStyle);
     SetVolumeFont(dpi);
     volumeFontKept_ = KeepOwnFontOnDpiChange(volumes, dpiChange_);
-    InsertColumns(volumes, kVolumeColumns, dpi);
+    InsertColumns(volumes, ColumnsOf(kVolumeTable), dpi);
 }
 
 // The volume table has a font of its own, in a face every Windows has (the
@@ -358,8 +342,8 @@ void Win32MainWindow::SetVolumeFont(int dpi)
 // window, its controls and the dialog font; the sizes of our own follow.
 void Win32MainWindow::OnDpiChanged(int dpi)
 {
-    ScaleColumns(Control(kDeviceTable), kDeviceColumns, dpi);
-    ScaleColumns(Control(kVolumeTable), kVolumeColumns, dpi);
+    ScaleColumns(Control(kDeviceTable), ColumnsOf(kDeviceTable), dpi);
+    ScaleColumns(Control(kVolumeTable), ColumnsOf(kVolumeTable), dpi);
     SetVolumeFont(dpi);
     if (!volumeFontKept_) PostMessageW(window_, kVolumeFontAgain, 0, 0);
     InvalidateRect(window_, nullptr, TRUE);
@@ -544,13 +528,15 @@ void Win32MainWindow::ShowTableMenu(HWND table, POINT where, int row)
     const HMENU menu = CreatePopupMenu();
     if (menu == nullptr) return;
     const int id = GetDlgCtrlID(table);
-    const UINT state = row != kNoRow ? MF_ENABLED : MF_GRAYED;
-    const std::wstring copy = WideText(Translate("Copy")) + L"\tCtrl+C";
-    AppendMenuW(menu, MF_STRING | state, kCopyCommand, copy.c_str());
+    for (const TableMenuItem& item : TableMenuItems(row)) {
+        const std::wstring text = WideText(Translate(item.title)) + ShortcutText(item.command);
+        AppendMenuW(menu, MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED), static_cast<UINT>(item.command),
+                    text.c_str());
+    }
     const BOOL chosen =
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, where.x, where.y, 0, window_, nullptr);
     DestroyMenu(menu);
-    if (chosen == static_cast<BOOL>(kCopyCommand)) AskForCopy(id, row);
+    if (chosen == static_cast<BOOL>(TableCommand::kCopy)) AskForCopy(id, row);
 }
 
 void Win32MainWindow::CopyText(const std::string& text)
@@ -573,7 +559,7 @@ void Win32MainWindow::AnswerTip(NMHDR& header)
     }
 }
 
-// Minimised, the window is its icon, drawn in the middle.
+// The window's own painting: the ring round the focused control.
 bool Win32MainWindow::PaintWithFocusRing()
 {
     PAINTSTRUCT paint;
@@ -583,6 +569,7 @@ bool Win32MainWindow::PaintWithFocusRing()
     return true;
 }
 
+// Minimised, the window is its icon, drawn in the middle.
 bool Win32MainWindow::PaintMinimised()
 {
     if (!IsIconic(window_) || icon_ == nullptr) return false;
