@@ -5,7 +5,8 @@
 
 ReportHeader::ReportHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
 {
-    // As the table's own header: a click on a title is a request to sort.
+    // As the table's own header, a click on a title is a request to sort; a
+    // selected row leaves the titles plain, as the classic list's.
     setSectionsClickable(true);
     setHighlightSections(false);
 }
