@@ -2,10 +2,11 @@
 
     python3 bench/run_memory_bench.py [--runs 5] [--program PATH] [--cli PATH]   (root; build first)
 
-The window and a bare Qt dialog made from the window's own template, the same
-controls, fonts and icon with nothing behind them (bench/bare_table_dialog.cpp,
-built beside the program) each start on a private Xvfb display inside a lab
-with no devices; the script waits until the window is shown, reads VmRSS from
+The window, a bare Qt dialog made from the window's own template, the same
+controls, fonts and icon with nothing behind them (bench/bare_table_dialog.cpp),
+and the same controls, texts and fonts in plain Qt with none of the program's
+code (bench/bare_qt_dialog.cpp; both built beside the program) each start on a
+private Xvfb display inside a lab with no devices; the script waits until the window is shown, reads VmRSS from
 /proc/PID/status, and takes the median of the runs. It also reads the
 window's mappings: which libraries it maps that the bare dialog does not, and
 what they hold in memory. The companion's `--help` (it sends nothing) runs
@@ -29,6 +30,7 @@ import xdisplay  # noqa: E402
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", TOP / "build")).resolve()
 WINDOW_TITLE = "Varnel Lumora Utility"
 BARE_TITLE = "Bare Table Dialog"
+PLAIN_TITLE = "Bare Qt Dialog"
 # After the window shows, the first discovery of the lab's one endpoint
 # still runs for about a second; the settled figure is read after it.
 SETTLE_SECONDS = 2.0
@@ -205,19 +207,26 @@ def gio_and_keyring_libraries(window_files):
     return sorted(os.path.realpath(p) for p in found if Path(p).name.startswith(names))
 
 
+def font_files(files):
+    return {path: kb for path, kb in files.items() if "/fonts/" in path}
+
+
 def report_window(program, runs):
     bare_program = BUILD_DIR / "bench" / "lumora-bare-table-dialog"
-    if not bare_program.exists():
-        raise SystemExit(f"{bare_program} is missing: build first (LUMORA_BUILD_DIR={BUILD_DIR})")
+    plain_program = BUILD_DIR / "bench" / "lumora-bare-qt-dialog"
+    for needed in (bare_program, plain_program):
+        if not needed.exists():
+            raise SystemExit(f"{needed} is missing: build first (LUMORA_BUILD_DIR={BUILD_DIR})")
     window = window_runs(program, WINDOW_TITLE, runs)
     bare = window_runs(bare_program, BARE_TITLE, runs)
+    plain = window_runs(plain_program, PLAIN_TITLE, runs)
     # What loading GIO and the keyring client costs by itself: the bare
     # dialog with the window's copies of them loaded first.
     preload = gio_and_keyring_libraries(window[-1][3])
     bare_gio = window_runs(bare_program, BARE_TITLE, runs, preload) if preload else None
     print(f"window: {program}")
     print(f"{'':32} {'shown ms':>9} {'RSS shown MB':>13} {'RSS settled MB':>15}")
-    rows = [("the window", window), ("bare dialog, same template", bare)]
+    rows = [("the window", window), ("bare dialog, same template", bare), ("plain Qt dialog, same controls", plain)]
     if bare_gio:
         rows.append(("bare dialog, GIO+libsecret loaded", bare_gio))
     for name, results in rows:
@@ -228,13 +237,19 @@ def report_window(program, runs):
     if bare_gio:
         cost = median([r[2] for r in bare_gio]) - median([r[2] for r in bare])
         print(f"loading GIO and libsecret costs {mb(cost):.1f} MB settled")
-    # Per run: the window's run and the bare dialog's of the same number.
-    for name, field in (("shown", 1), ("settled", 2)):
-        ratios = [w[field] / b[field] for w, b in zip(window, bare)]
-        print(
-            f"ratio window / bare dialog, {name}: median {median(ratios):.3f} (min {min(ratios):.3f}, "
-            f"max {max(ratios):.3f}; target <= 1.10)"
-        )
+    # Per run: the window's run and the yardstick's of the same number.
+    for yardstick, results in (("bare dialog", bare), ("plain Qt dialog", plain)):
+        for name, field in (("shown", 1), ("settled", 2)):
+            ratios = [w[field] / b[field] for w, b in zip(window, results)]
+            print(
+                f"ratio window / {yardstick}, {name}: median {median(ratios):.3f} (min {min(ratios):.3f}, "
+                f"max {max(ratios):.3f}; target <= 1.10)"
+            )
+    for name, results in (("the window", window), ("plain Qt dialog", plain)):
+        fonts = font_files(results[-1][3])
+        print(f"font files {name} maps: {len(fonts)}, {sum(fonts.values())} kB resident")
+        for path, kb in sorted(fonts.items()):
+            print(f"  {kb:>6} kB  {path}")
 
     window_objects = shared_objects(window[-1][3])
     bare_names = {Path(p).name for p in shared_objects(bare[-1][3])}

@@ -112,6 +112,10 @@ private:
         case ReceiveResult::Nothing: return;
         case ReceiveResult::Datagram:
             Keep(c, reply);
+            // With one device awaited, the replies queued before its own
+            // are read now: one a poll, each behind k others would cost k
+            // pauses. What the devices are sent stays as scheduled.
+            if (awaited_ != nullptr) TakeWaiting(c);
             EndPoll(c, now);
             return;
         }
@@ -146,10 +150,12 @@ private:
     // Devices answer both copies of the request, so a busy subnet fills the
     // 32 polls with half its devices; the rest are already waiting. They are
     // read now, with no wait or pause, or the next discovery would list them.
+    // An awaited device's reply ends the reading: the list holds what came
+    // until then.
     void TakeWaiting(Collection& c)
     {
         ReceiveBuffer reply{};
-        while (!deadline_.Passed()) {
+        while (!awaitedTaken_ && !deadline_.Passed()) {
             const ReceiveResult result = ReceiveWaitingOnEndpoint(session_, c.endpoint, reply);
             if (result == ReceiveResult::Nothing) return;
             if (result == ReceiveResult::Datagram) Keep(c, reply);

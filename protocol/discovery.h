@@ -15,7 +15,9 @@ void DiscoverDevices(ProtocolSession& session, int32_t wantedClass, int32_t want
 
 // The same requests, for one device: the listening ends as soon as a wanted
 // reply from `ipText` has been taken, on whichever endpoint; the list holds
-// what was taken until then. An address that does not parse is heard out.
+// what was taken until then. Replies already queued are read without the
+// polls' pauses, so its place in the queue costs no time. An address that
+// does not parse is heard out.
 void DiscoverDevice(ProtocolSession& session, int32_t wantedClass, int32_t wantedSubclass, const char* ipText);
 
 // The same, one endpoint after another: about a second each. Kept as the

@@ -255,6 +255,45 @@ TEST_F(DiscoveryTest, ForOneDeviceTheListeningEndsWithItsFirstWantedReply)
     }
 }
 
+// Replies queued before the awaited one are read at once, not one a poll
+// with a pause after each: a device behind 99 others costs no more than
+// one that answers first.
+TEST_F(DiscoveryTest, ForOneDeviceTheRepliesQueuedBeforeItsOwnAreReadWithoutPauses)
+{
+    struct QueueCase {
+        const char* title;
+        int64_t awaitedLatencyMicroseconds;
+        int64_t endsAtMicroseconds;
+        int pauses;
+    };
+    const QueueCase cases[] = {
+        {"queued behind 99 replies when the listening starts", 2'000, 100'000, 0},
+        // The queue is read at once; then the polls wait, as scheduled.
+        {"arriving after 99 queued replies", 300'000, 300'000, 7},
+    };
+    for (const QueueCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        Open();
+        std::vector<ScriptedDevice> devices(100);
+        std::vector<std::string> listed;
+        for (int d = 0; d < 99; ++d) {
+            devices[d].profile = DeviceAt(static_cast<uint8_t>(100 + d));
+            devices[d].latencyMicroseconds = 1'000;
+            listed.push_back("192.168.0." + std::to_string(100 + d));
+        }
+        devices[99].profile = DeviceAt(20);
+        devices[99].latencyMicroseconds = c.awaitedLatencyMicroseconds;
+        listed.emplace_back("192.168.0.20");
+        Attach(*lan, devices);
+        DiscoverDevice(session, 3, 3, "192.168.0.20");
+
+        EXPECT_EQ(ListedAddresses(), listed);
+        EXPECT_EQ(lan->nowMicroseconds, c.endsAtMicroseconds);
+        EXPECT_EQ(Sleeps(20), c.pauses);
+        EXPECT_EQ(lan->sent.size(), 2u) << "the devices hear the two copies only";
+    }
+}
+
 TEST_F(DiscoveryTest, FirstReplyForAnAddressWins)
 {
     Open({"192.168.0.10", "10.1.0.1"});

@@ -26,6 +26,7 @@
 #include "ui/qt/accessible_controls.h"
 #include "ui/qt/app_look.h"
 #include "ui/qt/ipv4_address_field.h"
+#include "ui/qt/report_header.h"
 #include "ui/qt/report_table.h"
 
 namespace {
@@ -57,7 +58,7 @@ QTableWidget* MakeTable(QWidget* parent)
     // Rows as tight as the classic list's: the text and a little room.
     table->verticalHeader()->setMinimumSectionSize(1);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
-    table->horizontalHeader()->setHighlightSections(false);
+    table->setHorizontalHeader(new ReportHeader(table));
     table->setWordWrap(false);
     table->setShowGrid(false);
     GiveTableSelectionLook(*table);
