@@ -6,10 +6,13 @@
 # ring under the thread sanitizer, the fuzz targets for a few seconds each.
 # Each step says its verdict; the first that fails ends this with its output.
 set -euo pipefail
+# Each verdict says when its step ended, counted from the start of this.
+ended() { echo "(${SECONDS} s)"; }
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMORA_BUILD_DIR:-$top/build}
 
 LUMORA_BUILD_DIR="$build" LUMORA_WINDOWS_BUILD_DIR="$build-windows" bash "$top/scripts/lint.sh"
+echo "lint ended $(ended)"
 
 mkdir -p "$build-sanitize"
 LUMORA_BUILD_DIR="$build-sanitize" bash "$top/scripts/build.sh" -DLUMORA_SANITIZE=ON \
@@ -18,7 +21,7 @@ LUMORA_BUILD_DIR="$build-sanitize" bash "$top/scripts/build.sh" -DLUMORA_SANITIZ
 ctest --test-dir "$build-sanitize" -L '^(unit|ui)$' --output-on-failure --timeout 300 -j "$(nproc)" \
   --output-junit sanitize-junit.xml >"$build-sanitize/ctest.log" 2>&1 ||
   { cat "$build-sanitize/ctest.log"; echo "unit or ui ring failed under the sanitizers" >&2; exit 1; }
-echo "unit and ui rings under the sanitizers: $(grep 'tests passed' "$build-sanitize/ctest.log")"
+echo "unit and ui rings under the sanitizers: $(grep 'tests passed' "$build-sanitize/ctest.log") $(ended)"
 
 # The unit ring's threads (the web probe's worker, the drives' mount lookup)
 # under ThreadSanitizer: only the unit tests are built for it.
@@ -30,6 +33,7 @@ cmake --build "$build-tsan" --parallel --target lumora_unit_tests lumora_launch_
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$build-tsan" -R '^unit\.[A-Z]' --output-on-failure -j "$(nproc)" \
   >"$build-tsan/unit.log" 2>&1 ||
   { tail -n 80 "$build-tsan/unit.log"; echo "unit ring failed under the thread sanitizer" >&2; exit 1; }
-echo "unit ring under the thread sanitizer: $(grep 'tests passed' "$build-tsan/unit.log"), no report"
+echo "unit ring under the thread sanitizer: $(grep 'tests passed' "$build-tsan/unit.log"), no report $(ended)"
 
 LUMORA_BUILD_DIR="$build" bash "$top/scripts/fuzz.sh" 10s
+echo "fuzzing ended $(ended)"

@@ -15,6 +15,7 @@ bash "$top/scripts/install-deps.sh" test
 # The two editions the rings and the lint read.
 bash "$top/scripts/build.sh"
 LUMORA_BUILD_DIR="$build-windows" bash "$top/scripts/build.sh" --windows
+echo "both editions built: ${SECONDS} s from the start"
 
 # Its own process group, so that a failed ring ends everything it runs.
 setsid nice -n 19 env LUMORA_BUILD_DIR="$build" bash "$top/scripts/test-beside.sh" >"$build/beside.log" 2>&1 &
@@ -26,10 +27,12 @@ trap 'kill -- -"$beside" 2>/dev/null || true' EXIT
 LUMORA_BUILD_DIR="$build-windows" bash "$top/scripts/test-windows.sh" --timeout 300 -j "$(nproc)" \
   >"$build-windows/ctest.log" 2>&1 ||
   { cat "$build-windows/ctest.log"; echo "unit ring failed under wine" >&2; exit 1; }
-echo "Windows unit ring under wine: $(grep 'tests passed' "$build-windows/ctest.log")"
+echo "Windows unit ring under wine: $(grep 'tests passed' "$build-windows/ctest.log"), ${SECONDS} s from the start"
 
 # Twice as many at once as there are cores: the lab's tests mostly wait.
 ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$((2 * $(nproc)))"
+echo "the rings of the normal build ended ${SECONDS} s from the start"
 wait "$beside" || { cat "$build/beside.log"; echo "a check beside the rings failed" >&2; exit 1; }
 trap - EXIT
 cat "$build/beside.log"
+echo "everything passed in ${SECONDS} s"
