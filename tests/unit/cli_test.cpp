@@ -619,10 +619,28 @@ TEST_F(CliUsage, ADefaultAdministratorNameTooLongForTheDeviceIsRefusedBeforeAnyN
     EXPECT_EQ(run.err, std::string(kAdminUserTooLongText) + "\n");
 }
 
+// The companion among devices of the fake LAN, one device unless a test
+// sets its own.
+class CliOverLan : public CliUsage {
+protected:
+    // One run of the companion on a fresh LAN, as one process has it.
+    CliRun Run(std::vector<std::string> words)
+    {
+        ProtocolSession session;
+        lan = std::make_unique<FakeLan>(std::vector<std::string>{"192.168.0.10"});
+        lan->Install(session);
+        Attach(*lan, devices);
+        return RunCliOver(session, system, std::move(words));
+    }
+
+    std::unique_ptr<FakeLan> lan;
+    std::vector<ScriptedDevice> devices = std::vector<ScriptedDevice>(1);
+};
+
 // set-ip among devices of the fake LAN; the default administrator's name
 // is too long, so a command that gets as far as the login stops there,
 // before the keyring or the device is asked.
-class CliSetIp : public CliUsage {
+class CliSetIp : public CliOverLan {
 protected:
     void SetUp() override
     {
@@ -637,25 +655,12 @@ protected:
         devices[1].latencyMicroseconds = 400000;
     }
 
-    // One run of the companion on a fresh LAN, as one process has it.
-    CliRun Run(std::vector<std::string> words)
-    {
-        ProtocolSession session;
-        lan = std::make_unique<FakeLan>(std::vector<std::string>{"192.168.0.10"});
-        lan->Install(session);
-        Attach(*lan, devices);
-        return RunCliOver(session, system, std::move(words));
-    }
-
     int LoginsSent() const
     {
         int n = 0;
         for (const auto& datagram : lan->sent) n += datagram.bytes[0] == 3 && datagram.bytes[21] == 4;
         return n;
     }
-
-    std::unique_ptr<FakeLan> lan;
-    std::vector<ScriptedDevice> devices;
 };
 
 TEST_F(CliSetIp, AnAddressAnotherDeviceHoldsIsRefusedUnlessForced)
@@ -695,17 +700,8 @@ TEST_F(CliSetIp, AnAddressAnotherDeviceHoldsIsRefusedUnlessForced)
 // The administrator's login of login, set-ip and dhcp over one device of
 // the fake LAN: the status a script tells the ends apart by, and a prompt
 // only where a password is wanted.
-class CliLogin : public CliUsage {
+class CliLogin : public CliOverLan {
 protected:
-    CliRun Run(std::vector<std::string> words)
-    {
-        ProtocolSession session;
-        lan = std::make_unique<FakeLan>(std::vector<std::string>{"192.168.0.10"});
-        lan->Install(session);
-        Attach(*lan, devices);
-        return RunCliOver(session, system, std::move(words));
-    }
-
     int Sent(uint8_t kind, uint8_t subCode = 0) const
     {
         int n = 0;
@@ -714,9 +710,6 @@ protected:
         }
         return n;
     }
-
-    std::unique_ptr<FakeLan> lan;
-    std::vector<ScriptedDevice> devices = std::vector<ScriptedDevice>(1);
 };
 
 TEST_F(CliLogin, StatusesAndPromptsTellTheLoginsEnds)
