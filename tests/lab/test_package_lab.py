@@ -157,12 +157,22 @@ class PackageLabTest(unittest.TestCase):
             return {d.split(" ")[0] for d in found.group(1).split(", ")} if found else set()
 
         # Computed from the binaries, and the ones no binary shows.
-        for needed in ("libqt6widgets6", "libsmbclient", "libsecret-1-0", "libglib2.0-0", "fonts-liberation"):
+        for needed in ("libqt6widgets6", "libsecret-1-0", "libglib2.0-0", "fonts-liberation"):
             self.assertIn(needed, names("Depends"))
-        # What only drive mapping, a kept password or a Wayland session needs.
-        recommended = {"gvfs", "gvfs-backends", "gvfs-fuse", "gnome-keyring", "qt6-wayland", "qt6-translations-l10n"}
+        # What only drive mapping, a kept password or a Wayland session needs;
+        # the SMB client's library computed from the module that links it.
+        recommended = {
+            "gvfs",
+            "gvfs-backends",
+            "gvfs-fuse",
+            "gnome-keyring",
+            "qt6-wayland",
+            "qt6-translations-l10n",
+            "libsmbclient",
+        }
         self.assertEqual(names("Recommends"), recommended)
         self.assertFalse(recommended & names("Depends"))
+        self.assertRegex(fields, r"Recommends: .*libsmbclient \(>= [^)]+\)")
 
         contents = subprocess.run(["dpkg-deb", "-c", str(self.deb)], capture_output=True, text=True, check=True).stdout
         listed = {line.split()[-1].lstrip("./") for line in contents.splitlines()}
@@ -275,8 +285,9 @@ class PackageLabTest(unittest.TestCase):
 
     def test_without_what_it_recommends_it_names_the_package_to_install(self):
         """Installed where GVfs's FUSE daemon, then its SMB backend, then the
-        keyring are taken away again, the companion's failures name each
-        package (the window shows the same reasons)."""
+        SMB client's library, then the keyring are taken away again, the
+        companion's failures name each package (the window shows the same
+        reasons)."""
         if not samba.available():
             self.skipTest("needs Samba")
         with ThrowAwayRoot() as root, lablib.Lab(BUILD_DIR) as lab:
@@ -306,6 +317,11 @@ class PackageLabTest(unittest.TestCase):
             self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
             self.assertIn(
                 "Network shares need GVfs with its SMB support: install the package gvfs-backends.", result.stderr
+            )
+            result = without("libsmbclient", *connect)
+            self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+            self.assertIn(
+                "Network shares need the SMB client library: install the package libsmbclient.", result.stderr
             )
             result = without("gnome-keyring", "lumora-cli", "admin-password", "set", input="s3cret\n")
             self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
