@@ -33,6 +33,7 @@ TOOLS = (
     "lintian",
     "desktop-file-validate",
     "appstreamcli",
+    "appstream-util",
     "man",
     "unshare",
     "nsenter",
@@ -208,6 +209,7 @@ class PackageLabTest(unittest.TestCase):
         )
         print("appstreamcli validate --no-net --pedantic:\n" + validated.stdout + validated.stderr)
         self.assertEqual(validated.returncode, 0)
+        self.assert_the_metadata_passes_the_strict_check(metainfo)
         self.assertIn(f'<release version="{self.version}"', metainfo.read_text(), "the metadata names this release")
         self.assertIn('<summary xml:lang="de">', metainfo.read_text(encoding="utf-8"))
 
@@ -222,6 +224,20 @@ class PackageLabTest(unittest.TestCase):
             self.assertEqual(rendered.stderr, "", f"troff warnings in {page}")
             if page == "lumora-cli.1":
                 self.assert_every_command_has_its_part(rendered.stdout)
+
+    def assert_the_metadata_passes_the_strict_check(self, metainfo):
+        """appstream-util's strict check, offline. Two of its demands the
+        metadata cannot meet truthfully: the project has no public home page
+        yet (a made-up address would be worse than none), and its name is the
+        same in every language, so no catalog translates it."""
+        accepted = {"<url> is not present", "<name> has no translations"}
+        validated = subprocess.run(
+            ["appstream-util", "validate-strict", "--nonet", str(metainfo)], capture_output=True, text=True
+        )
+        print("appstream-util validate-strict --nonet:\n" + validated.stdout + validated.stderr)
+        findings = re.findall(r"^\S+ (\S+) +: (.*)$", validated.stdout, re.M)
+        self.assertEqual([f"{kind}: {text}" for kind, text in findings if text not in accepted], [])
+        self.assertTrue(validated.returncode == 0 or findings, "the check failed without a finding")
 
     def assert_the_firewall_profiles_let_udp_13579_in(self):
         """firewalld's service and ufw's profile, read as their tools read them."""
