@@ -47,7 +47,7 @@ test_packages=(
   # and espeak-ng, with a window manager to hand the focus on
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox
   # the validators of the desktop entry, the metadata and the package
-  desktop-file-utils appstream lintian
+  desktop-file-utils appstream appstream-util lintian
   # a Japanese font, for the windows in Japanese, and Qt's own translations
   fonts-vlgothic qt6-translations-l10n
   # the Windows edition: its cross-compiler, wine for its unit ring, nsis for its setup program,

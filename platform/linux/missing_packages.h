@@ -20,6 +20,8 @@ extern const PackagedFile kGvfsSmbBackend;
 extern const PackagedFile kGvfsFuseDaemon;
 // A Secret Service the session bus can start (GNOME's keyring installs one).
 extern const PackagedFile kSecretService;
+// The SMB client library the share check's module is linked with.
+extern const PackagedFile kSmbClientLibrary;
 
 // The package of the first of `files` that is missing, looked for under
 // `root` (a test's folder; "" for the system), or "" when all are there.

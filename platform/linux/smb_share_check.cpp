@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/linux/missing_packages.h"
 #include "platform/linux/module_loader.h"
 #include "platform/linux/module_path.h"
 #include "platform/linux/smb_check_module.h"
@@ -44,8 +45,14 @@ DriveResult FailureFor(int error, const std::string& host)
     }
 }
 
-DriveResult NotLoaded(const char* why)
+// The SMB client library is only recommended: without it the module cannot
+// be opened, and the user is told which package brings it.
+DriveResult NotLoaded(const char* why, const std::string& packagesRoot)
 {
+    if (!MissingPackage({kSmbClientLibrary}, packagesRoot).empty()) {
+        return DriveFailure(
+            CatalogText("Network shares need the SMB client library: install the package libsmbclient."));
+    }
     char reason[kDriveReasonSize];
     std::snprintf(reason, sizeof reason, "The SMB client could not be loaded: %s.", why);
     return DriveFailure(reason);
@@ -53,15 +60,16 @@ DriveResult NotLoaded(const char* why)
 
 class ModuleSmbCheck final : public ShareCheck {
 public:
-    explicit ModuleSmbCheck(std::vector<std::string> candidates)
-        : module_(std::move(candidates), kSmbCheckModuleName, kSmbCheckEntryPoint)
+    ModuleSmbCheck(std::vector<std::string> candidates, std::string packagesRoot)
+        : module_(std::move(candidates), kSmbCheckModuleName, kSmbCheckEntryPoint),
+          packagesRoot_(std::move(packagesRoot))
     {}
 
     DriveResult Check(const MountRequest& request) override
     {
         std::string why;
         const LumoraSmbCheckFunction check = module_.Get(why);
-        if (check == nullptr) return NotLoaded(why.c_str());
+        if (check == nullptr) return NotLoaded(why.c_str(), packagesRoot_);
         const std::string uri = ShareUri(request.path);
         const LumoraSmbCheckRequest asked{uri.c_str(), request.domain.c_str(), request.user.c_str(),
                                           request.password.c_str()};
@@ -71,13 +79,14 @@ public:
 
 private:
     ModuleFunction<LumoraSmbCheckFunction> module_;
+    const std::string packagesRoot_;
 };
 
 } // namespace
 
-std::unique_ptr<ShareCheck> LoadableSmbCheck(std::vector<std::string> candidates)
+std::unique_ptr<ShareCheck> LoadableSmbCheck(std::vector<std::string> candidates, std::string packagesRoot)
 {
-    return std::make_unique<ModuleSmbCheck>(std::move(candidates));
+    return std::make_unique<ModuleSmbCheck>(std::move(candidates), std::move(packagesRoot));
 }
 
 ShareCheck& SmbShareCheck()

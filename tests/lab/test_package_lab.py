@@ -33,6 +33,7 @@ TOOLS = (
     "lintian",
     "desktop-file-validate",
     "appstreamcli",
+    "appstream-util",
     "man",
     "unshare",
     "nsenter",
@@ -157,12 +158,22 @@ class PackageLabTest(unittest.TestCase):
             return {d.split(" ")[0] for d in found.group(1).split(", ")} if found else set()
 
         # Computed from the binaries, and the ones no binary shows.
-        for needed in ("libqt6widgets6", "libsmbclient", "libsecret-1-0", "libglib2.0-0", "fonts-liberation"):
+        for needed in ("libqt6widgets6", "libsecret-1-0", "libglib2.0-0", "fonts-liberation"):
             self.assertIn(needed, names("Depends"))
-        # What only drive mapping, a kept password or a Wayland session needs.
-        recommended = {"gvfs", "gvfs-backends", "gvfs-fuse", "gnome-keyring", "qt6-wayland", "qt6-translations-l10n"}
+        # What only drive mapping, a kept password or a Wayland session needs;
+        # the SMB client's library computed from the module that links it.
+        recommended = {
+            "gvfs",
+            "gvfs-backends",
+            "gvfs-fuse",
+            "gnome-keyring",
+            "qt6-wayland",
+            "qt6-translations-l10n",
+            "libsmbclient",
+        }
         self.assertEqual(names("Recommends"), recommended)
         self.assertFalse(recommended & names("Depends"))
+        self.assertRegex(fields, r"Recommends: .*libsmbclient \(>= [^)]+\)")
 
         contents = subprocess.run(["dpkg-deb", "-c", str(self.deb)], capture_output=True, text=True, check=True).stdout
         listed = {line.split()[-1].lstrip("./") for line in contents.splitlines()}
@@ -198,6 +209,7 @@ class PackageLabTest(unittest.TestCase):
         )
         print("appstreamcli validate --no-net --pedantic:\n" + validated.stdout + validated.stderr)
         self.assertEqual(validated.returncode, 0)
+        self.assert_the_metadata_passes_the_strict_check(metainfo)
         self.assertIn(f'<release version="{self.version}"', metainfo.read_text(), "the metadata names this release")
         self.assertIn('<summary xml:lang="de">', metainfo.read_text(encoding="utf-8"))
 
@@ -212,6 +224,20 @@ class PackageLabTest(unittest.TestCase):
             self.assertEqual(rendered.stderr, "", f"troff warnings in {page}")
             if page == "lumora-cli.1":
                 self.assert_every_command_has_its_part(rendered.stdout)
+
+    def assert_the_metadata_passes_the_strict_check(self, metainfo):
+        """appstream-util's strict check, offline. Two of its demands the
+        metadata cannot meet truthfully: the project has no public home page
+        yet (a made-up address would be worse than none), and its name is the
+        same in every language, so no catalog translates it."""
+        accepted = {"<url> is not present", "<name> has no translations"}
+        validated = subprocess.run(
+            ["appstream-util", "validate-strict", "--nonet", str(metainfo)], capture_output=True, text=True
+        )
+        print("appstream-util validate-strict --nonet:\n" + validated.stdout + validated.stderr)
+        findings = re.findall(r"^\S+ (\S+) +: (.*)$", validated.stdout, re.M)
+        self.assertEqual([f"{kind}: {text}" for kind, text in findings if text not in accepted], [])
+        self.assertTrue(validated.returncode == 0 or findings, "the check failed without a finding")
 
     def assert_the_firewall_profiles_let_udp_13579_in(self):
         """firewalld's service and ufw's profile, read as their tools read them."""
@@ -275,8 +301,9 @@ class PackageLabTest(unittest.TestCase):
 
     def test_without_what_it_recommends_it_names_the_package_to_install(self):
         """Installed where GVfs's FUSE daemon, then its SMB backend, then the
-        keyring are taken away again, the companion's failures name each
-        package (the window shows the same reasons)."""
+        SMB client's library, then the keyring are taken away again, the
+        companion's failures name each package (the window shows the same
+        reasons)."""
         if not samba.available():
             self.skipTest("needs Samba")
         with ThrowAwayRoot() as root, lablib.Lab(BUILD_DIR) as lab:
@@ -306,6 +333,11 @@ class PackageLabTest(unittest.TestCase):
             self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
             self.assertIn(
                 "Network shares need GVfs with its SMB support: install the package gvfs-backends.", result.stderr
+            )
+            result = without("libsmbclient", *connect)
+            self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+            self.assertIn(
+                "Network shares need the SMB client library: install the package libsmbclient.", result.stderr
             )
             result = without("gnome-keyring", "lumora-cli", "admin-password", "set", input="s3cret\n")
             self.assertEqual(result.returncode, 1, result.stdout + result.stderr)

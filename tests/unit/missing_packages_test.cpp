@@ -29,6 +29,7 @@ TEST(MissingPackagesTest, TheFirstMissingFileNamesItsPackage)
     EXPECT_EQ(MissingPackage({kGvfsClient, kGvfsSmbBackend}, root), "");
     EXPECT_EQ(MissingPackage({kGvfsFuseDaemon}, root), "gvfs-fuse");
     EXPECT_EQ(MissingPackage({kSecretService}, root), "gnome-keyring");
+    EXPECT_EQ(MissingPackage({kSmbClientLibrary}, root), "libsmbclient");
     std::filesystem::remove_all(root);
 }
 
@@ -36,7 +37,7 @@ TEST(MissingPackagesTest, TheFirstMissingFileNamesItsPackage)
 // package puts it.
 TEST(MissingPackagesTest, EveryFileIsWhereItsPackageInstallsIt)
 {
-    EXPECT_EQ(MissingPackage({kGvfsClient, kGvfsSmbBackend, kGvfsFuseDaemon, kSecretService}), "");
+    EXPECT_EQ(MissingPackage({kGvfsClient, kGvfsSmbBackend, kGvfsFuseDaemon, kSecretService, kSmbClientLibrary}), "");
 }
 
 } // namespace

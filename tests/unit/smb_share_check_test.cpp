@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/missing_packages.h"
 #include "platform/linux/module_path.h"
 #include "platform/linux/smb_share_check.h"
 
@@ -108,6 +109,31 @@ TEST_F(UnloadableModule, AConnectionFailsWithTheReasonAndTheNextCheckTriesAgain)
             EXPECT_NE(reason.find(c.reasonHas), std::string::npos) << reason;
         }
     }
+}
+
+// The SMB client library is only recommended. Without it (here: a packages
+// root that lacks it) a module that cannot be opened names the package to
+// install; with it the loader's own reason stays; a module that opens is
+// never second-guessed.
+TEST_F(UnloadableModule, WithoutTheSmbClientLibraryTheReasonNamesItsPackage)
+{
+    const std::string packagesRoot = (folder / "root").string();
+    const char* const needsThePackage = "Network shares need the SMB client library: install the package libsmbclient.";
+    for (const std::string& candidate : {(folder / "nowhere" / kModule).string(), notALibrary}) {
+        EXPECT_STREQ(LoadableSmbCheck({candidate}, packagesRoot)->Check(GuestRequest("127.0.0.1")).reason,
+                     needsThePackage)
+            << candidate;
+    }
+    MountRequest refused = GuestRequest("NAS-OFFICE");
+    refused.path.share = std::to_string(EACCES);
+    EXPECT_STREQ(LoadableSmbCheck({LUMORA_FAKE_SMB_CHECK_MODULE}, packagesRoot)->Check(refused).reason,
+                 "The user name or password is incorrect, or the user may not use this share.");
+
+    const std::filesystem::path library = packagesRoot + kSmbClientLibrary.path;
+    std::filesystem::create_directories(library.parent_path());
+    std::ofstream(library) << "the library\n";
+    const std::string reason = LoadableSmbCheck({notALibrary}, packagesRoot)->Check(GuestRequest("127.0.0.1")).reason;
+    EXPECT_EQ(reason.rfind("The SMB client could not be loaded: " + notALibrary, 0), 0u) << reason;
 }
 
 bool SomethingListensOnLoopback(uint16_t port)
