@@ -1,29 +1,31 @@
 // The windows in the language the process was started in (LANGUAGE and the
 // locale, as ctest sets them): each text the templates and the window show
-// fits its box with the program's look and the dialog font, fallback fonts
-// for other scripts included; in the C locale the texts are English as
-// written.
+// fits its box with the program's look and the font its control has,
+// fallback fonts for other scripts included; in the C locale the texts are
+// English as written.
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
+#include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
+
 #include "app/dialog_units.h"
-#include "app/exchange_progress.h"
 #include "app/main_view.h"
-#include "app/table_columns.h"
 #include "platform/translations.h"
+#include "tests/fakes/progress_line_samples.h"
 #include "ui/qt/app_look.h"
 #include "ui/qt/dialog_builder.h"
-#include "tests/fakes/address_conflict_samples.h"
-#include "tests/fakes/fake_desktop.h"
+#include "ui/qt/qt_main_window.h"
 #include "ui/qt/toolkit_translations.h"
 
 namespace {
@@ -52,6 +54,11 @@ int TextRoom(QWidget& widget)
     }
     if (auto* frame = qobject_cast<QGroupBox*>(&widget)) return frame->width() - 16;
     return widget.contentsRect().width();
+}
+
+QString LanguageShown()
+{
+    return UserCatalog() != nullptr ? QString::fromUtf8(UserCatalog()->language) : QString("English");
 }
 
 QStringList TextsOf(QWidget& widget)
@@ -96,45 +103,58 @@ private slots:
                     }
                 }
             }
-            if (std::string(name) != "main_dialog") continue;
-            // What the window writes into its own boxes: the progress line's
-            // texts, the tables' column titles (in pixels at 96 dpi).
-            QLabel* line = nullptr;
-            for (QLabel* label : dialog.findChildren<QLabel*>()) {
-                if (label->property("controlId").toInt() == kProgressText) line = label;
-            }
-            QVERIFY(line != nullptr);
-            EndpointTable two{};
-            two.endpointCount = 2;
-            std::snprintf(two.localAddress[0], sizeof two.localAddress[0], "%s", "192.168.0.10");
-            std::snprintf(two.localAddress[1], sizeof two.localAddress[1], "%s", "10.0.0.5");
-            DeviceList none{};
-            // Both systems' notices, for the line is the same box in both windows.
-            FakeSystemFacts posix;
-            FakeSystemFacts windows;
-            windows.hasWindowsVersion = true;
-            for (const std::string& text :
-                 {SearchingText(two), AnswerText(), NoAnswerNoticeText(posix), NoAnswerNoticeText(windows),
-                  ElevatedNoticeText(), ChangingAddressText(none, "192.168.100.200"),
-                  AddressConflictNoticeText(WidestConflicts())}) {
-                const QString shown = QString::fromStdString(text);
-                if (TextWidth(*line, shown) > line->contentsRect().width()) {
-                    overflows << QString("progress line: \"%1\" needs %2 px, it has %3")
-                                     .arg(shown)
-                                     .arg(TextWidth(*line, shown))
-                                     .arg(line->contentsRect().width());
-                }
-            }
-            for (const int table : {kDeviceTable, kVolumeTable}) {
-                for (const ColumnLook& column : ColumnsOf(table)) {
-                    const QString shown = QString::fromUtf8(Translate(column.title));
-                    // The header's own margins, as the classic list leaves them.
-                    if (TextWidth(dialog, shown) + 12 > column.width) {
-                        overflows << QString("column \"%1\" needs %2 px, it has %3")
-                                         .arg(shown)
-                                         .arg(TextWidth(dialog, shown) + 12)
-                                         .arg(column.width);
-                    }
+        }
+        QVERIFY2(overflows.isEmpty(), qPrintable(overflows.join("\n")));
+    }
+
+    // What the window writes into its own boxes, in the fonts it gives them.
+    void everyProgressLineTextFitsTheLine()
+    {
+        QtMainWindow window;
+        window.show();
+        QStringList overflows;
+        const int room = window.progressText->contentsRect().width();
+        for (const std::string& text : EveryProgressLineText()) {
+            const QString shown = QString::fromStdString(text);
+            const int needed = TextWidth(*window.progressText, shown);
+            if (needed > room)
+                overflows << QString("%1: progress line: \"%2\" needs %3 px, it has %4")
+                                 .arg(LanguageShown(), shown)
+                                 .arg(needed)
+                                 .arg(room);
+        }
+        QVERIFY2(overflows.isEmpty(), qPrintable(overflows.join("\n")));
+    }
+
+    // A title within what shows of its column: the device table's columns
+    // are wider together than its box, so the last one is partly out of
+    // sight until the table is scrolled. The tables as the window opens,
+    // with no scroll bar taking from the box.
+    void everyColumnTitleFitsWhatShowsOfItsColumn()
+    {
+        QtMainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList overflows;
+        for (QTableWidget* table : {window.deviceTable, window.volumeTable}) {
+            QHeaderView* header = table->horizontalHeader();
+            const int visible = table->viewport()->width();
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const QString title = table->horizontalHeaderItem(column)->text();
+                const int start = header->sectionViewportPosition(column);
+                const int shows = std::min(header->sectionSize(column), visible - start);
+                // The header's own margins, as the classic list leaves them.
+                const int needed = header->fontMetrics().horizontalAdvance(title) + 12;
+                if (needed > shows) {
+                    overflows << QString(
+                                     "%1: column \"%2\" needs %3 px, %4 px of it show (%5 px wide from %6, the table "
+                                     "shows %7)")
+                                     .arg(LanguageShown(), title)
+                                     .arg(needed)
+                                     .arg(shows)
+                                     .arg(header->sectionSize(column))
+                                     .arg(start)
+                                     .arg(visible);
                 }
             }
         }

@@ -1,23 +1,26 @@
 // The Win32 windows in the language wine gives the process (its LANG): each
-// text of the templates fits its box in the dialog's own font, measured as
-// the controls draw it.
+// text of the templates, of the progress line and of the tables' headers
+// fits its box in the font its control has, measured as the controls draw it.
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "app/exchange_progress.h"
 #include "app/main_view.h"
+#include "app/table_columns.h"
 #include "platform/translations.h"
 #include "platform/win32/wide_text.h"
-#include "protocol/bounded_text.h"
-#include "tests/fakes/address_conflict_samples.h"
-#include "tests/fakes/fake_desktop.h"
+#include "tests/fakes/progress_line_samples.h"
 #include "ui/win32/dialog_memory.h"
+#include "ui/win32/dpi_scale.h"
+#include "ui/win32/win32_front_end.h"
+#include "ui/win32/win32_main_window.h"
 
 namespace {
 
@@ -110,31 +113,34 @@ TEST(TranslationFitWin32Test, EveryTemplateTextFitsItsBox)
     EXPECT_TRUE(overflows.empty()) << report;
 }
 
-// What the window writes into its progress line, in the line's own font:
-// the texts are the program's, not the template's.
-TEST(TranslationFitWin32Test, EveryProgressLineTextFitsTheLine)
+// What the window writes into its own boxes: the texts are the program's,
+// not the template's, so the window is made for real (at 96 dpi, the
+// columns' widths as described) to measure them in the fonts it gives its
+// progress line and its tables' headers.
+class WindowTextFitWin32Test : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(StartCommonControls());
+        ASSERT_EQ(WindowDpi(window.Window()), 96);
+    }
+
+    static std::string Report(const std::vector<std::string>& overflows)
+    {
+        std::string report;
+        for (const std::string& overflow : overflows) report += overflow + "\n";
+        return report;
+    }
+
+    Win32MainWindow window{GetModuleHandleW(nullptr)};
+};
+
+TEST_F(WindowTextFitWin32Test, EveryProgressLineTextFitsTheLine)
 {
-    const DialogTemplate dialog = ProgramDialogTemplate("main_dialog");
-    std::vector<DWORD> memory;
-    ASSERT_TRUE(BuildDialogMemory(dialog, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, memory));
-    const HWND window = CreateDialogIndirectParamW(
-        GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(memory.data()), nullptr, KeepOpen, 0);
-    ASSERT_NE(window, nullptr);
-    const HWND line = GetDlgItem(window, kProgressText);
+    const HWND line = GetDlgItem(window.Window(), kProgressText);
     ASSERT_NE(line, nullptr);
-    EndpointTable two{};
-    two.endpointCount = 2;
-    CopyTextField(two.localAddress[0], "192.168.0.10");
-    CopyTextField(two.localAddress[1], "10.0.0.5");
-    DeviceList none{};
-    FakeSystemFacts posix;
-    FakeSystemFacts windows;
-    windows.hasWindowsVersion = true;
     std::vector<std::string> overflows;
-    for (const std::string& text :
-         {SearchingText(two), AnswerText(), NoAnswerNoticeText(posix), NoAnswerNoticeText(windows),
-          ElevatedNoticeText(), ChangingAddressText(none, "192.168.100.200"),
-          AddressConflictNoticeText(WidestConflicts())}) {
+    for (const std::string& text : EveryProgressLineText()) {
         const Measure measure = MeasureControl(line, WideText(text));
         if (measure.needed > measure.room) {
             overflows.push_back("\"" + text + "\" needs " + std::to_string(measure.needed) + " px, the line has " +
@@ -145,10 +151,43 @@ TEST(TranslationFitWin32Test, EveryProgressLineTextFitsTheLine)
                                 " characters its font cannot draw");
         }
     }
-    DestroyWindow(window);
-    std::string report;
-    for (const std::string& overflow : overflows) report += overflow + "\n";
-    EXPECT_TRUE(overflows.empty()) << report;
+    EXPECT_TRUE(overflows.empty()) << Report(overflows);
+}
+
+// Each title within its column, less the margin the header leaves on either
+// side of a title, in the header's own font (the volume table's is its own).
+TEST_F(WindowTextFitWin32Test, EveryColumnTitleFitsItsColumn)
+{
+    std::vector<std::string> overflows;
+    for (const int table : {kDeviceTable, kVolumeTable}) {
+        const auto header =
+            reinterpret_cast<HWND>(SendMessageW(GetDlgItem(window.Window(), table), LVM_GETHEADER, 0, 0));
+        ASSERT_NE(header, nullptr);
+        const auto margin = static_cast<int>(SendMessageW(header, HDM_GETBITMAPMARGIN, 0, 0));
+        const std::vector<ColumnLook> columns = ColumnsOf(table);
+        ASSERT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), static_cast<LRESULT>(columns.size()));
+        for (size_t i = 0; i < columns.size(); ++i) {
+            wchar_t title[64] = {};
+            HDITEMW item{};
+            item.mask = HDI_TEXT | HDI_WIDTH;
+            item.pszText = title;
+            item.cchTextMax = 64;
+            SendMessageW(header, HDM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+            EXPECT_EQ(item.cxy, columns[i].width) << columns[i].title;
+            const Measure measure = MeasureControl(header, title);
+            const int room = item.cxy - 2 * margin;
+            const std::string shown = Utf8Text(title);
+            if (measure.needed > room) {
+                overflows.push_back("column \"" + shown + "\" needs " + std::to_string(measure.needed + 2 * margin) +
+                                    " px, it has " + std::to_string(item.cxy));
+            }
+            if (measure.missingGlyphs > 0) {
+                overflows.push_back("column \"" + shown + "\" has " + std::to_string(measure.missingGlyphs) +
+                                    " characters its font cannot draw");
+            }
+        }
+    }
+    EXPECT_TRUE(overflows.empty()) << Report(overflows);
 }
 
 } // namespace

@@ -154,11 +154,17 @@ void NameForScreenReaders(const DialogTemplate& dialogTemplate, const std::vecto
 
 } // namespace
 
+QFont DialogFont(const DialogTemplate& dialogTemplate)
+{
+    QFont font(QString::fromStdString(dialogTemplate.fontFace));
+    font.setPointSize(dialogTemplate.fontPoints);
+    return font;
+}
+
 QMap<QString, QWidget*> BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate)
 {
     InstallAccessibleControls();
-    QFont font(QString::fromStdString(dialogTemplate.fontFace));
-    font.setPointSize(dialogTemplate.fontPoints);
+    const QFont font = DialogFont(dialogTemplate);
     dialog.setFont(font);
     dialog.setWindowTitle(QString::fromStdString(dialogTemplate.title));
     const DialogBaseUnits base = BaseUnitsOf(font);

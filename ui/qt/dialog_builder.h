@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QMap>
 #include <QString>
 
@@ -13,6 +14,9 @@ class QWidget;
 // Makes the controls of a template on `dialog`, placed in pixels of the
 // template's font, and sizes the dialog. Returns the named controls.
 QMap<QString, QWidget*> BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate);
+
+// The template's font: its face at its size in points.
+QFont DialogFont(const DialogTemplate& dialogTemplate);
 
 // Reads a template from the program's resources (":/dialogs/NAME.dlg"), in
 // the user's language.

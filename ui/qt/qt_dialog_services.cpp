@@ -6,13 +6,13 @@
 #include "ui/qt/about_dialog.h"
 #include "ui/qt/drive_in_use_dialog.h"
 #include "ui/qt/login_dialog.h"
+#include "ui/qt/message_box_look.h"
 
 void QtDialogServices::ShowMessage(const char* text, const char* caption, MessageIcon icon)
 {
     QMessageBox box(parent_);
     box.setWindowTitle(QString::fromUtf8(Translate(caption)));
-    box.setText(QString::fromStdString(TranslateLines(text)));
-    box.setTextFormat(Qt::PlainText);
+    SetMessageText(box, QString::fromStdString(TranslateLines(text)));
     box.setIcon(icon == MessageIcon::Stop          ? QMessageBox::Critical
                 : icon == MessageIcon::Exclamation ? QMessageBox::Warning
                                                    : QMessageBox::Information);
@@ -24,8 +24,7 @@ int QtDialogServices::AskYesNo(const char* text, const char* caption)
 {
     QMessageBox box(parent_);
     box.setWindowTitle(QString::fromUtf8(Translate(caption)));
-    box.setText(QString::fromStdString(TranslateLines(text)));
-    box.setTextFormat(Qt::PlainText);
+    SetMessageText(box, QString::fromStdString(TranslateLines(text)));
     box.setIcon(QMessageBox::Question);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::No);
