@@ -38,9 +38,9 @@ struct CatalogPlural {
 // rule is the language's own (its catalog's Plural-Forms), from a count to
 // the number of a form; none: English's.
 struct Catalog {
-    const char* language; // "de", "fr", "ja"
-    const CatalogEntry* entries;
-    size_t count;
+    const char* language = ""; // "de", "fr", "ja"
+    const CatalogEntry* entries = nullptr;
+    size_t count = 0;
     const CatalogPlural* plurals = nullptr;
     size_t pluralCount = 0;
     size_t (*pluralForm)(unsigned long n) = nullptr;
