@@ -137,11 +137,10 @@ int Restore(const CliServices& services)
     if (failed == 0) return kSuccess;
     // Translators: {1} is how many of the drive letters remembered for a
     // logon could not be connected again.
-    std::fprintf(stderr, "%s\n",
-                 TranslatePluralFilled("{1} remembered drive letter could not be connected.",
-                                       "{1} remembered drive letters could not be connected.",
-                                       static_cast<unsigned long>(failed), {std::to_string(failed)})
-                     .c_str());
+    const std::string message = TranslatePluralFilled("{1} remembered drive letter could not be connected.",
+                                                      "{1} remembered drive letters could not be connected.",
+                                                      static_cast<unsigned long>(failed), {std::to_string(failed)});
+    std::fprintf(stderr, "%s\n", message.c_str());
     // The cause, as the other drive commands name it, when it is the service.
     const std::string reason = UnknownStateReason(services.drives);
     return reason.empty() ? kFailure : Fail(reason);
