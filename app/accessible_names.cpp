@@ -65,5 +65,7 @@ std::vector<ControlNaming> NameControls(const DialogTemplate& dialog)
 
 std::string AddressPartName(const std::string& fieldName, int part)
 {
+    // Translators: spoken, not shown: {1} is the address field's name ("IP
+    // address"), {2} the number of the part, 1 to 4, of the IPv4 address.
     return TranslateFilled("{1}, part {2} of 4", {fieldName, std::to_string(part + 1)});
 }

@@ -91,7 +91,7 @@ void TranslateTemplate(DialogTemplate& dialog)
     dialog.title = Translate(dialog.title.c_str());
     for (ControlTemplate& control : dialog.controls) {
         if (control.kind != "combo" && control.kind != "sorted") control.text = Translate(control.text.c_str());
-        control.spokenName = Translate(control.spokenName.c_str());
+        control.spokenName = TranslateAs(kSpokenNameContext, control.spokenName.c_str());
         control.description = Translate(control.description.c_str());
     }
 }

@@ -36,6 +36,11 @@ bool ParseDialogTemplate(const std::string& text, DialogTemplate& dialog, std::s
 // program's own texts, whatever a translation does; none for an empty text.
 std::vector<std::string> ListItems(const ControlTemplate& control);
 
+// The context a spoken name is translated in: it names a control to a
+// screen reader, and the same words on screen may say another thing (the
+// device table's name is also its group's title).
+constexpr const char* kSpokenNameContext = "spoken name";
+
 // The template in the user's language: its title, the controls' texts, spoken
 // names and descriptions. A list's items stay as written: they are what the
 // program chooses by, and the front-ends show each one translated.

@@ -26,11 +26,14 @@ std::string DeviceLoginPurpose(const DeviceList& deviceList, const char* ipText)
     const std::string device = record != nullptr && record->name[0] != '\0'
                                    ? std::string(record->name) + " (" + ipText + ")"
                                    : std::string(ipText);
+    // Translators: {1} is the device's name with its IP address in
+    // parentheses, or its IP address alone.
     return TranslateFilled("Administrator login for the device {1}", {device});
 }
 
 std::string ShareLoginPurpose(const std::string& remoteName)
 {
+    // Translators: {1} is the share's network path, \\host\share.
     return TranslateFilled("Login for the share {1}", {remoteName});
 }
 
@@ -52,6 +55,8 @@ int ShowLoginDialog(LumoraSession& session, DialogServices& dialogs, SystemFacts
     // so a screen reader says it with what the login is for.
     const std::string spokenPurpose = userNameEnabled || initialUser[0] == '\0' || purpose.empty()
                                           ? purpose
+                                          // Translators: spoken, not shown: {1} is what the login is for
+                                          // ("Login for the share ..."), {2} the user name.
                                           : TranslateFilled("{1}, user {2}", {purpose, initialUser});
     LoginAnswer answer{};
     const int accepted = dialogs.RunLoginDialog({initialUser, userNameEnabled, spokenPurpose.c_str()}, answer);

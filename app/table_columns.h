@@ -24,13 +24,20 @@ struct TableColumn {
 };
 
 constexpr TableColumn<DeviceField> kDeviceColumns[] = {
+    // Translators: the column of the devices' names.
     {CatalogText("Name"), 94, DeviceField::kName},
+    // Translators: the column of the devices' IPv4 addresses.
     {CatalogText("IP"), 81, DeviceField::kIp},
+    // Translators: the column of the devices' subnet masks.
     {CatalogText("Netmask"), 81, DeviceField::kNetmask},
+    // Translators: the column of the devices' default gateways.
     {CatalogText("Gateway"), 81, DeviceField::kGateway},
 };
 constexpr TableColumn<VolumeField> kVolumeColumns[] = {
+    // Translators: the column of the device's shared volumes (shares).
     {CatalogText("Volume Name"), 120, VolumeField::kName},
+    // Translators: the column of the drive letter each volume is
+    // connected to ("Z:"), empty for none.
     {CatalogText("Location"), 100, VolumeField::kLocation},
 };
 

@@ -5,5 +5,6 @@
 
 std::vector<TableMenuItem> TableMenuItems(int row)
 {
+    // Translators: the tables' context menu item that copies the row.
     return {{TableCommand::kCopy, CatalogText("Copy"), row != kNoRow}};
 }

@@ -47,6 +47,8 @@ void ShowDeviceVolumes(MainView& view, const LumoraSession& session, NetworkDriv
         view.AppendRow(kVolumeTable, VolumeCells(row));
         char folder[512] = {};
         if (!row.location.empty() && drives.LetterFolder(row.location[0], folder, sizeof folder)) {
+            // Translators: the tip of a drive letter's cell: {1} is the folder
+            // where the share's files are.
             view.SetCellTip(kVolumeTable, index, kLocationColumn, TranslateFilled("Files in {1}", {folder}));
         }
         ++index;

@@ -29,6 +29,9 @@ std::string DeviceCalled(const DeviceList& deviceList, const char* ipText)
 
 std::string AddressHeldQuestion(const DeviceRecord& holder, const std::string& deviceCalled)
 {
+    // Translators: {1} is an IP address, {2} the name of the device that
+    // has it, {3} that device's hardware (MAC) address, {4} the name of
+    // the device being given the address.
     return TranslateFilled("{1} is held by {2} ({3}). Give {4} this address anyway?",
                            {holder.ipText, holder.name, HardwareText(holder), deviceCalled});
 }

@@ -22,6 +22,9 @@ std::string DeviceCalled(const DeviceList& deviceList, const char* ipText);
 std::string AddressHeldQuestion(const DeviceRecord& holder, const std::string& deviceCalled);
 
 constexpr const char* kAddressHeldRefusal =
+    // Translators: {1} is an IP address, {2} the name of the device that
+    // has it, {3} that device's hardware (MAC) address; --force is an
+    // option of the command and stays as it is.
     CatalogText("{1} is held by {2} ({3}). Nothing was sent; --force gives the address anyway.");
 // The refusal of the companion, which asks nothing: the same facts, and how
 // to go on.

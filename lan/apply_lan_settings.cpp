@@ -92,6 +92,8 @@ void ApplyDhcp(WindowContext& window)
     EnableAddressFields(window.View(), true);
     window.Requests().RefreshDevices(false);
     // Left after the rediscovery, so that the line says what Apply did.
+    // Translators: {1} is the device's name, or its IP address when it has
+    // none.
     window.View().ShowNotice(TranslateFilled("{1} takes its address by DHCP.", {called}));
 }
 
@@ -162,6 +164,8 @@ void ApplyStatic(WindowContext& window)
     window.Requests().RefreshDevices(true);
     // Without it, the emptied fields of a success look like a failure.
     window.View().ShowNotice(
+        // Translators: {1} is the device's name, or its former IP address when
+        // it has none; {2} its new IP address.
         TranslateFilled("{1} now answers at {2}.", {called, session.selectionContext.deviceAddress}));
 }
 

@@ -27,20 +27,61 @@ const Catalog* UserCatalog()
     return chosen;
 }
 
+namespace {
+
+// The entry of `table` whose key is `key`, or nullptr; the table sorted by
+// its keys as bytes.
+template <typename Entry>
+const Entry* Find(const Entry* table, size_t count, const char* key)
+{
+    const Entry* end = table + count;
+    const Entry* found = std::lower_bound(
+        table, end, key, [](const Entry& entry, const char* wanted) { return std::strcmp(entry.english, wanted) < 0; });
+    return found != end && std::strcmp(found->english, key) == 0 ? found : nullptr;
+}
+
+std::string ContextKey(const char* context, const char* english)
+{
+    return std::string(context) + kContextGlue + english;
+}
+
+} // namespace
+
 const char* TranslateIn(const Catalog* catalog, const char* english)
 {
     if (catalog == nullptr || english == nullptr || english[0] == '\0') return english;
-    const CatalogEntry* end = catalog->entries + catalog->count;
-    const CatalogEntry* found =
-        std::lower_bound(catalog->entries, end, english, [](const CatalogEntry& entry, const char* key) {
-            return std::strcmp(entry.english, key) < 0;
-        });
-    return found != end && std::strcmp(found->english, english) == 0 ? found->translated : english;
+    const CatalogEntry* found = Find(catalog->entries, catalog->count, english);
+    return found != nullptr ? found->translated : english;
 }
 
 const char* Translate(const char* english)
 {
     return TranslateIn(UserCatalog(), english);
+}
+
+const char* TranslateAsIn(const Catalog* catalog, const char* context, const char* english)
+{
+    if (catalog == nullptr || english == nullptr || english[0] == '\0') return english;
+    if (context == nullptr) return TranslateIn(catalog, english);
+    const CatalogEntry* found = Find(catalog->entries, catalog->count, ContextKey(context, english).c_str());
+    return found != nullptr ? found->translated : english;
+}
+
+const char* TranslateAs(const char* context, const char* english)
+{
+    return TranslateAsIn(UserCatalog(), context, english);
+}
+
+const char* TranslatePluralIn(const Catalog* catalog, const char* singular, const char* plural, unsigned long n)
+{
+    const char* english = n == 1 ? singular : plural;
+    if (catalog == nullptr || catalog->plurals == nullptr || catalog->pluralForm == nullptr) return english;
+    const CatalogPlural* found = Find(catalog->plurals, catalog->pluralCount, singular);
+    if (found == nullptr) return english;
+    const size_t form = catalog->pluralForm(n);
+    // A rule that names a form the entry lacks is the catalog's fault; the
+    // English is still right.
+    return form < found->count ? found->forms[form] : english;
 }
 
 std::string FillIn(const std::string& pattern, std::initializer_list<std::string> values)
@@ -74,6 +115,12 @@ std::string FillIn(const std::string& pattern, std::initializer_list<std::string
 std::string TranslateFilled(const char* english, std::initializer_list<std::string> values)
 {
     return FillIn(Translate(english), values);
+}
+
+std::string TranslatePluralFilled(const char* singular, const char* plural, unsigned long n,
+                                  std::initializer_list<std::string> values)
+{
+    return FillIn(TranslatePluralIn(UserCatalog(), singular, plural, n), values);
 }
 
 std::string TranslateLines(const std::string& text)

@@ -68,6 +68,7 @@ void OpenWebInterface(WindowContext& window)
     if (window.Services().launcher == nullptr) return;
     // With no browser started nothing shows, and a screen reader says nothing.
     if (StartBrowserAt(*window.Services().launcher, url) == 0) {
+        // Translators: {1} is the device's web address (http://...).
         view.ShowNotice(TranslateFilled("No browser could open {1}.", {url}));
     }
 }

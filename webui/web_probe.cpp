@@ -48,6 +48,8 @@ int WaitForWebProbeResult(WebProbe& probe, Clock& clock)
 
 std::string NoWebInterfaceText(const std::string& name, const std::string& ip)
 {
+    // Translators: {1} is the device's name, or its IP address when it has
+    // none; {2} its IP address; {3} the TCP port number.
     return TranslateFilled("{1} ({2}) has no web interface on port {3}.",
                            {name.empty() ? ip : name, ip, std::to_string(kWebProbePort)});
 }

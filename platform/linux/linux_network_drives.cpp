@@ -46,6 +46,7 @@ DriveResult InUse(const PathHolder& holder)
 
 DriveResult NothingDisconnected(const std::string& reason)
 {
+    // Translators: {1} is why, a whole sentence.
     return DriveFailure(TranslateFilled("Nothing was disconnected. {1}", {reason}).c_str());
 }
 
@@ -182,11 +183,13 @@ DriveResult LinuxNetworkDrives::ReconnectRecorded(const LetterEntry& entry, cons
         RequestFor(entry.path, {entry.userName.c_str(), nullptr}, entry.remembered ? kConnectRemember : 0);
     if (MountAndLink(entry.letter, request, false).succeeded) {
         return DriveFailure(
+            // Translators: {1} is why, a whole sentence.
             TranslateFilled("The letter could not be taken off the records, so its share was connected again. {1}",
                             {reason})
                 .c_str());
     }
     links_.Unlink(entry.letter);
+    // Translators: {1} is why, a whole sentence.
     return DriveFailure(TranslateFilled("The share was disconnected and could not be connected again, but its letter "
                                         "is still recorded. {1}",
                                         {reason})

@@ -28,6 +28,7 @@ bool IsDottedAddress(const std::string& host)
 DriveResult FailureFor(int error, const std::string& host)
 {
     if (error == EINVAL && !IsDottedAddress(host)) {
+        // Translators: {1} is the host name of the share's network path.
         return DriveFailure(TranslateFilled("The name {1} is not known on this network.", {host}).c_str());
     }
     switch (error) {
@@ -41,6 +42,7 @@ DriveResult FailureFor(int error, const std::string& host)
     case ENETUNREACH:
     case ECONNREFUSED:
     case ETIMEDOUT: return DriveFailure(CatalogText("The device cannot be reached for file sharing."));
+    // Translators: {1} is the system's description of the error.
     default: return DriveFailure(TranslateFilled("The share cannot be used: {1}.", {std::strerror(error)}).c_str());
     }
 }

@@ -309,7 +309,7 @@ class NextSession(unittest.TestCase):
         # No password is stored by us, and this session has no keyring: the
         # password share stays unrestored after its bounded retries.
         self.assertEqual(status, 1)
-        self.assertIn("1 remembered drive letter(s) could not be connected.", err)
+        self.assertIn("1 remembered drive letter could not be connected.", err)
         self.assertLess(seconds, 60)
         self.assertEqual(listing(), {"Z:": share("public"), "Y:": "(remembered, not connected now)"})
         self.assertEqual((links() / "Z" / "readme.txt").read_text(), "public share\n")

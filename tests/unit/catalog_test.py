@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """The catalogs as a translator must leave them: the template holds exactly
 the texts the sources, templates and desktop files mark; every language of
-LINGUAS has a catalog that msgfmt --check accepts, with every text
-translated, none fuzzy or left over, each place {n} kept, and a text that
-ends a line (the companion's help) still ending one."""
+LINGUAS has a catalog that msgfmt --check accepts, with every text (and
+every context's and every plural form of it) translated, none fuzzy or left
+over, each place {n} kept, and a text that ends a line (the companion's
+help) still ending one."""
 
-import subprocess
 import sys
 import unittest
 from pathlib import Path
@@ -28,23 +28,31 @@ class CatalogTest(unittest.TestCase):
         self.assertEqual(extract_texts.main([str(TOP), str(PO_DIR / "lumora.pot"), "--check"]), 0)
 
     def test_every_language_is_complete_and_keeps_places_and_lines(self):
-        wanted = {e["msgid"] for e in po_files.read_po(PO_DIR / "lumora.pot") if e["msgid"]}
+        wanted = po_files.template_texts(PO_DIR / "lumora.pot")
         self.assertEqual(sorted(languages()), sorted(p.stem for p in PO_DIR.glob("*.po")))
         for language in languages():
             with self.subTest(language=language):
                 po = PO_DIR / f"{language}.po"
-                checked = subprocess.run(
-                    ["msgfmt", "--check", "-o", "/dev/null", str(po)], capture_output=True, text=True
-                )
-                self.assertEqual(checked.returncode, 0, checked.stderr)
-                entries = [e for e in po_files.read_po(po) if e["msgid"]]
-                self.assertEqual([e["msgid"] for e in entries if "fuzzy" in e["flags"]], [], "fuzzy")
-                translated = po_files.translations(po)
-                self.assertEqual(sorted(wanted - set(translated)), [], "not translated")
-                self.assertEqual(sorted(set(translated) - wanted), [], "no longer in the program")
-                for english, text in translated.items():
-                    self.assertEqual(po_files.places(text), po_files.places(english), english)
-                    self.assertEqual(text.endswith("\n"), english.endswith("\n"), english)
+                try:
+                    singular = po_files.translations(po)
+                except po_files.CatalogError as refused:
+                    self.fail(f"msgfmt --check: {refused}")
+                plural = po_files.plural_translations(po)
+                self.assertEqual(sorted(po_files.fuzzy_keys(po)), [], "fuzzy")
+                translated = set(singular) | set(plural)
+                self.assertEqual(sorted(set(wanted) - translated), [], "not translated")
+                self.assertEqual(sorted(translated - set(wanted)), [], "no longer in the program")
+                count, _ = po_files.plural_rule(po)
+                for key, forms in plural.items():
+                    self.assertEqual(len(forms), count, key)
+                texts = [(key, text) for key, text in singular.items()]
+                # Every form may be the one a number other than 1 takes.
+                texts += [(key, form) for key, forms in plural.items() for form in forms]
+                for key, text in texts:
+                    english = wanted.get(key, key)
+                    english = english[1] if isinstance(english, tuple) else po_files.split_key(english)[1]
+                    self.assertEqual(po_files.places(text), po_files.places(english), key)
+                    self.assertEqual(text.endswith("\n"), english.endswith("\n"), key)
 
 
 if __name__ == "__main__":

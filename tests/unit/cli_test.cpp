@@ -880,9 +880,9 @@ TEST_F(CliUsage, DrivesRestoreNamesTheCauseOfAFailure)
         std::string err;
     } cases[] = {
         {"all restored", 0, true, 0, ""},
-        {"one failed", 1, true, 1, "1 remembered drive letter(s) could not be connected.\n"},
+        {"one failed", 1, true, 1, "1 remembered drive letter could not be connected.\n"},
         {"the service does not answer", 2, false, 1,
-         "2 remembered drive letter(s) could not be connected.\nThe service does not answer.\n"},
+         "2 remembered drive letters could not be connected.\nThe service does not answer.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

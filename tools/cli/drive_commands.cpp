@@ -135,9 +135,12 @@ int Restore(const CliServices& services)
 {
     const int failed = services.rememberedDrives.Restore(kRestoreAttempts, kRestorePauseMilliseconds);
     if (failed == 0) return kSuccess;
-    std::fprintf(
-        stderr, "%s\n",
-        TranslateFilled("{1} remembered drive letter(s) could not be connected.", {std::to_string(failed)}).c_str());
+    // Translators: {1} is how many of the drive letters remembered for a
+    // logon could not be connected again.
+    const std::string message = TranslatePluralFilled("{1} remembered drive letter could not be connected.",
+                                                      "{1} remembered drive letters could not be connected.",
+                                                      static_cast<unsigned long>(failed), {std::to_string(failed)});
+    std::fprintf(stderr, "%s\n", message.c_str());
     // The cause, as the other drive commands name it, when it is the service.
     const std::string reason = UnknownStateReason(services.drives);
     return reason.empty() ? kFailure : Fail(reason);

@@ -1,33 +1,99 @@
 #!/usr/bin/env python3
 """The program's own texts, for the catalogs: what the sources mark with
-Translate, TranslateFilled or CatalogText, the dialog templates' texts, the
-Windows string table, and the desktop entry's and the AppStream metadata's
-texts (read by xgettext, as msgfmt translates those files). Writes the
-catalog template (.pot); with --check, compares its texts with the one in
-the tree instead (where each text is written may move without the template
-being written again).
+Translate, TranslateAs, TranslateFilled, TranslatePluralFilled or
+CatalogText, the dialog templates' texts, the Windows string table, and the
+desktop entry's and the AppStream metadata's texts (read by xgettext, as
+msgfmt translates those files). Writes the catalog template (.pot); with
+--check, compares it with the one in the tree instead (where each text is
+written may move without the template being written again).
+
+Each entry tells the translator where its text stands: a template text its
+control's kind and width, a column title its width, and any text what the
+developer wrote for translators just above it: comment lines that begin
+"Translators:" ("// Translators: {1} is the device's name." in C++, "#
+Translators: ..." in a dialog template).
 Usage: extract_texts.py SOURCE_DIR POT [--check]"""
 
 import re
 import subprocess
 import sys
 import tempfile
+import textwrap
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from po_files import _unquote, read_po  # noqa: E402
+from po_files import _unquote, split_key, template_texts as compiled_template_texts  # noqa: E402
 
 SOURCE_FOLDERS = ("app", "lan", "drives", "devices", "webui", "protocol", "platform", "ui", "tools/cli")
-MARKERS = re.compile(r"\b(Translate|TranslateFilled|CatalogText)\s*\(")
+# Each marker and the arguments that are texts: the English, a context
+# before it, or a singular and a plural.
+MARKERS = {
+    "Translate": ("english",),
+    "TranslateFilled": ("english",),
+    "CatalogText": ("english",),
+    "TranslateAs": ("context", "english"),
+    "TranslatePluralFilled": ("english", "plural"),
+}
+MARKER = re.compile(r"\b(" + "|".join(MARKERS) + r")\s*\(")
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+TOKEN = re.compile(r'"(?:[^"\\\n]|\\.)*"|\S+')
 # The product's and its makers' names are the same in every language.
 UNTRANSLATED = {"Varnel Lumora Utility", "The Varnel Lumora Utility developers"}
-DESKTOP_FILES = ("resources/net.varnel.LumoraUtility.desktop", "resources/net.varnel.LumoraUtility.metainfo.xml")
+DESKTOP_FILES = {
+    "resources/net.varnel.LumoraUtility.desktop": "the desktop entry (menus and launchers)",
+    "resources/net.varnel.LumoraUtility.metainfo.xml": "the AppStream metadata (software centres)",
+}
+# A template control's kind as a translator knows it; the kinds not here
+# have no text of their own.
+CONTROL_KINDS = {
+    "button": "button",
+    "default": "button",
+    "group": "group box title",
+    "label": "label",
+    "plain": "label",
+    "combo": "drop-down list item",
+    "sorted": "drop-down list item",
+}
+# The dialog fonts' average character width in pixels at 96 dpi (Arial and
+# its metric twin Liberation Sans, measured as app/dialog_units.h says).
+FONT_BASE_WIDTH = {("Arial", 8): 6, ("Arial", 9): 7}
+HEADER = [
+    'msgid ""',
+    'msgstr ""',
+    '"Project-Id-Version: varnel-lumora\\n"',
+    '"MIME-Version: 1.0\\n"',
+    '"Content-Type: text/plain; charset=UTF-8\\n"',
+    '"Content-Transfer-Encoding: 8bit\\n"',
+    '"Plural-Forms: nplurals=2; plural=(n != 1);\\n"',
+    "",
+]
 
 
-def first_argument(text, start):
-    """The source of the call's first argument, from just after its '('."""
-    depth, i = 0, start
+class Texts:
+    """The entries found so far: (context, English) to its plural, the
+    places it is written and the notes for its translator."""
+
+    def __init__(self):
+        self.entries = {}
+
+    def add(self, english, place, *, context=None, plural=None, notes=()):
+        entry = self.entries.setdefault((context, english), {"plural": None, "places": [], "notes": []})
+        entry["plural"] = entry["plural"] or plural
+        entry["places"].append(place)
+        for note in notes:
+            if note and note not in entry["notes"]:
+                entry["notes"].append(note)
+
+
+def spoken_name_context(top):
+    """The context the program looks a spoken name up in, as it says it."""
+    header = (top / "app" / "dialog_template.h").read_text(encoding="utf-8")
+    return re.search(r'kSpokenNameContext\s*=\s*"([^"]*)"', header).group(1)
+
+
+def call_arguments(text, start):
+    """The sources of a call's arguments, from just after its '('."""
+    arguments, depth, begin, i = [], 0, start, start
     while i < len(text):
         c = text[i]
         if c == '"':
@@ -37,12 +103,14 @@ def first_argument(text, start):
             depth += 1
         elif c in ")]}":
             if depth == 0:
-                return text[start:i]
+                break
             depth -= 1
         elif c == "," and depth == 0:
-            return text[start:i]
+            arguments.append(text[begin:i])
+            begin = i + 1
         i += 1
-    return text[start:]
+    arguments.append(text[begin:i])
+    return arguments
 
 
 def literals(argument):
@@ -64,64 +132,112 @@ def literals(argument):
     return texts
 
 
-def source_texts(top):
-    found = {}
+def translators_note(lines, index, comment):
+    """What the comment lines just above lines[index] say from their
+    "Translators:" on, as one line; empty without one."""
+    above = index
+    while above > 0 and lines[above - 1].strip().startswith(comment):
+        above -= 1
+    block = [line.strip()[len(comment) :].strip() for line in lines[above:index]]
+    for start, line in enumerate(block):
+        if line.startswith("Translators:"):
+            return " ".join([line[len("Translators:") :].strip(), *block[start + 1 :]]).strip()
+    return ""
+
+
+def pixels(units, base_width):
+    """Dialog units across as pixels, rounded as app/dialog_units.cpp does."""
+    return (units * base_width + 2) // 4
+
+
+def column_note(line):
+    """A table column's title and width, from its line in app/table_columns.h."""
+    match = re.search(r'CatalogText\("[^"]*"\),\s*(\d+),', line)
+    return f"column title, {match.group(1)} px wide" if match else ""
+
+
+def source_texts(top, texts):
     for folder in SOURCE_FOLDERS:
         for path in sorted((top / folder).rglob("*")):
             if path.suffix not in (".cpp", ".h") or path.name == "translations.h":
                 continue
             text = path.read_text(encoding="utf-8")
-            for match in MARKERS.finditer(text):
-                line = text.count("\n", 0, match.start()) + 1
-                for english in literals(first_argument(text, match.end())):
-                    found.setdefault(english, []).append(f"{path.relative_to(top)}:{line}")
-    return found
+            lines = text.splitlines()
+            for match in MARKER.finditer(text):
+                index = text.count("\n", 0, match.start())
+                roles = MARKERS[match.group(1)]
+                found = dict(zip(roles, (literals(a) for a in call_arguments(text, match.end()))))
+                notes = [translators_note(lines, index, "//")]
+                if path.name == "table_columns.h":
+                    notes.insert(0, column_note(lines[index]))
+                place = f"{path.relative_to(top)}:{index + 1}"
+                context = (found.get("context") or [None])[0]
+                plural = (found.get("plural") or [None])[0]
+                for english in found.get("english", []):
+                    texts.add(english, place, context=context, plural=plural, notes=notes)
 
 
-def template_texts(top):
-    found = {}
+def template_texts(top, texts):
+    spoken = spoken_name_context(top)
     for path in sorted((top / "resources").glob("*.dlg")):
-        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        lines = path.read_text(encoding="utf-8").splitlines()
+        base_width = None
+        for index, line in enumerate(lines):
             if not line.strip() or line.startswith("#"):
                 continue
-            quoted = [_unquote(q) for q in LITERAL.findall(line)]
-            kind = line.split()[0]
-            if kind == "DIALOG":
-                texts = quoted[:1]  # the title; the last is the font's face
-            elif kind in ("combo", "sorted"):
-                texts = (quoted[0].split("|") if quoted and quoted[0] else []) + quoted[1:]
-            else:
-                texts = quoted
-            for english in texts:
-                found.setdefault(english, []).append(f"{path.relative_to(top)}:{number}")
+            tokens = TOKEN.findall(line)
+            place = f"{path.relative_to(top)}:{index + 1}"
+            note = translators_note(lines, index, "#")
+            if tokens[0] == "DIALOG":
+                base_width = FONT_BASE_WIDTH.get((_unquote(tokens[6][1:-1]), int(tokens[5])))
+                width = f", {pixels(int(tokens[3]), base_width)} px wide" if base_width else ""
+                texts.add(_unquote(tokens[2][1:-1]), place, notes=[f"window title{width}", note])
+                continue
+            kind, text, width = tokens[0], _unquote(tokens[3][1:-1]), int(tokens[6])
+            speech = [_unquote(t[1:-1]) for t in tokens[8:10]]
+            what = CONTROL_KINDS.get(kind, kind)
+            if kind in CONTROL_KINDS:
+                size = f", {pixels(width, base_width)} px wide" if base_width else ""
+                for item in text.split("|") if kind in ("combo", "sorted") else [text]:
+                    texts.add(item, place, notes=[f"{what}{size}", note])
+            if speech and speech[0]:
+                texts.add(
+                    speech[0], place, context=spoken, notes=[f"what a screen reader says for the {what}; not shown"]
+                )
+            if len(speech) > 1:
+                texts.add(speech[1], place, notes=[f"how a screen reader describes the {what}; not shown"])
     rc = top / "resources" / "lumora.rc"
+    lines = rc.read_text(encoding="utf-8").splitlines()
     in_table = False
-    for number, line in enumerate(rc.read_text(encoding="utf-8").splitlines(), 1):
+    for index, line in enumerate(lines):
         in_table = in_table or line.strip() == "STRINGTABLE"
         if in_table and line.strip() == "END":
             in_table = False
         if in_table:
             for english in (_unquote(q) for q in LITERAL.findall(line)):
-                found.setdefault(english, []).append(f"{rc.relative_to(top)}:{number}")
-    return found
+                texts.add(english, f"{rc.relative_to(top)}:{index + 1}", notes=[translators_note(lines, index, "//")])
 
 
-def desktop_texts(top):
+def desktop_texts(top, texts):
     """What msgfmt --desktop and --xml translate in the desktop files."""
-    found = {}
-    for name in DESKTOP_FILES:
+    for name, where in DESKTOP_FILES.items():
         with tempfile.TemporaryDirectory() as scratch:
             pot = Path(scratch) / "texts.pot"
             language = (
                 ["-L", "Desktop", "-k", "-kGenericName", "-kComment", "-kKeywords"] if name.endswith(".desktop") else []
             )
             subprocess.run(
-                ["xgettext", *language, "--omit-header", "--no-location", "-o", str(pot), str(top / name)], check=True
+                ["xgettext", *language, "--from-code=UTF-8", "--no-location", "-o", str(pot), str(top / name)],
+                check=True,
             )
-            entries = read_po(pot) if pot.exists() else []
-        for entry in entries:
-            found.setdefault(entry["msgid"], []).append(name)
-    return found
+            found = {}
+            if pot.exists():
+                # xgettext leaves the charset for a translator to fill in.
+                pot.write_text(pot.read_text(encoding="utf-8").replace("CHARSET", "UTF-8"), encoding="utf-8")
+                found = compiled_template_texts(pot)
+        for key in found:
+            context, english = split_key(key)
+            texts.add(english, name, context=context, notes=[f"in {where}"])
 
 
 def escape(text):
@@ -137,25 +253,28 @@ def po_string(text):
     return '""\n' + "\n".join(f'"{p}"' for p in parts)
 
 
-def catalog_template(top):
-    texts = template_texts(top)
-    for more in (source_texts(top), desktop_texts(top)):
-        for english, places in more.items():
-            texts.setdefault(english, []).extend(places)
-    out = [
-        'msgid ""',
-        'msgstr ""',
-        '"Project-Id-Version: varnel-lumora\\n"',
-        '"MIME-Version: 1.0\\n"',
-        '"Content-Type: text/plain; charset=UTF-8\\n"',
-        '"Content-Transfer-Encoding: 8bit\\n"',
-        "",
-    ]
-    for english in sorted(t for t in texts if t and t not in UNTRANSLATED):
-        out.append("#: " + " ".join(sorted(set(texts[english]))))
-        out.append("msgid " + po_string(english))
+def entry_lines(context, english, entry):
+    out = ["#. " + line for note in entry["notes"] for line in textwrap.wrap(note, 76)]
+    out.append("#: " + " ".join(sorted(set(entry["places"]))))
+    if context is not None:
+        out.append("msgctxt " + po_string(context))
+    out.append("msgid " + po_string(english))
+    if entry["plural"] is None:
         out.append('msgstr ""')
-        out.append("")
+    else:
+        out += ["msgid_plural " + po_string(entry["plural"]), 'msgstr[0] ""', 'msgstr[1] ""']
+    return out + [""]
+
+
+def catalog_template(top):
+    texts = Texts()
+    template_texts(top, texts)
+    source_texts(top, texts)
+    desktop_texts(top, texts)
+    out = list(HEADER)
+    for context, english in sorted(texts.entries, key=lambda key: (key[1], key[0] or "")):
+        if english and english not in UNTRANSLATED:
+            out += entry_lines(context, english, texts.entries[(context, english)])
     return "\n".join(out)
 
 
