@@ -265,12 +265,12 @@ TEST_F(DiscoveryTest, ForOneDeviceTheRepliesQueuedBeforeItsOwnAreReadWithoutPaus
         int64_t awaitedLatencyMicroseconds;
         int64_t endsAtMicroseconds;
         int pauses;
-        bool othersListed = true;
+        bool othersListed;
     };
     const QueueCase cases[] = {
-        {"queued behind 99 replies when the listening starts", 2'000, 100'000, 0},
+        {"queued behind 99 replies when the listening starts", 2'000, 100'000, 0, true},
         // The queue is read at once; then the polls wait, as scheduled.
-        {"arriving after 99 queued replies", 300'000, 300'000, 7},
+        {"arriving after 99 queued replies", 300'000, 300'000, 7, true},
         {"queued ahead of 99 replies", 500, 100'000, 0, false},
     };
     for (const QueueCase& c : cases) {
