@@ -1,7 +1,8 @@
 // The window maps only the font files it draws with: its texts are all of
 // regular weight, so no bold or light face is loaded, not even to measure.
 // A process of its own, so that no other test has loaded a face before. Its
-// tables' titles are as high as the toolkit's own header makes them.
+// tables' titles are as high as the toolkit's own header makes them, and
+// leave the sort indicator the same room.
 
 #include <QApplication>
 #include <QFileInfo>
@@ -61,6 +62,31 @@ int ToolkitHeaderHeight(QTableWidget& table)
     return header.sizeHint().height();
 }
 
+// How much wider `header` wants the section `section` with the sort
+// indicator shown than without it; unbounded, or a short title would be
+// measured as the least width a section has.
+int SortIndicatorRoom(QHeaderView& header, int section)
+{
+    const bool shown = header.isSortIndicatorShown();
+    const int least = header.minimumSectionSize();
+    header.setMinimumSectionSize(1);
+    header.setSortIndicatorShown(true);
+    const int with = header.sectionSizeHint(section);
+    header.setSortIndicatorShown(false);
+    const int without = header.sectionSizeHint(section);
+    header.setSortIndicatorShown(shown);
+    header.setMinimumSectionSize(least);
+    return with - without;
+}
+
+// The toolkit's own header's room for the indicator, over the same titles.
+int ToolkitSortIndicatorRoom(QTableWidget& table, int section)
+{
+    QHeaderView header(Qt::Horizontal, &table);
+    header.setModel(table.model());
+    return SortIndicatorRoom(header, section);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -86,6 +112,15 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: titles %d pixels high, the toolkit's header %d\n",
                          table->objectName().toUtf8().constData(), height, toolkit);
             ++faults;
+        }
+        for (int section = 0; section < table->columnCount(); ++section) {
+            const int room = SortIndicatorRoom(*table->horizontalHeader(), section);
+            const int toolkitRoom = ToolkitSortIndicatorRoom(*table, section);
+            if (room != toolkitRoom || room <= 0) {
+                std::fprintf(stderr, "%s, column %d: %d pixels for the sort indicator, the toolkit's header %d\n",
+                             table->objectName().toUtf8().constData(), section, room, toolkitRoom);
+                ++faults;
+            }
         }
     }
     return faults == 0 ? 0 : 1;

@@ -626,13 +626,15 @@ protected:
     // One run of the companion on a fresh LAN, as one process has it.
     CliRun Run(std::vector<std::string> words)
     {
-        ProtocolSession session;
+        session = std::make_unique<ProtocolSession>();
         lan = std::make_unique<FakeLan>(std::vector<std::string>{"192.168.0.10"});
-        lan->Install(session);
+        lan->Install(*session);
         Attach(*lan, devices);
-        return RunCliOver(session, system, std::move(words));
+        return RunCliOver(*session, system, std::move(words));
     }
 
+    // The last run's session, as the command left it.
+    std::unique_ptr<ProtocolSession> session;
     std::unique_ptr<FakeLan> lan;
     std::vector<ScriptedDevice> devices = std::vector<ScriptedDevice>(1);
 };
@@ -774,6 +776,7 @@ TEST_F(CliLogin, StatusesAndPromptsTellTheLoginsEnds)
         EXPECT_EQ(Sent(3, 4), c.logins);
         const bool ordered = c.status == 0 && c.words[0] != "login";
         EXPECT_EQ(Sent(5), ordered ? 1 : 0) << "an order only after an accepted login";
+        EXPECT_STREQ(session->selectionContext.password, "") << "no password is kept past the login";
         if (c.status != 0) {
             EXPECT_EQ(run.out, "");
         }

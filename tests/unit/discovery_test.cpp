@@ -257,7 +257,7 @@ TEST_F(DiscoveryTest, ForOneDeviceTheListeningEndsWithItsFirstWantedReply)
 
 // Replies queued before the awaited one are read at once, not one a poll
 // with a pause after each: a device behind 99 others costs no more than
-// one that answers first.
+// one that answers first. Those queued behind it are left unread.
 TEST_F(DiscoveryTest, ForOneDeviceTheRepliesQueuedBeforeItsOwnAreReadWithoutPauses)
 {
     struct QueueCase {
@@ -265,11 +265,13 @@ TEST_F(DiscoveryTest, ForOneDeviceTheRepliesQueuedBeforeItsOwnAreReadWithoutPaus
         int64_t awaitedLatencyMicroseconds;
         int64_t endsAtMicroseconds;
         int pauses;
+        bool othersListed;
     };
     const QueueCase cases[] = {
-        {"queued behind 99 replies when the listening starts", 2'000, 100'000, 0},
+        {"queued behind 99 replies when the listening starts", 2'000, 100'000, 0, true},
         // The queue is read at once; then the polls wait, as scheduled.
-        {"arriving after 99 queued replies", 300'000, 300'000, 7},
+        {"arriving after 99 queued replies", 300'000, 300'000, 7, true},
+        {"queued ahead of 99 replies", 500, 100'000, 0, false},
     };
     for (const QueueCase& c : cases) {
         SCOPED_TRACE(c.title);
@@ -279,7 +281,7 @@ TEST_F(DiscoveryTest, ForOneDeviceTheRepliesQueuedBeforeItsOwnAreReadWithoutPaus
         for (int d = 0; d < 99; ++d) {
             devices[d].profile = DeviceAt(static_cast<uint8_t>(100 + d));
             devices[d].latencyMicroseconds = 1'000;
-            listed.push_back("192.168.0." + std::to_string(100 + d));
+            if (c.othersListed) listed.push_back("192.168.0." + std::to_string(100 + d));
         }
         devices[99].profile = DeviceAt(20);
         devices[99].latencyMicroseconds = c.awaitedLatencyMicroseconds;

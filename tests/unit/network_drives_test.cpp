@@ -541,6 +541,7 @@ TEST_F(NetworkDrivesTest, ADropWhoseRecordsCannotBeChangedKeepsTheShareAndSaysWh
 TEST_F(NetworkDrivesTest, ADropWhoseRecordsCannotBeMovedIntoPlaceLeavesTheLetterAsTheMountsAre)
 {
     const std::string records = folder + "/config/remembered-drives";
+    const std::string session = folder + "/run/session-drives";
     const std::string busy = "The file " + records + " could not be replaced: Device or resource busy.";
     struct Case {
         const char* what;
@@ -549,6 +550,7 @@ TEST_F(NetworkDrivesTest, ADropWhoseRecordsCannotBeMovedIntoPlaceLeavesTheLetter
         size_t unmountsTried;
         int movesTried;
         bool connectedAfter;
+        int flags = kConnectRemember; // how Z was connected
     };
     const Case cases[] = {
         {"the system holds the name for a moment", [this] { moveRefusals = 2; }, "", 1, 3, false},
@@ -576,12 +578,18 @@ TEST_F(NetworkDrivesTest, ADropWhoseRecordsCannotBeMovedIntoPlaceLeavesTheLetter
          },
          "Nothing was disconnected. The file " + records + " could not be replaced: Invalid cross-device link.", 0, 1,
          false},
+        {"the move is refused for good for a letter of this session only", [this] { moveRefusals = -1; },
+         "The letter could not be taken off the records, so its share was connected again. The file " + session +
+             " could not be replaced: Device or resource busy.",
+         1, 4, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(Connect('Z', "\\\\NAS\\public", "OFFICE\\bob", "pw").succeeded);
+        ASSERT_TRUE(Connect('Z', "\\\\NAS\\public", "OFFICE\\bob", "pw", c.flags).succeeded);
         ASSERT_TRUE(Connect('Y', "\\\\NAS\\media").succeeded);
-        const std::string before = Slurp(records);
+        const bool remembered = (c.flags & kConnectRemember) != 0;
+        const std::string zRecords = remembered ? records : session;
+        const std::string before = Slurp(zRecords);
         mounts.unmounts.clear();
         c.fault();
         mounts.requests.clear();
@@ -596,7 +604,7 @@ TEST_F(NetworkDrivesTest, ADropWhoseRecordsCannotBeMovedIntoPlaceLeavesTheLetter
         if (c.reason.empty()) {
             EXPECT_EQ(Slurp(records), "Y\t\\\\NAS\\media\t\n");
         } else {
-            EXPECT_EQ(Slurp(records), before) << "the letter is still recorded";
+            EXPECT_EQ(Slurp(zRecords), before) << "the letter is still recorded";
             EXPECT_EQ(drives->DriveType('Z'), kDriveRemote);
         }
         // The letter leads to a share exactly when one is mounted for it.
@@ -605,6 +613,7 @@ TEST_F(NetworkDrivesTest, ADropWhoseRecordsCannotBeMovedIntoPlaceLeavesTheLetter
         for (const MountRequest& again : mounts.requests) {
             EXPECT_EQ(again.user, "bob") << "mounted again as the letter's user";
             EXPECT_EQ(again.password, "") << "no password is kept to mount it with";
+            EXPECT_EQ(again.remember, remembered) << "remembered for later logons only if it was";
         }
 
         moveRefusals = 0;

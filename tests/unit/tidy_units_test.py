@@ -8,6 +8,7 @@ own record of it.
 
     tidy_units_test.py CXX"""
 
+import os
 import pathlib
 import subprocess
 import sys
@@ -91,6 +92,21 @@ class KeyFromTheBuildsRecord(KeyFromPreprocessing):
         read = tidy_units.files_read(build)["unit.o"]
         self.assertIn(entry["file"], read)
         return read
+
+    def test_a_record_out_of_date_is_not_taken(self):
+        """Ninja's record stands only for the object it was made with: one
+        written since, or gone, leaves the unit to be preprocessed."""
+        build = self.checkout / "build"
+
+        def written_since(obj):
+            later = obj.stat().st_mtime + 10
+            os.utime(obj, (later, later))
+
+        for name, change in {"the object written since": written_since, "the object gone": pathlib.Path.unlink}.items():
+            with self.subTest(name):
+                self.key()
+                change(build / "unit.o")
+                self.assertNotIn("unit.o", tidy_units.files_read(build))
 
 
 class PreprocessingCommandTest(unittest.TestCase):
