@@ -102,13 +102,23 @@ user_path() { registry_value "$user_environment" PATH; }
 printf '%s\r\n' 'reg export HKLM\Software machine.reg /y' 'reg export HKCU\Software user.reg /y' \
   "reg export \"$system_environment\" machine-environment.reg /y" "reg export $user_environment user-environment.reg /y" \
   >"$work/export-registry.bat"
+# A wine start now and then fails outright on a loaded machine (no process
+# at all, as tests/win32/wine_test_launcher.sh says): an export that left a
+# part unwritten is run once more before it counts as a failure.
 export_registry() { # FOLDER
+  local start part missing
   mkdir -p "$1"
-  (cd "$1" && wine cmd /c "Z:$work/export-registry.bat" </dev/null >/dev/null 2>&1) || true
-  for part in machine user machine-environment user-environment; do
-    iconv -f UTF-16 -t UTF-8 "$1/$part.reg" 2>/dev/null | tr -d '\r' >"$1/$part.txt" || true
-    grep -q '^\[HKEY_' "$1/$part.txt" || fail "no export of the registry ($part)"
+  for start in 1 2; do
+    (cd "$1" && wine cmd /c "Z:$work/export-registry.bat" </dev/null >/dev/null 2>&1) || true
+    missing=
+    for part in machine user machine-environment user-environment; do
+      iconv -f UTF-16 -t UTF-8 "$1/$part.reg" 2>/dev/null | tr -d '\r' >"$1/$part.txt" || true
+      grep -q '^\[HKEY_' "$1/$part.txt" || missing=$part
+    done
+    [[ -z $missing ]] && return 0
+    echo "installer under wine: the registry's export left out $missing (start $start)" >&2
   done
+  fail "no export of the registry ($missing)"
 }
 wait_uninstalled() { # the uninstaller copies itself away and returns at once; its copy does the work
   for ((tries = 0; tries < 150; tries++)); do
