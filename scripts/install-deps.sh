@@ -48,8 +48,8 @@ test_packages=(
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox
   # the validators of the desktop entry, the metadata and the package
   desktop-file-utils appstream appstream-util lintian
-  # a Japanese font, for the windows in Japanese, and Qt's own translations
-  fonts-vlgothic qt6-translations-l10n
+  # Japanese, Chinese and Korean fonts, for the windows in those languages, and Qt's own translations
+  fonts-vlgothic fonts-wqy-microhei fonts-nanum qt6-translations-l10n
   # the Windows edition: its cross-compiler, wine for its unit ring, nsis for its setup program,
   # osslsigncode and openssl to sign the packages with a throw-away certificate, unzip to read the zip
   g++-mingw-w64-x86-64-posix wine wine64 nsis osslsigncode openssl unzip
