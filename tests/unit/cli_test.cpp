@@ -222,6 +222,49 @@ TEST_F(CliDeviceJson, DevicesAtOneAddressAreNamedInTheDocumentAndOnStandardError
     EXPECT_EQ(quiet.Text(), "");
 }
 
+// A language of the test's own: each word the tables print, and a wider
+// heading than its column's values, so that the padding follows the
+// translation. Sorted by the English text, as the catalogs are.
+const CatalogEntry kTableWords[] = {
+    {"(not known now)", "(gerade unbekannt)"},
+    {"(remembered, not connected now)", "(gemerkt, nicht verbunden)"},
+    {"DHCP", "DHCP"},
+    {"Gateway", "Tor"},
+    {"IP", "IP"},
+    {"Name", "Gerätename"},
+    {"Netmask", "Maske"},
+    {"Via", "Über"},
+    {"no", "nein"},
+    {"yes", "ja"},
+};
+const Catalog kTableLanguage = {"xx", kTableWords, sizeof kTableWords / sizeof kTableWords[0]};
+
+// The table for people speaks the language; the document for scripts, and
+// what the devices said, stay as they are.
+TEST_F(CliDeviceJson, TheTableSpeaksTheLanguageAndTheDocumentDoesNot)
+{
+    endpointTable.endpointCount = 1;
+    CopyTextField(endpointTable.localAddress[0], "10.0.0.2");
+    AddDevice("NAS-01", "10.0.0.20", "1");
+    AddDevice("yes", "10.0.0.21", "0");
+    CapturedFile english;
+    PrintDeviceTable(english.file(), session, nullptr);
+    EXPECT_EQ(english.Text(),
+              "Name    IP         Netmask        Gateway   DHCP  Via\n"
+              "NAS-01  10.0.0.20  255.255.255.0  10.0.0.1  yes   10.0.0.2\n"
+              "yes     10.0.0.21  255.255.255.0  10.0.0.1  no    10.0.0.2\n");
+    CapturedFile translated;
+    PrintDeviceTable(translated.file(), session, &kTableLanguage);
+    EXPECT_EQ(translated.Text(),
+              "Gerätename  IP         Maske          Tor       DHCP  Über\n"
+              "NAS-01      10.0.0.20  255.255.255.0  10.0.0.1  ja    10.0.0.2\n"
+              "yes         10.0.0.21  255.255.255.0  10.0.0.1  nein  10.0.0.2\n");
+    CapturedFile json;
+    PrintDeviceJson(json.file(), session);
+    EXPECT_NE(json.Text().find("\"name\": \"yes\", \"ip\": \"10.0.0.21\""), std::string::npos) << json.Text();
+    EXPECT_NE(json.Text().find("\"dhcp\": false"), std::string::npos) << json.Text();
+}
+
 // The fake LAN's clock, but each one-second pause of the probe's wait first
 // lets its worker have made its call and written what it was answered.
 class SettlingClock final : public Clock {
@@ -366,31 +409,42 @@ TEST(CliDrives, ListAsJsonAndAsText)
     drives.letters['Y'] = {kDriveRemote, "\\\\nas\\media", false}; // remembered, not mounted
     drives.letters['C'] = {kDriveFixed, "", true};
     CapturedFile json;
-    PrintDriveList(json.file(), drives, true);
+    PrintDriveList(json.file(), drives, true, nullptr);
     EXPECT_EQ(json.Text(),
               "{\n  \"version\": 1,\n  \"drives\": [\n"
               "    {\"letter\": \"Z\", \"remotePath\": \"\\\\\\\\nas\\\\public\", \"connected\": true},\n"
               "    {\"letter\": \"Y\", \"remotePath\": null, \"connected\": false}\n  ]\n}\n");
     CapturedFile text;
-    PrintDriveList(text.file(), drives, false);
+    PrintDriveList(text.file(), drives, false, nullptr);
     EXPECT_EQ(text.Text(), "Z:  \\\\nas\\public\nY:  (remembered, not connected now)\n");
     drives.letters['X'] = {kDriveRemote, "\\\\nas\\backup", true, false}; // its service does not answer
     CapturedFile unknown;
-    PrintDriveList(unknown.file(), drives, false);
+    PrintDriveList(unknown.file(), drives, false, nullptr);
     EXPECT_EQ(unknown.Text(),
               "Z:  \\\\nas\\public\nY:  (remembered, not connected now)\n"
               "X:  (not known now) The service does not answer.\n");
     CapturedFile unknownJson;
-    PrintDriveList(unknownJson.file(), drives, true);
+    PrintDriveList(unknownJson.file(), drives, true, nullptr);
     EXPECT_EQ(unknownJson.Text(),
               "{\n  \"version\": 1,\n  \"drives\": [\n"
               "    {\"letter\": \"Z\", \"remotePath\": \"\\\\\\\\nas\\\\public\", \"connected\": true},\n"
               "    {\"letter\": \"Y\", \"remotePath\": null, \"connected\": false},\n"
               "    {\"letter\": \"X\", \"remotePath\": null, \"connected\": null}\n  ]\n}\n");
 
+    // In another language the states are its words; the service's reason
+    // and the share's path as they came, and the document as in English.
+    CapturedFile translated;
+    PrintDriveList(translated.file(), drives, false, &kTableLanguage);
+    EXPECT_EQ(translated.Text(),
+              "Z:  \\\\nas\\public\nY:  (gemerkt, nicht verbunden)\n"
+              "X:  (gerade unbekannt) The service does not answer.\n");
+    CapturedFile translatedJson;
+    PrintDriveList(translatedJson.file(), drives, true, &kTableLanguage);
+    EXPECT_EQ(translatedJson.Text(), unknownJson.Text());
+
     FakeNetworkDrives none;
     CapturedFile empty;
-    PrintDriveList(empty.file(), none, true);
+    PrintDriveList(empty.file(), none, true, nullptr);
     EXPECT_EQ(empty.Text(), "{\n  \"version\": 1,\n  \"drives\": []\n}\n");
 }
 
