@@ -28,6 +28,7 @@
 #include "tools/cli/device_output.h"
 #include "tools/cli/drive_commands.h"
 #include "tools/cli/json_text.h"
+#include "tools/cli/locale_output_posix.h"
 #include "tools/cli/open_command.h"
 #include "tools/cli/password_input.h"
 #include "tools/cli/utf8_text.h"
@@ -263,6 +264,53 @@ TEST_F(CliDeviceJson, TheTableSpeaksTheLanguageAndTheDocumentDoesNot)
     PrintDeviceJson(json.file(), session);
     EXPECT_NE(json.Text().find("\"name\": \"yes\", \"ip\": \"10.0.0.21\""), std::string::npos) << json.Text();
     EXPECT_NE(json.Text().find("\"dhcp\": false"), std::string::npos) << json.Text();
+}
+
+// The companion's UTF-8 in a locale's own character set: each character the
+// set has, in its bytes; '?' for one it lacks, never a byte of UTF-8.
+TEST(CliCharsets, TextIsWrittenInTheLocalesCharacterSet)
+{
+    const struct {
+        const char* charset;
+        std::string utf8;
+        std::string written;
+    } cases[] = {
+        {"ISO-8859-1",
+         "Gr\xC3\xB6\xC3\x9F"
+         "e: 5 \xE2\x82\xAC",
+         "Gr\xF6\xDF"
+         "e: 5 ?"},
+        {"ISO-8859-1", "\xE5\x90\x8D\xE5\x89\x8D NAS", "?? NAS"},
+        {"ISO-8859-15", "5 \xE2\x82\xAC", "5 \xA4"},
+        {"EUC-JP", "\xE5\x90\x8D\xE5\x89\x8D (NAS)", "\xCC\xBE\xC1\xB0 (NAS)"},
+        {"EUC-JP", "\xF0\x9F\x98\x80!", "?!"},
+        {"EUC-JP", "", ""},
+        // A character cut off at the very end is shown as one that is not there.
+        {"ISO-8859-1", "ab\xC3", "ab?"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextInCharset(c.utf8, c.charset), c.written) << c.charset << " " << c.utf8;
+    }
+}
+
+// The C streams hand over their bytes wherever their buffer ends: a
+// character split between two pieces still comes out whole.
+TEST(CliCharsets, ACharacterSplitBetweenPiecesIsConvertedWhole)
+{
+    CharsetConverter converter("EUC-JP");
+    ASSERT_TRUE(converter.Works());
+    const std::string text = "\xE5\x90\x8D\xE5\x89\x8D";
+    std::string written;
+    for (size_t i = 0; i < text.size(); ++i) written += converter.Convert(&text[i], 1);
+    written += converter.Finish();
+    EXPECT_EQ(written, "\xCC\xBE\xC1\xB0");
+    EXPECT_FALSE(CharsetConverter("NO-SUCH-CHARSET").Works());
+    EXPECT_EQ(TextInCharset("Gr\xC3\xB6\xC3\x9F"
+                            "e",
+                            "NO-SUCH-CHARSET"),
+              "Gr\xC3\xB6\xC3\x9F"
+              "e")
+        << "as written";
 }
 
 // The fake LAN's clock, but each one-second pause of the probe's wait first
