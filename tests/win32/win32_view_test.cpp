@@ -586,6 +586,10 @@ TEST_F(Win32ViewTest, ListsTakeTheirItemsTheDhcpOneFromTheTemplateSortedNoneChos
     EXPECT_EQ(window.ItemText(kDriveLetterChoice, 0), "Z:") << "the drive list keeps its order";
     EXPECT_EQ(window.ItemText(kDriveLetterChoice, 1), "Y:  \\\\NAS-OFFICE\\public");
     EXPECT_EQ(window.ChosenItem(kDriveLetterChoice), kNoItem);
+    if (const char* expected = std::getenv("LUMORA_EXPECT_LANGUAGE")) {
+        ASSERT_NE(UserCatalog(), nullptr);
+        EXPECT_STREQ(UserCatalog()->language, expected);
+    }
     EXPECT_EQ(ShownItem(Item(kDhcpChoice), 1), TranslateIn(UserCatalog(), "Enable"));
     window.SetItems(kDriveLetterChoice, {"Z:", "Y:  \\\\NAS-OFFICE\\public", "Enable"});
     for (int i = 0; i < 3; ++i)
