@@ -248,22 +248,45 @@ TEST_F(CliDeviceJson, TheTableSpeaksTheLanguageAndTheDocumentDoesNot)
     CopyTextField(endpointTable.localAddress[0], "10.0.0.2");
     AddDevice("NAS-01", "10.0.0.20", "1");
     AddDevice("yes", "10.0.0.21", "0");
+    AddDevice("\xE5\x90\x8D\xE5\x89\x8D", "10.0.0.22", "0"); // two wide characters, four columns
     CapturedFile english;
     PrintDeviceTable(english.file(), session, nullptr);
     EXPECT_EQ(english.Text(),
               "Name    IP         Netmask        Gateway   DHCP  Via\n"
               "NAS-01  10.0.0.20  255.255.255.0  10.0.0.1  yes   10.0.0.2\n"
-              "yes     10.0.0.21  255.255.255.0  10.0.0.1  no    10.0.0.2\n");
+              "yes     10.0.0.21  255.255.255.0  10.0.0.1  no    10.0.0.2\n"
+              "\xE5\x90\x8D\xE5\x89\x8D    10.0.0.22  255.255.255.0  10.0.0.1  no    10.0.0.2\n");
     CapturedFile translated;
     PrintDeviceTable(translated.file(), session, &kTableLanguage);
     EXPECT_EQ(translated.Text(),
               "Gerätename  IP         Maske          Tor       DHCP  Über\n"
               "NAS-01      10.0.0.20  255.255.255.0  10.0.0.1  ja    10.0.0.2\n"
-              "yes         10.0.0.21  255.255.255.0  10.0.0.1  nein  10.0.0.2\n");
+              "yes         10.0.0.21  255.255.255.0  10.0.0.1  nein  10.0.0.2\n"
+              "\xE5\x90\x8D\xE5\x89\x8D        10.0.0.22  255.255.255.0  10.0.0.1  nein  10.0.0.2\n");
     CapturedFile json;
     PrintDeviceJson(json.file(), session);
     EXPECT_NE(json.Text().find("\"name\": \"yes\", \"ip\": \"10.0.0.21\""), std::string::npos) << json.Text();
     EXPECT_NE(json.Text().find("\"dhcp\": false"), std::string::npos) << json.Text();
+}
+
+// The columns a text takes on a terminal, by which the table pads: wide
+// characters take two, a combining mark none, whatever their bytes.
+TEST(CliTable, ATextsWidthIsTheColumnsItTakes)
+{
+    const struct {
+        const char* text;
+        size_t width;
+    } cases[] = {
+        {"NAS-01", 6},
+        {"Ger\xC3\xA4tename", 10},
+        {"\xE5\x90\x8D\xE5\x89\x8D", 4}, // 名前
+        {"\xED\x95\x9C\xEA\xB5\xAD", 4}, // 한국
+        {"\xEF\xBC\xAE\xEF\xBD\xB1", 3}, // fullwidth N, halfwidth katakana a
+        {"e\xCC\x81", 1},                // e and a combining acute
+        {"\xF0\x9F\x98\x80", 2},         // an emoji
+        {"", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DisplayWidth(c.text), c.width) << c.text;
 }
 
 // The companion's UTF-8 in a locale's own character set: each character the

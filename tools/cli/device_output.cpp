@@ -29,13 +29,6 @@ const char* DhcpText(const Catalog* catalog, const DeviceRecord& record)
     return TranslateIn(catalog, record.dhcpFlag[0] == '1' ? CatalogText("yes") : CatalogText("no"));
 }
 
-// Display width of a UTF-8 text, counting each character once.
-size_t DisplayWidth(const std::string& text)
-{
-    return static_cast<size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 void PrintPadded(FILE* out, const std::string& text, size_t width)
 {
     std::fputs(text.c_str(), out);
