@@ -58,7 +58,6 @@ class CompanionLanguageTest(unittest.TestCase):
         self.assertIn("List the device's volumes, one a line.\n", run("--help", language="C").stdout)
 
 
-
 class CompanionCharsetTest(unittest.TestCase):
     """Locales made for the test (localedef into a folder of its own, found
     through LOCPATH), so that none need be installed."""
