@@ -324,7 +324,7 @@ TEST(CliCharsets, ACharacterSplitBetweenPiecesIsConvertedWhole)
     ASSERT_TRUE(converter.Works());
     const std::string text = "\xE5\x90\x8D\xE5\x89\x8D";
     std::string written;
-    for (size_t i = 0; i < text.size(); ++i) written += converter.Convert(&text[i], 1);
+    for (const char& byte : text) written += converter.Convert(&byte, 1);
     written += converter.Finish();
     EXPECT_EQ(written, "\xCC\xBE\xC1\xB0");
     EXPECT_FALSE(CharsetConverter("NO-SUCH-CHARSET").Works());

@@ -1,11 +1,11 @@
 #include "tools/cli/locale_output_posix.h"
 
 #include <langinfo.h>
-#include <locale.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 
 namespace {
 
@@ -101,7 +101,7 @@ std::string LocaleCharsetToConvertInto()
 {
     const locale_t locale = newlocale(LC_CTYPE_MASK, "", nullptr);
     if (locale == nullptr) return {};
-    const std::string charset = nl_langinfo_l(CODESET, locale);
+    std::string charset = nl_langinfo_l(CODESET, locale);
     freelocale(locale);
     // The C locale's ASCII is a default rather than a choice: its bytes pass
     // as they did.
