@@ -283,14 +283,15 @@ void Win32MainWindow::CheckControls() const
     }
 }
 
-// The items a list has from the template ("Disable|Enable"); a sorted list
-// sorts them itself.
+// The items a list has from the template ("Disable|Enable"), the program's
+// own texts shown in the user's language; a sorted list sorts them itself.
 void Win32MainWindow::FillListsFromTemplate()
 {
     for (const ControlTemplate& control : template_.controls) {
         if (control.kind != "combo" && control.kind != "sorted") continue;
         const std::vector<std::string> items = ListItems(control);
         std::vector<std::string> shown;
+        shown.reserve(items.size());
         for (const std::string& item : items) shown.emplace_back(Translate(item.c_str()));
         AddItems(control.id, items, shown);
     }
