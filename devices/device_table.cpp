@@ -7,6 +7,7 @@
 #include "app/window_context.h"
 #include "devices/device_cells.h"
 #include "devices/device_order.h"
+#include "platform/translations.h"
 #include "protocol/address_text.h"
 #include "protocol/bounded_text.h"
 #include "protocol/device_list.h"
@@ -119,10 +120,12 @@ void CopyDevice(WindowContext& window, int row)
     if (record == nullptr) return;
     char hardware[kHwAddressTextSize];
     FormatHardwareAddress(record->hwAddress, hardware);
-    // The row's cells, then what the boxes show of the device beside it.
+    // The row's cells, then what the boxes show of the device beside it,
+    // the DHCP choice in the words the box shows.
     std::string text;
     for (const std::string& cell : DeviceCells(*record)) text += cell + '\t';
-    view.CopyText(text + (record->dhcpFlag[0] == '1' ? "Enable" : "Disable") + '\t' + hardware);
+    view.CopyText(text + Translate(record->dhcpFlag[0] == '1' ? CatalogText("Enable") : CatalogText("Disable")) + '\t' +
+                  hardware);
 }
 
 // Rows are tied to their devices by the IP text, so the selection is found

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/translations.h"
 #include "tests/contract/main_view_contract.h"
 #include "ui/qt/ipv4_address_field.h"
 #include "ui/qt/qt_main_window.h"
@@ -96,6 +98,22 @@ std::unique_ptr<ViewUnderContract> MakeQtView()
 }
 
 INSTANTIATE_TEST_SUITE_P(QtView, MainViewContract, ::testing::Values(ViewKind{"qt", &MakeQtView}));
+
+// The template's items are the program's texts, shown in the user's
+// language; the drive list's are letters and share paths, shown as they
+// came even where one reads like a program text (the run in German,
+// ui.view_lists_in_german, tells them apart).
+TEST(QtViewLists, OnlyTheProgramsOwnItemsAreShownTranslated)
+{
+    QtMainWindow window;
+    EXPECT_EQ(window.dhcpChoice->itemText(1).toStdString(), TranslateIn(UserCatalog(), "Enable"));
+    window.SetItems(kDriveLetterChoice, {"Z:", "Y: \\\\NAS-OFFICE\\public", "Enable"});
+    ASSERT_EQ(window.driveLetterChoice->count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(window.driveLetterChoice->itemText(i).toStdString(), window.ItemText(kDriveLetterChoice, i));
+    }
+    EXPECT_EQ(window.ItemText(kDriveLetterChoice, 2), "Enable");
+}
 
 } // namespace
 

@@ -28,6 +28,7 @@
 #include "tools/cli/device_output.h"
 #include "tools/cli/drive_commands.h"
 #include "tools/cli/json_text.h"
+#include "tools/cli/locale_output_posix.h"
 #include "tools/cli/open_command.h"
 #include "tools/cli/password_input.h"
 #include "tools/cli/utf8_text.h"
@@ -222,6 +223,119 @@ TEST_F(CliDeviceJson, DevicesAtOneAddressAreNamedInTheDocumentAndOnStandardError
     EXPECT_EQ(quiet.Text(), "");
 }
 
+// A language of the test's own: each word the tables print, and a wider
+// heading than its column's values, so that the padding follows the
+// translation. Sorted by the English text, as the catalogs are.
+const CatalogEntry kTableWords[] = {
+    {"(not known now)", "(gerade unbekannt)"},
+    {"(remembered, not connected now)", "(gemerkt, nicht verbunden)"},
+    {"DHCP", "DHCP"},
+    {"Gateway", "Tor"},
+    {"IP", "IP"},
+    {"Name", "Gerätename"},
+    {"Netmask", "Maske"},
+    {"Via", "Über"},
+    {"no", "nein"},
+    {"yes", "ja"},
+};
+const Catalog kTableLanguage = {"xx", kTableWords, sizeof kTableWords / sizeof kTableWords[0]};
+
+// The table for people speaks the language; the document for scripts, and
+// what the devices said, stay as they are.
+TEST_F(CliDeviceJson, TheTableSpeaksTheLanguageAndTheDocumentDoesNot)
+{
+    endpointTable.endpointCount = 1;
+    CopyTextField(endpointTable.localAddress[0], "10.0.0.2");
+    AddDevice("NAS-01", "10.0.0.20", "1");
+    AddDevice("yes", "10.0.0.21", "0");
+    AddDevice("\xE5\x90\x8D\xE5\x89\x8D", "10.0.0.22", "0"); // two wide characters, four columns
+    CapturedFile english;
+    PrintDeviceTable(english.file(), session, nullptr);
+    EXPECT_EQ(english.Text(),
+              "Name    IP         Netmask        Gateway   DHCP  Via\n"
+              "NAS-01  10.0.0.20  255.255.255.0  10.0.0.1  yes   10.0.0.2\n"
+              "yes     10.0.0.21  255.255.255.0  10.0.0.1  no    10.0.0.2\n"
+              "\xE5\x90\x8D\xE5\x89\x8D    10.0.0.22  255.255.255.0  10.0.0.1  no    10.0.0.2\n");
+    CapturedFile translated;
+    PrintDeviceTable(translated.file(), session, &kTableLanguage);
+    EXPECT_EQ(translated.Text(),
+              "Gerätename  IP         Maske          Tor       DHCP  Über\n"
+              "NAS-01      10.0.0.20  255.255.255.0  10.0.0.1  ja    10.0.0.2\n"
+              "yes         10.0.0.21  255.255.255.0  10.0.0.1  nein  10.0.0.2\n"
+              "\xE5\x90\x8D\xE5\x89\x8D        10.0.0.22  255.255.255.0  10.0.0.1  nein  10.0.0.2\n");
+    CapturedFile json;
+    PrintDeviceJson(json.file(), session);
+    EXPECT_NE(json.Text().find("\"name\": \"yes\", \"ip\": \"10.0.0.21\""), std::string::npos) << json.Text();
+    EXPECT_NE(json.Text().find("\"dhcp\": false"), std::string::npos) << json.Text();
+}
+
+// The columns a text takes on a terminal, by which the table pads: wide
+// characters take two, a combining mark none, whatever their bytes.
+TEST(CliTable, ATextsWidthIsTheColumnsItTakes)
+{
+    const struct {
+        const char* text;
+        size_t width;
+    } cases[] = {
+        {"NAS-01", 6},
+        {"Ger\xC3\xA4tename", 10},
+        {"\xE5\x90\x8D\xE5\x89\x8D", 4}, // 名前
+        {"\xED\x95\x9C\xEA\xB5\xAD", 4}, // 한국
+        {"\xEF\xBC\xAE\xEF\xBD\xB1", 3}, // fullwidth N, halfwidth katakana a
+        {"e\xCC\x81", 1},                // e and a combining acute
+        {"\xF0\x9F\x98\x80", 2},         // an emoji
+        {"", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DisplayWidth(c.text), c.width) << c.text;
+}
+
+// The companion's UTF-8 in a locale's own character set: each character the
+// set has, in its bytes; '?' for one it lacks, never a byte of UTF-8.
+TEST(CliCharsets, TextIsWrittenInTheLocalesCharacterSet)
+{
+    const struct {
+        const char* charset;
+        std::string utf8;
+        std::string written;
+    } cases[] = {
+        {"ISO-8859-1",
+         "Gr\xC3\xB6\xC3\x9F"
+         "e: 5 \xE2\x82\xAC",
+         "Gr\xF6\xDF"
+         "e: 5 ?"},
+        {"ISO-8859-1", "\xE5\x90\x8D\xE5\x89\x8D NAS", "?? NAS"},
+        {"ISO-8859-15", "5 \xE2\x82\xAC", "5 \xA4"},
+        {"EUC-JP", "\xE5\x90\x8D\xE5\x89\x8D (NAS)", "\xCC\xBE\xC1\xB0 (NAS)"},
+        {"EUC-JP", "\xF0\x9F\x98\x80!", "?!"},
+        {"EUC-JP", "", ""},
+        // A character cut off at the very end is shown as one that is not there.
+        {"ISO-8859-1", "ab\xC3", "ab?"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextInCharset(c.utf8, c.charset), c.written) << c.charset << " " << c.utf8;
+    }
+}
+
+// The C streams hand over their bytes wherever their buffer ends: a
+// character split between two pieces still comes out whole.
+TEST(CliCharsets, ACharacterSplitBetweenPiecesIsConvertedWhole)
+{
+    CharsetConverter converter("EUC-JP");
+    ASSERT_TRUE(converter.Works());
+    const std::string text = "\xE5\x90\x8D\xE5\x89\x8D";
+    std::string written;
+    for (const char& byte : text) written += converter.Convert(&byte, 1);
+    written += converter.Finish();
+    EXPECT_EQ(written, "\xCC\xBE\xC1\xB0");
+    EXPECT_FALSE(CharsetConverter("NO-SUCH-CHARSET").Works());
+    EXPECT_EQ(TextInCharset("Gr\xC3\xB6\xC3\x9F"
+                            "e",
+                            "NO-SUCH-CHARSET"),
+              "Gr\xC3\xB6\xC3\x9F"
+              "e")
+        << "as written";
+}
+
 // The fake LAN's clock, but each one-second pause of the probe's wait first
 // lets its worker have made its call and written what it was answered.
 class SettlingClock final : public Clock {
@@ -366,31 +480,42 @@ TEST(CliDrives, ListAsJsonAndAsText)
     drives.letters['Y'] = {kDriveRemote, "\\\\nas\\media", false}; // remembered, not mounted
     drives.letters['C'] = {kDriveFixed, "", true};
     CapturedFile json;
-    PrintDriveList(json.file(), drives, true);
+    PrintDriveList(json.file(), drives, true, nullptr);
     EXPECT_EQ(json.Text(),
               "{\n  \"version\": 1,\n  \"drives\": [\n"
               "    {\"letter\": \"Z\", \"remotePath\": \"\\\\\\\\nas\\\\public\", \"connected\": true},\n"
               "    {\"letter\": \"Y\", \"remotePath\": null, \"connected\": false}\n  ]\n}\n");
     CapturedFile text;
-    PrintDriveList(text.file(), drives, false);
+    PrintDriveList(text.file(), drives, false, nullptr);
     EXPECT_EQ(text.Text(), "Z:  \\\\nas\\public\nY:  (remembered, not connected now)\n");
     drives.letters['X'] = {kDriveRemote, "\\\\nas\\backup", true, false}; // its service does not answer
     CapturedFile unknown;
-    PrintDriveList(unknown.file(), drives, false);
+    PrintDriveList(unknown.file(), drives, false, nullptr);
     EXPECT_EQ(unknown.Text(),
               "Z:  \\\\nas\\public\nY:  (remembered, not connected now)\n"
               "X:  (not known now) The service does not answer.\n");
     CapturedFile unknownJson;
-    PrintDriveList(unknownJson.file(), drives, true);
+    PrintDriveList(unknownJson.file(), drives, true, nullptr);
     EXPECT_EQ(unknownJson.Text(),
               "{\n  \"version\": 1,\n  \"drives\": [\n"
               "    {\"letter\": \"Z\", \"remotePath\": \"\\\\\\\\nas\\\\public\", \"connected\": true},\n"
               "    {\"letter\": \"Y\", \"remotePath\": null, \"connected\": false},\n"
               "    {\"letter\": \"X\", \"remotePath\": null, \"connected\": null}\n  ]\n}\n");
 
+    // In another language the states are its words; the service's reason
+    // and the share's path as they came, and the document as in English.
+    CapturedFile translated;
+    PrintDriveList(translated.file(), drives, false, &kTableLanguage);
+    EXPECT_EQ(translated.Text(),
+              "Z:  \\\\nas\\public\nY:  (gemerkt, nicht verbunden)\n"
+              "X:  (gerade unbekannt) The service does not answer.\n");
+    CapturedFile translatedJson;
+    PrintDriveList(translatedJson.file(), drives, true, &kTableLanguage);
+    EXPECT_EQ(translatedJson.Text(), unknownJson.Text());
+
     FakeNetworkDrives none;
     CapturedFile empty;
-    PrintDriveList(empty.file(), none, true);
+    PrintDriveList(empty.file(), none, true, nullptr);
     EXPECT_EQ(empty.Text(), "{\n  \"version\": 1,\n  \"drives\": []\n}\n");
 }
 

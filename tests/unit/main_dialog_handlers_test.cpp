@@ -9,6 +9,7 @@
 
 #include "devices/device_table.h"
 #include "drives/drive_inventory.h"
+#include "platform/translations.h"
 #include "protocol/endpoint_faults.h"
 #include "tests/fakes/fake_desktop.h"
 #include "tests/fakes/fake_network_drives.h"
@@ -509,12 +510,17 @@ TEST_F(MainDialogHandlersTest, ACopyPutsTheDeviceOrVolumeOfItsRowOnTheClipboardA
     // The other device's row, while the first stays selected: its DHCP and
     // hardware address.
     RouteControlEvent(window, kDeviceTable, ControlEvent::Copied, 1);
-    EXPECT_EQ(view.copied, (std::vector<std::string>{
-                               "NAS-OFFICE\t192.168.0.32\t255.255.255.0\t192.168.0.1\tDisable\t00:11:22:33:44:55",
-                               "\\\\NAS-OFFICE\\public\tY:",
-                               "\\\\NAS-OFFICE\\media",
-                               "NAS-FAR\t192.168.0.40\t255.255.255.0\t0.0.0.0\tEnable\t00:11:22:33:44:40",
-                           }));
+    // The DHCP choice as the box shows it: the run in German (the test
+    // unit.copy_in_german) tells the word shown from the one kept.
+    const std::string disable = TranslateIn(UserCatalog(), "Disable");
+    const std::string enable = TranslateIn(UserCatalog(), "Enable");
+    EXPECT_EQ(view.copied,
+              (std::vector<std::string>{
+                  "NAS-OFFICE\t192.168.0.32\t255.255.255.0\t192.168.0.1\t" + disable + "\t00:11:22:33:44:55",
+                  "\\\\NAS-OFFICE\\public\tY:",
+                  "\\\\NAS-OFFICE\\media",
+                  "NAS-FAR\t192.168.0.40\t255.255.255.0\t0.0.0.0\t" + enable + "\t00:11:22:33:44:40",
+              }));
     EXPECT_TRUE(lan->sent.empty());
     EXPECT_EQ(window.deviceSelected, selected);
     EXPECT_EQ(selectionContext.deviceAddress, address);

@@ -559,6 +559,20 @@ TEST_F(Win32ViewTest, AWholeAddressPastedIntoAnyPartFillsTheField)
     ShowWindow(window.Window(), SW_HIDE);
 }
 
+// What a list shows at `index`, as the user reads it.
+std::string ShownItem(HWND choice, int index)
+{
+    const auto length = SendMessageW(choice, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length < 0) return {};
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(choice, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&text[0]));
+    return Utf8Text(text.c_str());
+}
+
+// The template's items are the program's texts, shown in the user's
+// language; the drive list's are letters and share paths, shown as they
+// came even where one reads like a program text (the run in German,
+// win32.view_lists_in_german, tells them apart).
 TEST_F(Win32ViewTest, ListsTakeTheirItemsTheDhcpOneFromTheTemplateSortedNoneChosen)
 {
     ASSERT_EQ(window.ItemCount(kDhcpChoice), 2);
@@ -572,6 +586,14 @@ TEST_F(Win32ViewTest, ListsTakeTheirItemsTheDhcpOneFromTheTemplateSortedNoneChos
     EXPECT_EQ(window.ItemText(kDriveLetterChoice, 0), "Z:") << "the drive list keeps its order";
     EXPECT_EQ(window.ItemText(kDriveLetterChoice, 1), "Y:  \\\\NAS-OFFICE\\public");
     EXPECT_EQ(window.ChosenItem(kDriveLetterChoice), kNoItem);
+    if (const char* expected = std::getenv("LUMORA_EXPECT_LANGUAGE")) {
+        ASSERT_NE(UserCatalog(), nullptr);
+        EXPECT_STREQ(UserCatalog()->language, expected);
+    }
+    EXPECT_EQ(ShownItem(Item(kDhcpChoice), 1), TranslateIn(UserCatalog(), "Enable"));
+    window.SetItems(kDriveLetterChoice, {"Z:", "Y:  \\\\NAS-OFFICE\\public", "Enable"});
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ShownItem(Item(kDriveLetterChoice), i), window.ItemText(kDriveLetterChoice, i));
     window.ChooseItem(kDriveLetterChoice, 2);
     EXPECT_EQ(window.ChosenItem(kDriveLetterChoice), 2);
     window.SetItems(kDriveLetterChoice, {"Q:"});

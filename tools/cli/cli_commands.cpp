@@ -187,7 +187,7 @@ int Discover(ProtocolSession& session, const CliServices&, const Invocation& inv
     if (invocation.json) {
         PrintDeviceJson(stdout, session);
     } else {
-        PrintDeviceTable(stdout, session);
+        PrintDeviceTable(stdout, session, UserCatalog());
     }
     return kSuccess;
 }

@@ -24,16 +24,9 @@ const char* LocalAddressOf(const EndpointTable& endpointTable, const DeviceRecor
     return i >= 0 && i < endpointTable.endpointCount ? endpointTable.localAddress[i] : "";
 }
 
-const char* DhcpText(const DeviceRecord& record)
+const char* DhcpText(const Catalog* catalog, const DeviceRecord& record)
 {
-    return record.dhcpFlag[0] == '1' ? "yes" : "no";
-}
-
-// Display width of a UTF-8 text, counting each character once.
-size_t DisplayWidth(const std::string& text)
-{
-    return static_cast<size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return TranslateIn(catalog, record.dhcpFlag[0] == '1' ? CatalogText("yes") : CatalogText("no"));
 }
 
 void PrintPadded(FILE* out, const std::string& text, size_t width)
@@ -62,17 +55,21 @@ std::string ConflictJson(const AddressConflict& c)
 
 } // namespace
 
-void PrintDeviceTable(FILE* out, const ProtocolSession& session)
+void PrintDeviceTable(FILE* out, const ProtocolSession& session, const Catalog* catalog)
 {
-    const std::vector<std::string> headers = {"Name", "IP", "Netmask", "Gateway", "DHCP", "Via"};
+    std::vector<std::string> headers;
+    for (const char* heading : {CatalogText("Name"), CatalogText("IP"), CatalogText("Netmask"), CatalogText("Gateway"),
+                                CatalogText("DHCP"), CatalogText("Via")}) {
+        headers.emplace_back(TranslateIn(catalog, heading));
+    }
     std::vector<std::vector<std::string>> rows;
     for (const DeviceRecord* r = session.deviceList.head; r != nullptr; r = r->next) {
         rows.push_back({PrintableText(r->name), r->ipText, PrintableText(r->netmaskText), PrintableText(r->gatewayText),
-                        DhcpText(*r), LocalAddressOf(session.endpointTable, *r)});
+                        DhcpText(catalog, *r), LocalAddressOf(session.endpointTable, *r)});
     }
     std::vector<size_t> widths;
     widths.reserve(headers.size());
-    for (const auto& h : headers) widths.push_back(h.size());
+    for (const auto& h : headers) widths.push_back(DisplayWidth(h));
     for (const auto& row : rows) {
         for (size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], DisplayWidth(row[i]));
     }

@@ -2,13 +2,16 @@
 
 #include <cstdio>
 
+#include "platform/translations.h"
 #include "protocol/protocol_session.h"
 
 // How the companion prints what devices told it: a table for people, or a
 // JSON document for scripts (its shape is in the README). Device texts come
 // from the network; see utf8_text.h and json_text.h for how they are shown.
 
-void PrintDeviceTable(FILE* out, const ProtocolSession& session);
+// The table's headings and words in `catalog`'s language; the document's
+// keys and values are the same in every language.
+void PrintDeviceTable(FILE* out, const ProtocolSession& session, const Catalog* catalog);
 void PrintDeviceJson(FILE* out, const ProtocolSession& session);
 // One line per address two devices answered at, naming both: the table and
 // the document list only the first.

@@ -148,10 +148,11 @@ int Restore(const CliServices& services)
 
 // A letter with no connection to show: remembered for later, or not known
 // now, and why.
-std::string StateOf(NetworkDrives& drives, char letter)
+std::string StateOf(NetworkDrives& drives, char letter, const Catalog* catalog)
 {
     const DriveResult known = drives.ConnectionKnown(letter);
-    return known.succeeded ? "(remembered, not connected now)" : std::string("(not known now) ") + known.reason;
+    if (known.succeeded) return TranslateIn(catalog, CatalogText("(remembered, not connected now)"));
+    return std::string(TranslateIn(catalog, CatalogText("(not known now)"))) + " " + known.reason;
 }
 
 // A letter without a connection whose state is not known now is neither
@@ -204,7 +205,7 @@ int ReadDriveCommand(const std::vector<std::string>& words, DriveCommand& comman
     return Usage(TranslateFilled("unknown drives command: {1}", {verb}));
 }
 
-void PrintDriveList(FILE* out, NetworkDrives& drives, bool json)
+void PrintDriveList(FILE* out, NetworkDrives& drives, bool json, const Catalog* catalog)
 {
     std::vector<std::string> entries;
     for (char letter = 'Z'; letter >= 'A'; --letter) {
@@ -215,7 +216,7 @@ void PrintDriveList(FILE* out, NetworkDrives& drives, bool json)
             entries.push_back(DriveJson(drives, letter, connected ? remote : nullptr));
         } else {
             std::fprintf(out, "%c:  %s\n", letter,
-                         connected ? PrintableText(remote).c_str() : StateOf(drives, letter).c_str());
+                         connected ? PrintableText(remote).c_str() : StateOf(drives, letter, catalog).c_str());
         }
     }
     if (!json) return;
@@ -236,7 +237,7 @@ int RunDriveCommand(const std::vector<std::string>& words, const CliServices& se
     }
     NetworkDrives& drives = services.drives;
     switch (command.verb) {
-    case DriveCommand::kList: PrintDriveList(stdout, drives, command.json); return kSuccess;
+    case DriveCommand::kList: PrintDriveList(stdout, drives, command.json, UserCatalog()); return kSuccess;
     case DriveCommand::kConnect: return Connect(services, command);
     case DriveCommand::kDisconnect:
         return Report(drives.Disconnect(command.letter, true, command.force),

@@ -6,6 +6,7 @@
 
 #include "platform/network_drives.h"
 #include "platform/system_facts.h"
+#include "platform/translations.h"
 #include "tools/cli/cli_services.h"
 
 // `lumora-cli drives ...`: the network drive letters.
@@ -31,8 +32,9 @@ struct DriveCommand {
 // The words after "drives". kSuccess, or kUsage with the reason on standard error.
 int ReadDriveCommand(const std::vector<std::string>& words, DriveCommand& command);
 
-// The letters that carry network shares, Z first: a line each, or as JSON.
-void PrintDriveList(FILE* out, NetworkDrives& drives, bool json);
+// The letters that carry network shares, Z first: a line each, its words in
+// `catalog`'s language, or as JSON, the same in every language.
+void PrintDriveList(FILE* out, NetworkDrives& drives, bool json, const Catalog* catalog);
 
 // Run elevated, a drive is mapped in the administrator's own session, which
 // Explorer does not see: one line that says so, before `drives connect`.

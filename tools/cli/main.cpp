@@ -8,6 +8,7 @@
 #include "protocol/protocol_session.h"
 #include "tools/cli/cli_commands.h"
 #include "tools/cli/cli_services.h"
+#include "tools/cli/locale_output_posix.h"
 
 int main(int argc, char** argv)
 {
@@ -18,5 +19,7 @@ int main(int argc, char** argv)
                                SystemConnectionCheck(),  SystemProgramLauncher()};
     ProtocolSession session;
     session.protocolServices = SystemProtocolServices();
+    // The commands write UTF-8; a locale of another character set reads its own.
+    const LocaleOutput output(LocaleCharsetToConvertInto());
     return RunCli(session, services, argc, argv);
 }

@@ -16,3 +16,8 @@ size_t ControlCharacterLength(const std::string& text, size_t at);
 // `text` for a terminal: valid UTF-8, each control character shown as '?',
 // as the protocol trace shows device answers.
 std::string PrintableText(const char* text);
+
+// The columns the valid UTF-8 `text` takes on a terminal: two for each wide
+// character (CJK ideographs, kana, Hangul, fullwidth forms, emoji), none for
+// a combining mark, one for any other.
+size_t DisplayWidth(const std::string& text);

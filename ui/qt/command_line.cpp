@@ -5,6 +5,9 @@
 
 #include <cstdio>
 
+#include "platform/translations.h"
+#include "ui/qt/toolkit_translations.h"
+
 namespace {
 
 void Print(FILE* stream, const QString& text)
@@ -13,8 +16,8 @@ void Print(FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
-const char* const kToolkitOptionsHelp =
-    "\nThe toolkit's options, for the window:\n"
+const char* const kToolkitOptionsHelp = CatalogText(
+    "The toolkit's options, for the window:\n"
     "  -platform NAME[:OPTIONS]  The window system plugin: xcb, wayland, offscreen.\n"
     "  -platformtheme NAME       The desktop theme plugin.\n"
     "  -platformpluginpath PATH  Where to look for platform plugins.\n"
@@ -28,7 +31,7 @@ const char* const kToolkitOptionsHelp =
     "                            The widget style, and a style sheet over the program's.\n"
     "  -reverse                  Lay the window out right to left.\n"
     "  -session ID               The session to restore.\n"
-    "  -nograb, -dograb, -sync   X11 debugging aids.\n";
+    "  -nograb, -dograb, -sync   X11 debugging aids.\n");
 
 // The toolkit's own options, which the window's application takes from the
 // command line after this reading: accepted here, and left to it. The list
@@ -57,14 +60,17 @@ StartChoice ReadCommandLine(int argc, char** argv, int& exitStatus)
     QCoreApplication core(argc, argv);
     QCoreApplication::setApplicationName("lumora");
     QCoreApplication::setApplicationVersion(LUMORA_VERSION);
+    // Before the parser names its own options: the usage and its errors are
+    // in the user's language too.
+    LoadToolkitTranslations(core);
     QCommandLineParser parser;
     // "-platform xcb" as the toolkit writes its options, not -p -l -a ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     AcceptToolkitOptions(parser);
-    parser.setApplicationDescription(
-        "Varnel Lumora Utility: finds the storage devices on the local networks, lists them,\n"
-        "changes their IP settings, maps their volumes to drive letters and opens their web\n"
-        "interface. A plain start opens the window and searches every local network.");
+    parser.setApplicationDescription(QString::fromUtf8(
+        Translate("Varnel Lumora Utility: finds the storage devices on the local networks, lists them,\n"
+                  "changes their IP settings, maps their volumes to drive letters and opens their web\n"
+                  "interface. A plain start opens the window and searches every local network.")));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     // -V as the companion takes it, beside Qt's -v.
@@ -73,15 +79,18 @@ StartChoice ReadCommandLine(int argc, char** argv, int& exitStatus)
     parser.addOption(versionToo);
 
     if (!parser.parse(QCoreApplication::arguments()) || !parser.positionalArguments().isEmpty()) {
-        const QString error = parser.errorText().isEmpty()
-                                  ? QString("unexpected argument '%1'").arg(parser.positionalArguments().first())
-                                  : parser.errorText();
+        const QString error =
+            parser.errorText().isEmpty()
+                ? QString::fromStdString(TranslateFilled("unexpected argument '{1}'",
+                                                         {parser.positionalArguments().first().toStdString()}))
+                : parser.errorText();
         Print(stderr, "lumora: " + error + "\n\n" + parser.helpText());
         exitStatus = 2;
         return StartChoice::Exit;
     }
     if (parser.isSet(help) || parser.isSet("help-all")) {
-        Print(stdout, parser.helpText() + (parser.isSet("help-all") ? QString(kToolkitOptionsHelp) : QString()));
+        const QString toolkitHelp = "\n" + QString::fromUtf8(Translate(kToolkitOptionsHelp));
+        Print(stdout, parser.helpText() + (parser.isSet("help-all") ? toolkitHelp : QString()));
         exitStatus = 0;
         return StartChoice::Exit;
     }

@@ -297,7 +297,8 @@ void QtMainWindow::SetItems(int list, const std::vector<std::string>& items)
 {
     QComboBox* choice = List(list);
     choice->clear();
-    for (const std::string& item : items) AddItem(choice, item);
+    // Letters and share paths: shown as they are, never looked up.
+    for (const std::string& item : items) choice->addItem(QString::fromStdString(item));
     choice->setCurrentIndex(kNoItem);
 }
 

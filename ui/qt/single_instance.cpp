@@ -13,6 +13,7 @@
 #include "platform/linux/local_socket.h"
 #include "platform/linux/private_files.h"
 #include "platform/linux/user_folders.h"
+#include "platform/translations.h"
 
 namespace {
 
@@ -66,7 +67,8 @@ QString SingleInstance::SocketPathForUser(QString& whyNone)
 bool SingleInstance::HandOver()
 {
     if (socketPath_.isEmpty()) {
-        std::fprintf(stderr, "lumora: %s Another window of yours may run beside this one.\n", qPrintable(whyNone_));
+        std::fprintf(stderr, "lumora: %s %s\n", qPrintable(whyNone_),
+                     Translate("Another window of yours may run beside this one."));
         return false;
     }
     // Two copies started at once must not both decide they are the first.
@@ -77,13 +79,13 @@ bool SingleInstance::HandOver()
     }
     switch (AskRunningCopy()) {
     case Answer::Raised:
-        std::fprintf(stderr,
-                     "lumora: Varnel Lumora Utility is already running; its window was brought to the front.\n");
+        std::fprintf(stderr, "lumora: %s\n",
+                     Translate("Varnel Lumora Utility is already running; its window was brought to the front."));
         return true;
     case Answer::Busy:
-        std::fprintf(stderr,
-                     "lumora: Varnel Lumora Utility is already running, busy for now; its window comes "
-                     "to the front when it is done.\n");
+        std::fprintf(stderr, "lumora: %s\n",
+                     Translate("Varnel Lumora Utility is already running, busy for now; its window comes "
+                               "to the front when it is done."));
         return true;
     case Answer::None: break;
     }

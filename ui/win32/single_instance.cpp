@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "platform/translations.h"
 #include "platform/win32/wide_text.h"
 
 namespace {
@@ -98,10 +100,10 @@ SingleInstance::Start SingleInstance::HandOver()
     mutex_ = CreateMutexW(nullptr, TRUE, name_.c_str());
     const DWORD error = GetLastError();
     if (mutex_ == nullptr) {
-        std::fprintf(stderr,
-                     "lumora: The check for another window failed (error %lu). Another window of yours may run "
-                     "beside this one.\n",
-                     error);
+        std::fprintf(
+            stderr, "lumora: %s %s\n",
+            TranslateFilled("The check for another window failed (error {1}).", {std::to_string(error)}).c_str(),
+            Translate("Another window of yours may run beside this one."));
         return Start::Unguarded;
     }
     owner_ = error != ERROR_ALREADY_EXISTS;
@@ -115,12 +117,12 @@ SingleInstance::Start SingleInstance::HandOver()
     }
     const Start start = AskRunningCopy();
     if (start == Start::Raised) {
-        std::fprintf(stderr,
-                     "lumora: Varnel Lumora Utility is already running; its window was brought to the front.\n");
+        std::fprintf(stderr, "lumora: %s\n",
+                     Translate("Varnel Lumora Utility is already running; its window was brought to the front."));
     } else {
-        std::fprintf(stderr,
-                     "lumora: Varnel Lumora Utility is already running, busy for now; its window comes "
-                     "to the front when it is done.\n");
+        std::fprintf(stderr, "lumora: %s\n",
+                     Translate("Varnel Lumora Utility is already running, busy for now; its window comes "
+                               "to the front when it is done."));
     }
     return start;
 }

@@ -283,13 +283,17 @@ void Win32MainWindow::CheckControls() const
     }
 }
 
-// The items a list has from the template ("Disable|Enable"); a sorted list
-// sorts them itself.
+// The items a list has from the template ("Disable|Enable"), the program's
+// own texts shown in the user's language; a sorted list sorts them itself.
 void Win32MainWindow::FillListsFromTemplate()
 {
     for (const ControlTemplate& control : template_.controls) {
         if (control.kind != "combo" && control.kind != "sorted") continue;
-        AddItems(control.id, ListItems(control));
+        const std::vector<std::string> items = ListItems(control);
+        std::vector<std::string> shown;
+        shown.reserve(items.size());
+        for (const std::string& item : items) shown.emplace_back(Translate(item.c_str()));
+        AddItems(control.id, items, shown);
     }
 }
 
@@ -735,13 +739,12 @@ void Win32MainWindow::FocusAddressPart(int field, int part)
     SendMessageW(Control(field), IPM_SETFOCUS, static_cast<WPARAM>(part), 0);
 }
 
-// Each item shown in the user's language; its own text kept for ItemText.
-void Win32MainWindow::AddItems(int list, const std::vector<std::string>& items)
+// Each item shown as `shown` has it; its own text kept for ItemText.
+void Win32MainWindow::AddItems(int list, const std::vector<std::string>& items, const std::vector<std::string>& shown)
 {
     const HWND choice = Control(list);
-    for (const std::string& item : items) {
-        const std::wstring text = WideText(Translate(item.c_str()));
-        SendMessageW(choice, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    for (const std::string& text : shown) {
+        SendMessageW(choice, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideText(text).c_str()));
     }
     std::vector<std::string>& keys = itemKeys_[list];
     keys.insert(keys.end(), items.begin(), items.end());
@@ -752,7 +755,8 @@ void Win32MainWindow::SetItems(int list, const std::vector<std::string>& items)
     const HWND choice = Control(list);
     SendMessageW(choice, CB_RESETCONTENT, 0, 0);
     itemKeys_[list].clear();
-    AddItems(list, items);
+    // Letters and share paths: shown as they are, never looked up.
+    AddItems(list, items, items);
     SendMessageW(choice, CB_SETCURSEL, static_cast<WPARAM>(kNoItem), 0);
 }
 

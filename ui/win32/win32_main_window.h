@@ -94,7 +94,7 @@ private:
     void FillListsFromTemplate();
     void AddSystemMenuEntry();
     void SetUpTables();
-    void AddItems(int list, const std::vector<std::string>& items);
+    void AddItems(int list, const std::vector<std::string>& items, const std::vector<std::string>& shown);
     void SetVolumeFont(int dpi);
     void OnDpiChanged(int dpi);
     void SetVolumeFontAgain();
