@@ -316,6 +316,23 @@ TEST(CliCharsets, TextIsWrittenInTheLocalesCharacterSet)
     }
 }
 
+// A JSON document stays UTF-8 in every locale; only what people read is
+// converted.
+TEST(CliCharsets, AJsonDocumentIsLeftInUtf8)
+{
+    const struct {
+        std::vector<const char*> words;
+        bool json;
+    } cases[] = {
+        {{"lumora-cli", "discover", "--json"}, true},   {{"lumora-cli", "--json", "discover"}, true},
+        {{"lumora-cli", "drives", "--json"}, true},     {{"lumora-cli", "discover"}, false},
+        {{"lumora-cli", "discover", "--jsonl"}, false}, {{"lumora-cli"}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WritesJsonDocument(static_cast<int>(c.words.size()), c.words.data()), c.json) << c.words.back();
+    }
+}
+
 // The C streams hand over their bytes wherever their buffer ends: a
 // character split between two pieces still comes out whole.
 TEST(CliCharsets, ACharacterSplitBetweenPiecesIsConvertedWhole)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cstring>
 
 namespace {
 
@@ -165,10 +166,18 @@ void PutBack(const std::unique_ptr<LocaleOutput::Stream>& stream)
 
 } // namespace
 
-LocaleOutput::LocaleOutput(const std::string& charset)
+bool WritesJsonDocument(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--json") == 0) return true;
+    }
+    return false;
+}
+
+LocaleOutput::LocaleOutput(const std::string& charset, bool standardOutputToo)
 {
     if (charset.empty()) return;
-    out_ = Converted(&stdout, charset, isatty(STDOUT_FILENO) != 0 ? _IOLBF : _IOFBF);
+    if (standardOutputToo) out_ = Converted(&stdout, charset, isatty(STDOUT_FILENO) != 0 ? _IOLBF : _IOFBF);
     err_ = Converted(&stderr, charset, _IONBF);
 }
 

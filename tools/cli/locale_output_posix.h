@@ -43,12 +43,18 @@ std::string TextInCharset(const std::string& utf8, const char* charset);
 // and where the locale is not installed, whose bytes are taken as written.
 std::string LocaleCharsetToConvertInto();
 
-// While it lives, stdout and stderr write in `charset`; they keep their
-// buffering (standard error unbuffered). Nothing changes for an empty
-// charset, or one the system cannot convert into.
+// Whether the command line asks for a JSON document on standard output,
+// which stays UTF-8 in every locale: JSON is read by programs, and UTF-8
+// is the only encoding they may expect of it.
+bool WritesJsonDocument(int argc, const char* const* argv);
+
+// While it lives, stderr and (with `standardOutputToo`) stdout write in
+// `charset`; they keep their buffering (standard error unbuffered).
+// Nothing changes for an empty charset, or one the system cannot convert
+// into.
 class LocaleOutput {
 public:
-    explicit LocaleOutput(const std::string& charset);
+    LocaleOutput(const std::string& charset, bool standardOutputToo);
     ~LocaleOutput();
     LocaleOutput(const LocaleOutput&) = delete;
     LocaleOutput& operator=(const LocaleOutput&) = delete;

@@ -19,7 +19,8 @@ int main(int argc, char** argv)
                                SystemConnectionCheck(),  SystemProgramLauncher()};
     ProtocolSession session;
     session.protocolServices = SystemProtocolServices();
-    // The commands write UTF-8; a locale of another character set reads its own.
-    const LocaleOutput output(LocaleCharsetToConvertInto());
+    // The commands write UTF-8; a locale of another character set reads its
+    // own, but for a JSON document.
+    const LocaleOutput output(LocaleCharsetToConvertInto(), !WritesJsonDocument(argc, argv));
     return RunCli(session, services, argc, argv);
 }
