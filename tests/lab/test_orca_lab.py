@@ -23,7 +23,11 @@ BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().par
 PROGRAM = BUILD_DIR / "ui" / "qt" / "lumora"
 SKIP_CODE = 77
 SESSION_SECONDS = 200
-STEP_SECONDS = 4
+# How long a step waits for what it should hear; it ends as soon as it
+# has heard it. Orca on a machine whose two cores the whole test command
+# shares can take several seconds over a focus it has queued behind a
+# notice.
+STEP_SECONDS = 10
 # A password no step may hear, typed in the administrator login; its letters
 # are all different from each other and from any other typed key.
 PASSWORD = "qzxj"
