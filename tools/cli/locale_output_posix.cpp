@@ -100,10 +100,14 @@ std::string TextInCharset(const std::string& utf8, const char* charset)
 
 std::string LocaleCharsetToConvertInto()
 {
-    const locale_t locale = newlocale(LC_CTYPE_MASK, "", nullptr);
-    if (locale == nullptr) return {};
-    std::string charset = nl_langinfo_l(CODESET, locale);
-    freelocale(locale);
+    // The user's character type for a moment, then the C locale's again: the
+    // commands keep the C locale's rules. (newlocale would not touch the
+    // process's locale, but glibc's loses its search path under LOCPATH.)
+    const char* const kept = std::setlocale(LC_CTYPE, nullptr);
+    const std::string previous = kept != nullptr ? kept : "C";
+    if (std::setlocale(LC_CTYPE, "") == nullptr) return {};
+    std::string charset = nl_langinfo(CODESET);
+    std::setlocale(LC_CTYPE, previous.c_str());
     // The C locale's ASCII is a default rather than a choice: its bytes pass
     // as they did.
     if (charset == "UTF-8" || charset == "ANSI_X3.4-1968") return {};
