@@ -169,11 +169,14 @@ class PackageLabTest(unittest.TestCase):
             "gnome-keyring",
             "qt6-wayland",
             "qt6-translations-l10n",
+            "fonts-wqy-microhei",
             "libsmbclient",
         }
         self.assertEqual(names("Recommends"), recommended)
         self.assertFalse(recommended & names("Depends"))
         self.assertRegex(fields, r"Recommends: .*libsmbclient \(>= [^)]+\)")
+        # A face for Chinese, Japanese and Korean, whichever the system has.
+        self.assertRegex(fields, r"Recommends: .*fonts-wqy-microhei \| fonts-noto-cjk")
 
         contents = subprocess.run(["dpkg-deb", "-c", str(self.deb)], capture_output=True, text=True, check=True).stdout
         listed = {line.split()[-1].lstrip("./") for line in contents.splitlines()}
