@@ -23,6 +23,7 @@
 #include "app/main_view.h"
 #include "platform/translations.h"
 #include "tests/fakes/progress_line_samples.h"
+#include "tests/fakes/text_room.h"
 #include "ui/qt/app_look.h"
 #include "ui/qt/dialog_builder.h"
 #include "ui/qt/qt_main_window.h"
@@ -56,6 +57,16 @@ int TextRoom(QWidget& widget)
     return widget.contentsRect().width();
 }
 
+// The margin the catalog template tells translators of for the control's
+// kind; the style's room must agree with it or the template misleads them.
+int MarginTranslatorsAreTold(const QWidget& widget)
+{
+    if (qobject_cast<const QPushButton*>(&widget)) return kButtonMarginQt;
+    if (qobject_cast<const QComboBox*>(&widget)) return kListItemMarginQt;
+    if (qobject_cast<const QGroupBox*>(&widget)) return kGroupTitleMarginQt;
+    return kLabelMarginQt;
+}
+
 QString LanguageShown()
 {
     return UserCatalog() != nullptr ? QString::fromUtf8(UserCatalog()->language) : QString("English");
@@ -79,6 +90,31 @@ class TranslationFitTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Whatever the language, the boxes leave their texts the room the
+    // catalog template tells translators of.
+    void everyBoxLeavesTheRoomTranslatorsAreTold()
+    {
+        QStringList differences;
+        for (const char* name : kTemplates) {
+            QDialog dialog;
+            BuildDialog(dialog, LoadDialogTemplate(name));
+            dialog.ensurePolished();
+            for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+                widget->ensurePolished();
+                if (TextsOf(*widget).isEmpty()) continue;
+                const int told = widget->width() - MarginTranslatorsAreTold(*widget);
+                if (TextRoom(*widget) != told) {
+                    differences << QString("%1: a %2 %3 px wide leaves %4 px, translators are told %5")
+                                       .arg(name, widget->metaObject()->className())
+                                       .arg(widget->width())
+                                       .arg(TextRoom(*widget))
+                                       .arg(told);
+                }
+            }
+        }
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join("\n")));
+    }
+
     void everyTextFitsItsBox()
     {
         // The program's own English texts and boxes are as they were made.
@@ -139,12 +175,13 @@ private slots:
         for (QTableWidget* table : {window.deviceTable, window.volumeTable}) {
             QHeaderView* header = table->horizontalHeader();
             const int visible = table->viewport()->width();
+            QCOMPARE(visible, table->width() - kTableFrameQt);
             for (int column = 0; column < table->columnCount(); ++column) {
                 const QString title = table->horizontalHeaderItem(column)->text();
                 const int start = header->sectionViewportPosition(column);
                 const int shows = std::min(header->sectionSize(column), visible - start);
                 // The header's own margins, as the classic list leaves them.
-                const int needed = header->fontMetrics().horizontalAdvance(title) + 12;
+                const int needed = header->fontMetrics().horizontalAdvance(title) + kColumnTitleMarginQt;
                 if (needed > shows) {
                     overflows << QString(
                                      "%1: column \"%2\" needs %3 px, %4 px of it show (%5 px wide from %6, the table "

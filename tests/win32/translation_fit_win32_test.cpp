@@ -17,6 +17,7 @@
 #include "platform/translations.h"
 #include "platform/win32/wide_text.h"
 #include "tests/fakes/progress_line_samples.h"
+#include "tests/fakes/text_room.h"
 #include "ui/win32/dialog_memory.h"
 #include "ui/win32/dpi_scale.h"
 #include "ui/win32/win32_front_end.h"
@@ -66,8 +67,9 @@ Measure MeasureControl(HWND control, const std::wstring& text)
     int room = box.right;
     // A push button's frame and focus rectangle; a group box's caption
     // starts after its corner.
-    if (kind == L"Button" && (style & BS_TYPEMASK) == BS_GROUPBOX) room -= 16;
-    if (kind == L"Button" && (style & BS_TYPEMASK) != BS_GROUPBOX) room -= 8;
+    if (kind == L"Static") room -= kLabelMarginWin32;
+    if (kind == L"Button" && (style & BS_TYPEMASK) == BS_GROUPBOX) room -= kGroupTitleMarginWin32;
+    if (kind == L"Button" && (style & BS_TYPEMASK) != BS_GROUPBOX) room -= kButtonMarginWin32;
     return {extent.cx, room, missing};
 }
 
@@ -164,6 +166,8 @@ TEST_F(WindowTextFitWin32Test, EveryColumnTitleFitsItsColumn)
             reinterpret_cast<HWND>(SendMessageW(GetDlgItem(window.Window(), table), LVM_GETHEADER, 0, 0));
         ASSERT_NE(header, nullptr);
         const auto margin = static_cast<int>(SendMessageW(header, HDM_GETBITMAPMARGIN, 0, 0));
+        // The catalog template tells translators of this margin.
+        EXPECT_EQ(2 * margin, kColumnTitleMarginWin32);
         const std::vector<ColumnLook> columns = ColumnsOf(table);
         ASSERT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), static_cast<LRESULT>(columns.size()));
         for (size_t i = 0; i < columns.size(); ++i) {

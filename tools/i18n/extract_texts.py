@@ -8,7 +8,9 @@ msgfmt translates those files). Writes the catalog template (.pot); with
 written may move without the template being written again).
 
 Each entry tells the translator where its text stands: a template text its
-control's kind and width, a column title its width, and any text what the
+control's kind, its width and the room a translation may fill inside it
+(in the edition that leaves less: the margins the fit tests measure with,
+from tests/fakes/text_room.h), a column title the same, and any text what the
 developer wrote for translators just above it: comment lines that begin
 "Translators:" ("// Translators: {1} is the device's name." in C++, "#
 Translators: ..." in a dialog template).
@@ -53,6 +55,17 @@ CONTROL_KINDS = {
     "plain": "label",
     "combo": "drop-down list item",
     "sorted": "drop-down list item",
+}
+# Where the fit tests' margins are, and each kind's margin by its name there
+# (less its edition, Qt or Win32).
+TEXT_ROOM = "tests/fakes/text_room.h"
+MARGIN = re.compile(r"constexpr int k(\w+?)(Qt|Win32) = (\d+);")
+KIND_MARGINS = {
+    "button": "ButtonMargin",
+    "group box title": "GroupTitleMargin",
+    "label": "LabelMargin",
+    "drop-down list item": "ListItemMargin",
+    "column title": "ColumnTitleMargin",
 }
 # The dialog fonts' average character width in pixels at 96 dpi (Arial and
 # its metric twin Liberation Sans, measured as app/dialog_units.h says).
@@ -150,10 +163,59 @@ def pixels(units, base_width):
     return (units * base_width + 2) // 4
 
 
-def column_note(line):
-    """A table column's title and width, from its line in app/table_columns.h."""
-    match = re.search(r'CatalogText\("[^"]*"\),\s*(\d+),', line)
-    return f"column title, {match.group(1)} px wide" if match else ""
+def text_margins(top):
+    """Each margin's name in the fit tests' header to its figure in the
+    edition that takes more."""
+    margins = {}
+    for name, _, figure in MARGIN.findall((top / TEXT_ROOM).read_text(encoding="utf-8")):
+        margins[name] = max(margins.get(name, 0), int(figure))
+    return margins
+
+
+def room_note(what, width, margins):
+    """A control's kind, its width and the room a text has inside it."""
+    return f"{what}, {width} px wide: the text may take {width - margins[KIND_MARGINS[what]]} px"
+
+
+def control_widths(top):
+    """Each named template control's width in pixels at 96 dpi."""
+    widths = {}
+    for path in sorted((top / "resources").glob("*.dlg")):
+        base_width = None
+        for line in path.read_text(encoding="utf-8").splitlines():
+            tokens = TOKEN.findall(line)
+            if not tokens or line.startswith("#"):
+                continue
+            if tokens[0] == "DIALOG":
+                base_width = FONT_BASE_WIDTH.get((_unquote(tokens[6][1:-1]), int(tokens[5])))
+            elif base_width and tokens[2] != "-":
+                widths[tokens[2]] = pixels(int(tokens[6]), base_width)
+    return widths
+
+
+def column_notes(top, lines):
+    """The notes of app/table_columns.h's titles by line: each column's
+    width and the room its title has in what shows of it (kDeviceColumns
+    are the deviceTable's, and its last column is partly out of sight until
+    the table is scrolled)."""
+    margins, widths = text_margins(top), control_widths(top)
+    notes, box, start = {}, None, 0
+    for index, line in enumerate(lines):
+        table = re.search(r"\bk(\w+)Columns\[\] = \{", line)
+        if table:
+            name = table.group(1)[0].lower() + table.group(1)[1:] + "Table"
+            box, start = widths.get(name), 0
+            continue
+        match = re.search(r'CatalogText\("[^"]*"\),\s*(\d+),', line)
+        if not match:
+            continue
+        width = int(match.group(1))
+        shows = width if box is None else min(width, box - margins["TableFrame"] - start)
+        start += width
+        room = shows - margins[KIND_MARGINS["column title"]]
+        sight = f" ({shows} px of it show until the table is scrolled)" if shows < width else ""
+        notes[index] = f"column title, {width} px wide{sight}: the text may take {room} px"
+    return notes
 
 
 def source_texts(top, texts):
@@ -163,13 +225,14 @@ def source_texts(top, texts):
                 continue
             text = path.read_text(encoding="utf-8")
             lines = text.splitlines()
+            columns = column_notes(top, lines) if path.name == "table_columns.h" else {}
             for match in MARKER.finditer(text):
                 index = text.count("\n", 0, match.start())
                 roles = MARKERS[match.group(1)]
                 found = dict(zip(roles, (literals(a) for a in call_arguments(text, match.end()))))
                 notes = [translators_note(lines, index, "//")]
-                if path.name == "table_columns.h":
-                    notes.insert(0, column_note(lines[index]))
+                if index in columns:
+                    notes.insert(0, columns[index])
                 place = f"{path.relative_to(top)}:{index + 1}"
                 context = (found.get("context") or [None])[0]
                 plural = (found.get("plural") or [None])[0]
@@ -179,6 +242,7 @@ def source_texts(top, texts):
 
 def template_texts(top, texts):
     spoken = spoken_name_context(top)
+    margins = text_margins(top)
     for path in sorted((top / "resources").glob("*.dlg")):
         lines = path.read_text(encoding="utf-8").splitlines()
         base_width = None
@@ -197,9 +261,9 @@ def template_texts(top, texts):
             speech = [_unquote(t[1:-1]) for t in tokens[8:10]]
             what = CONTROL_KINDS.get(kind, kind)
             if kind in CONTROL_KINDS:
-                size = f", {pixels(width, base_width)} px wide" if base_width else ""
+                size = room_note(what, pixels(width, base_width), margins) if base_width else what
                 for item in text.split("|") if kind in ("combo", "sorted") else [text]:
-                    texts.add(item, place, notes=[f"{what}{size}", note])
+                    texts.add(item, place, notes=[size, note])
             if speech and speech[0]:
                 texts.add(
                     speech[0], place, context=spoken, notes=[f"what a screen reader says for the {what}; not shown"]
