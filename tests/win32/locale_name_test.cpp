@@ -28,7 +28,17 @@ TEST(LocaleNames, TheCatalogOfARegionalNameFallsBackToItsLanguage)
     const struct {
         const char* windows;
         const char* language;
-    } cases[] = {{"de-AT", "de"}, {"fr-CA", "fr"}, {"ja-JP", "ja"}, {"pt-BR", ""}, {"en-US", ""}};
+    } cases[] = {
+        {"de-AT", "de"},
+        {"fr-CA", "fr"},
+        {"ja-JP", "ja"},
+        // A region with a catalog of its own takes it; one without takes none.
+        {"pt-BR", "pt_BR"},
+        {"pt-PT", ""},
+        {"zh-CN", "zh_CN"},
+        {"zh-TW", "zh_TW"},
+        {"en-US", ""},
+    };
     for (const auto& c : cases) {
         const Catalog* catalog = ChooseCatalog({CatalogNameOfLocale(c.windows)});
         EXPECT_EQ(std::string(catalog != nullptr ? catalog->language : ""), c.language) << c.windows;
