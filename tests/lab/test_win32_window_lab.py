@@ -224,7 +224,7 @@ class Win32WindowLabTest(unittest.TestCase):
         with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:
             device = lab.add_device("NAS-OFFICE", 1, 20, "--kind", "8", "--volumes", "public:backup")
             with wine_window(lab, display, language="ja") as (program, window):
-                display.screenshot(ARTIFACTS / "win32-window-ja.png", window)
+                # win32-window-ja.png, with the device selected, is lab.win32languages'.
                 display.click(window, *FIRST_ROW)
                 self.assertTrue(
                     wait_for(lambda: sorted(asked_by_address(device)) == [3, 19], timeout=10),

@@ -109,7 +109,7 @@ class WindowLabTest(unittest.TestCase):
     def test_the_window_in_german_and_in_japanese_finds_and_asks_the_device(self):
         """The real window in another language: found by its title (the
         product's name in every language), the device listed and asked when
-        its row is clicked; screenshots for the eye."""
+        its row is clicked."""
         with lablib.Lab(BUILD_DIR) as lab, xdisplay.XDisplay() as display:
             device = lab.add_device("NAS-OFFICE", 1, 20, "--volumes", "public:backup")
             for language in ("de", "ja"):
@@ -119,8 +119,7 @@ class WindowLabTest(unittest.TestCase):
                         wait_for(lambda: 3 in asked_by_address(device, "10.77.1.20"), timeout=5),
                         f"a click did not ask the device ({language})",
                     )
-                    time.sleep(0.5)
-                    display.screenshot(ARTIFACTS / f"main-window-{language}.png", window)
+                    # Its screenshot, main-window-CODE.png, is lab.languages'.
                     display.key(window, "Escape")
                     self.assertEqual(program.wait(timeout=10), 0)
 

@@ -62,6 +62,11 @@ class WineSession:
         """The command that starts the session and then runs the program."""
         return self.lab.host_exec("bash", "-c", SESSION, "session", *map(str, program_and_arguments))
 
+    def further_command(self, *program_and_arguments):
+        """The command that runs one more program in the session that
+        command() started, and still runs: its wineserver is in the lab."""
+        return self.lab.host_exec("wine", *map(str, program_and_arguments))
+
 
 @contextmanager
 def wine_session(lab, base_env, dpi=None):
