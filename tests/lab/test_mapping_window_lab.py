@@ -18,7 +18,7 @@ import lab as lablib  # noqa: E402
 import samba  # noqa: E402
 import window_session  # noqa: E402
 import xdisplay  # noqa: E402
-from window_session import TITLE, wait_for  # noqa: E402
+from window_session import wait_for  # noqa: E402
 
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", Path(__file__).resolve().parents[2] / "build")).resolve()
 ARTIFACTS = BUILD_DIR / "lab-artifacts"
@@ -62,15 +62,10 @@ class MappingSession(unittest.TestCase):
         audit_log = Path(os.environ["LUMORA_SAMBA_LOGS"])
         links = Path(os.environ["HOME"]) / "Network Drives"
         bus_session.unlock_keyring(check=True)
-        program = subprocess.Popen(
-            [str(PROGRAM)],
-            stdin=subprocess.DEVNULL,
-            stdout=subprocess.DEVNULL,
-            stderr=open(Path(os.environ["HOME"]) / "lumora.stderr", "w"),
+        program, window = window_session.start_shown(
+            display, [str(PROGRAM)], dict(os.environ), Path(os.environ["HOME"]) / "lumora.stderr"
         )
         try:
-            window = display.find_window(TITLE)
-            self.assertIsNotNone(window, "the window did not appear")
             self.assertTrue(window_session.wait_until_searched(display, window), "the start-up discovery went on")
             display.click(window, *DEVICE_ROW)
             self.assertTrue(wait_for(lambda: device_log.exists() and len(device_log.read_text().splitlines()) >= 4))

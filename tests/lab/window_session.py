@@ -2,7 +2,9 @@
 private display, found by its title, and ended for certain afterwards."""
 
 import subprocess
+import sys
 from contextlib import contextmanager
+from pathlib import Path
 
 import xpixels
 from lab import wait_for
@@ -55,6 +57,38 @@ def wait_until_searched(display, window, timeout=30):
     )
 
 
+# What Qt says when it cannot reach its X display. On a loaded machine a
+# program now and then does not reach a display that has just said it
+# answers (why is not yet known, see tests/ui/on_accessibility_bus.sh):
+# such a start gets one more.
+UNREACHED_DISPLAY = "could not connect to display"
+
+
+def start_shown(display, command, env, log_path):
+    """Starts `command` with its standard error in `log_path` and returns
+    the process and its window's id, giving a program that never reached
+    the display one more start; raises with the program's last words when
+    no window appears."""
+    for start in (1, 2):
+        with open(log_path, "w") as log:
+            program = subprocess.Popen(
+                command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log
+            )
+        window = display.find_window(TITLE)
+        if window is not None:
+            return program, window
+        if program.poll() is None:
+            program.kill()
+            program.wait(timeout=5)
+        said = Path(log_path).read_text(errors="replace")
+        if UNREACHED_DISPLAY not in said or start == 2:
+            raise AssertionError(f"the window did not appear; the program said: {said[-600:]!r}")
+        print(
+            f"the program did not reach display {display.name} (start {start}): {said.strip()[-200:]}", file=sys.stderr
+        )
+    raise AssertionError("unreachable")
+
+
 @contextmanager
 def running_window(lab, display, program_path, searched=True, language=None):
     """Starts the window in `lab`, with a home of its own and in `language`
@@ -66,14 +100,8 @@ def running_window(lab, display, program_path, searched=True, language=None):
     env = window_environment(display, home)
     if language:
         env.update(LANGUAGE=language, LC_ALL=f"{language}.UTF-8")
-    with open(lab.workdir / "lumora.stderr", "w") as log:
-        program = subprocess.Popen(
-            lab.host_exec(str(program_path)), env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log
-        )
+    program, window = start_shown(display, lab.host_exec(str(program_path)), env, lab.workdir / "lumora.stderr")
     try:
-        window = display.find_window(TITLE)
-        if window is None:
-            raise AssertionError("the window did not appear")
         if searched and not wait_until_searched(display, window):
             raise AssertionError("the window's start-up discovery did not end")
         yield program, window
