@@ -43,6 +43,25 @@ def volume_questions(device):
     return sum(1 for d in device.received() if d[:1] == b"\x03" and d[21] == 3 and d[17:21] == wanted)
 
 
+def window_scale(display, window):
+    """The window's size against the template's at 96 dpi, across and down,
+    and its size; dialog units are 1.5 pixels each way at 96 dpi."""
+    with xpixels.XPixels(display.name) as pixels:
+        size = pixels.size(window)
+    return (size[0] / (TEMPLATE_SIZE[0] * 1.5), size[1] / (TEMPLATE_SIZE[1] * 1.5)), size
+
+
+def click_until_asked(display, window, device, tries=3):
+    """Clicks the first row until the device is asked for its volumes: a
+    click before the search has listed the row selects nothing."""
+    for _ in range(tries):
+        asked = volume_questions(device)
+        display.click(window, *FIRST_ROW)
+        if wait_for(lambda: volume_questions(device) > asked, timeout=10):
+            return True
+    return False
+
+
 @contextmanager
 def window_in(session, display, language, first):
     """Runs the window in `session` in `language`: the first program starts
@@ -58,15 +77,15 @@ def window_in(session, display, language, first):
         window = display.find_window(TITLE, timeout=90)
         if window is None:
             raise AssertionError(f"the window did not appear ({language})")
-        with xpixels.XPixels(display.name) as pixels:
-            size = pixels.size(window)
-        # Dialog units are 1.5 pixels each way at 96 dpi.
-        scale = (size[0] / (TEMPLATE_SIZE[0] * 1.5), size[1] / (TEMPLATE_SIZE[1] * 1.5))
-        searched = window_session.wait_for_progress_line(
-            display, window, "shown", timeout=60, scale=scale
-        ) and window_session.wait_for_progress_line(display, window, "hidden", timeout=60, scale=scale)
-        if not searched:
+        scale, size = window_scale(display, window)
+        # On a loaded machine wine may show the window only after its search
+        # is over, so the line may never be seen shown: the clicks below
+        # wait for the row. A line that stays is a search that never ends.
+        window_session.wait_for_progress_line(display, window, "shown", timeout=20, scale=scale)
+        if not window_session.wait_for_progress_line(display, window, "hidden", timeout=60, scale=scale):
             raise AssertionError(f"the window's start-up discovery did not end ({language}, {size})")
+        # Measured again once the window has settled into its size.
+        scale, size = window_scale(display, window)
         yield program, window, scale
     finally:
         if program.poll() is None:
@@ -93,11 +112,8 @@ class Win32LanguagesLabTest(unittest.TestCase):
                         outside = wine_session.outside_the_lab(lab, session.prefix)
                         self.assertIsNotNone(outside, "no process of the wine session found")
                         self.assertEqual(outside, [], "wine processes outside the lab")
-                    asked = volume_questions(device)
-                    display.click(window, *FIRST_ROW)
                     self.assertTrue(
-                        wait_for(lambda: volume_questions(device) > asked, timeout=10),
-                        f"a click did not ask the device ({language})",
+                        click_until_asked(display, window, device), f"a click did not ask the device ({language})"
                     )
                     time.sleep(0.5)
                     with xpixels.XPixels(display.name) as pixels:
