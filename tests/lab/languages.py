@@ -52,3 +52,14 @@ def same_texts(fingerprints):
         else:
             seen[fingerprint] = language
     return clashes
+
+
+def check_windows(test, fingerprints, shots):
+    """What both editions' language tests end with: every window's texts
+    were read and no two windows showed the same, and every screenshot in
+    `shots` is there."""
+    test.assertNotIn(None, fingerprints.values(), "a window's texts could not be read")
+    test.assertEqual(same_texts(fingerprints), [], "windows that showed the same texts")
+    for shot in shots:
+        test.assertTrue(shot.exists(), shot)
+        test.assertGreater(shot.stat().st_size, 1000, shot)

@@ -58,12 +58,7 @@ class LanguagesLabTest(unittest.TestCase):
                         display.screenshot(ARTIFACTS / f"main-window-{language}.png", window)
                     display.key(window, "Escape")
                     self.assertEqual(program.wait(timeout=10), 0)
-        self.assertNotIn(None, fingerprints.values(), "a window's texts could not be read")
-        self.assertEqual(languages.same_texts(fingerprints), [], "windows that showed the same texts")
-        for code in codes:
-            shot = ARTIFACTS / f"main-window-{code}.png"
-            self.assertTrue(shot.exists(), shot)
-            self.assertGreater(shot.stat().st_size, 1000, shot)
+        languages.check_windows(self, fingerprints, [ARTIFACTS / f"main-window-{code}.png" for code in codes])
 
 
 def main():

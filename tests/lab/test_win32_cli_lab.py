@@ -7,7 +7,6 @@ process of it is there."""
 
 import json
 import os
-import shutil
 import subprocess
 import sys
 import unittest
@@ -21,7 +20,6 @@ TOP = Path(__file__).resolve().parents[2]
 BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", TOP / "build")).resolve()
 WINDOWS_BUILD_DIR = Path(os.environ.get("LUMORA_WINDOWS_BUILD_DIR", TOP / "build-windows")).resolve()
 PROGRAM = WINDOWS_BUILD_DIR / "tools" / "cli" / "lumora-cli.exe"
-SKIP_CODE = 77
 TOOLS = ("wine", "wineserver")
 
 # The host's addresses: two on subnet 1, one on subnet 2.
@@ -90,18 +88,14 @@ class Win32CliLabTest(unittest.TestCase):
 
 
 def main():
-    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
-    if not lablib.is_root() or not lablib.have_netns_tools() or missing:
-        print(f"win32 companion lab test skipped: it needs root, iproute2 and {', '.join(TOOLS)} (missing: {missing})")
-        return SKIP_CODE
-    if not PROGRAM.exists():
-        print(f"win32 companion lab test skipped: {PROGRAM} is not built (scripts/build.sh --windows)")
-        return SKIP_CODE
-    for tool in ("tools/devsim/lumora-devsim", "tools/cli/lumora-cli"):
-        if not (BUILD_DIR / tool).exists():
-            print(f"win32 companion lab test: {BUILD_DIR}/{tool} is not built", file=sys.stderr)
-            return 1
-    return lablib.run_tests(__name__)
+    return wine_session.run_lab_module(
+        __name__,
+        "win32 companion lab test",
+        BUILD_DIR,
+        PROGRAM,
+        TOOLS,
+        built=("tools/devsim/lumora-devsim", "tools/cli/lumora-cli"),
+    )
 
 
 if __name__ == "__main__":

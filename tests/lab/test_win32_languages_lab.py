@@ -5,7 +5,6 @@ the same as in English or another language), and leaves a screenshot,
 win32-window-CODE.png, under build/lab-artifacts/."""
 
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -27,12 +26,9 @@ BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", TOP / "build")).resolve()
 WINDOWS_BUILD_DIR = Path(os.environ.get("LUMORA_WINDOWS_BUILD_DIR", TOP / "build-windows")).resolve()
 PROGRAM = WINDOWS_BUILD_DIR / "ui" / "win32" / "lumora.exe"
 ARTIFACTS = BUILD_DIR / "lab-artifacts"
-SKIP_CODE = 77
 TOOLS = ("wine", "wineserver", "Xvfb", "xdotool", "import", "xdpyinfo")
 # The first row of the device table, in the window's client pixels.
 FIRST_ROW = (60, 50)
-# The window's size in dialog units, from its template.
-TEMPLATE_SIZE = (285, 262)
 # The C locale: wine's English, whatever the test was started in.
 ENGLISH = "C"
 
@@ -41,14 +37,6 @@ def volume_questions(device):
     """How many times the device was asked for its volumes at its address."""
     wanted = bytes(map(int, device.address.split(".")))
     return sum(1 for d in device.received() if d[:1] == b"\x03" and d[21] == 3 and d[17:21] == wanted)
-
-
-def window_scale(display, window):
-    """The window's size against the template's at 96 dpi, across and down,
-    and its size; dialog units are 1.5 pixels each way at 96 dpi."""
-    with xpixels.XPixels(display.name) as pixels:
-        size = pixels.size(window)
-    return (size[0] / (TEMPLATE_SIZE[0] * 1.5), size[1] / (TEMPLATE_SIZE[1] * 1.5)), size
 
 
 def click_until_asked(display, window, device, tries=3):
@@ -77,7 +65,7 @@ def window_in(session, display, language, first):
         window = display.find_window(TITLE, timeout=90)
         if window is None:
             raise AssertionError(f"the window did not appear ({language})")
-        scale, size = window_scale(display, window)
+        scale, size = wine_session.window_scale(display, window)
         # On a loaded machine wine may show the window only after its search
         # is over, so the line may never be seen shown: the clicks below
         # wait for the row. A line that stays is a search that never ends.
@@ -85,7 +73,7 @@ def window_in(session, display, language, first):
         if not window_session.wait_for_progress_line(display, window, "hidden", timeout=60, scale=scale):
             raise AssertionError(f"the window's start-up discovery did not end ({language}, {size})")
         # Measured again once the window has settled into its size.
-        scale, size = window_scale(display, window)
+        scale, size = wine_session.window_scale(display, window)
         yield program, window, scale
     finally:
         if program.poll() is None:
@@ -124,26 +112,11 @@ class Win32LanguagesLabTest(unittest.TestCase):
                     self.assertEqual(program.wait(timeout=20), 0)
             # Every program of the session ran in the lab, the last one too.
             self.assertFalse(wine_session.outside_the_lab(lab, session.prefix), "wine processes outside the lab")
-        self.assertNotIn(None, fingerprints.values(), "a window's texts could not be read")
-        self.assertEqual(languages.same_texts(fingerprints), [], "windows that showed the same texts")
-        for code in codes:
-            shot = ARTIFACTS / f"win32-window-{code}.png"
-            self.assertTrue(shot.exists(), shot)
-            self.assertGreater(shot.stat().st_size, 1000, shot)
+        languages.check_windows(self, fingerprints, [ARTIFACTS / f"win32-window-{code}.png" for code in codes])
 
 
 def main():
-    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
-    if not lablib.is_root() or not lablib.have_netns_tools() or missing:
-        print(f"win32 languages lab test skipped: it needs root, iproute2 and {', '.join(TOOLS)} (missing: {missing})")
-        return SKIP_CODE
-    if not PROGRAM.exists():
-        print(f"win32 languages lab test skipped: {PROGRAM} is not built (scripts/build.sh --windows)")
-        return SKIP_CODE
-    if not (BUILD_DIR / "tools" / "devsim" / "lumora-devsim").exists():
-        print(f"win32 languages lab test: {BUILD_DIR}/tools/devsim/lumora-devsim is not built", file=sys.stderr)
-        return 1
-    return lablib.run_tests(__name__)
+    return wine_session.run_lab_module(__name__, "win32 languages lab test", BUILD_DIR, PROGRAM, TOOLS)
 
 
 if __name__ == "__main__":

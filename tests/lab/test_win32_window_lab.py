@@ -7,7 +7,6 @@ build/lab-artifacts/."""
 
 import json
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -28,7 +27,6 @@ BUILD_DIR = Path(os.environ.get("LUMORA_BUILD_DIR", TOP / "build")).resolve()
 WINDOWS_BUILD_DIR = Path(os.environ.get("LUMORA_WINDOWS_BUILD_DIR", TOP / "build-windows")).resolve()
 PROGRAM = WINDOWS_BUILD_DIR / "ui" / "win32" / "lumora.exe"
 ARTIFACTS = BUILD_DIR / "lab-artifacts"
-SKIP_CODE = 77
 TOOLS = ("wine", "wineserver", "Xvfb", "xdotool", "xev", "import", "xdpyinfo")
 
 # The first row of the device table, in the window's client pixels (no
@@ -44,8 +42,6 @@ CONFIG_BUTTON = (377, 112)
 # from the left, 49 from the top), where its focus ring runs.
 REFRESH_RING_LEFT = (338, 84, 6, 1)
 
-# The window's size in dialog units, from its template.
-TEMPLATE_SIZE = (285, 262)
 # The device table's place, in dialog units, and its first column's width
 # in pixels at 96 dpi (with the header's divider line).
 DEVICE_TABLE = (8, 13)
@@ -103,10 +99,7 @@ def wine_window(lab, display, dpi=96, language=None):
                 raise AssertionError("no process of the wine session found")
             if outside:
                 raise AssertionError(f"wine processes {outside} are outside the lab")
-            with xpixels.XPixels(display.name) as pixels:
-                size = pixels.size(window)
-            # Dialog units are 1.5 pixels each way at 96 dpi.
-            scale = (size[0] / (TEMPLATE_SIZE[0] * 1.5), size[1] / (TEMPLATE_SIZE[1] * 1.5))
+            scale, size = wine_session.window_scale(display, window)
             # On screen at once, searching.
             if not window_session.wait_for_progress_line(display, window, "shown", timeout=60, scale=scale):
                 display.screenshot(ARTIFACTS / f"win32-window-not-searching-{dpi}dpi.png", window)
@@ -192,7 +185,7 @@ class Win32WindowLabTest(unittest.TestCase):
             for dpi in (96, 144, 192):
                 with wine_window(lab, display, dpi) as (program, window), xpixels.XPixels(display.name) as pixels:
                     size = pixels.size(window)
-                    unit = (size[0] / TEMPLATE_SIZE[0], size[1] / TEMPLATE_SIZE[1])
+                    unit = (size[0] / wine_session.TEMPLATE_SIZE[0], size[1] / wine_session.TEMPLATE_SIZE[1])
                     dividers = header_dividers(pixels, window, unit)
                     display.key(window, "Tab")
                     self.assertTrue(
@@ -282,17 +275,7 @@ class Win32WindowLabTest(unittest.TestCase):
 
 
 def main():
-    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
-    if not lablib.is_root() or not lablib.have_netns_tools() or missing:
-        print(f"win32 window lab test skipped: it needs root, iproute2 and {', '.join(TOOLS)} (missing: {missing})")
-        return SKIP_CODE
-    if not PROGRAM.exists():
-        print(f"win32 window lab test skipped: {PROGRAM} is not built (scripts/build.sh --windows)")
-        return SKIP_CODE
-    if not (BUILD_DIR / "tools" / "devsim" / "lumora-devsim").exists():
-        print(f"win32 window lab test: {BUILD_DIR}/tools/devsim/lumora-devsim is not built", file=sys.stderr)
-        return 1
-    return lablib.run_tests(__name__)
+    return wine_session.run_lab_module(__name__, "win32 window lab test", BUILD_DIR, PROGRAM, TOOLS)
 
 
 if __name__ == "__main__":

@@ -86,7 +86,6 @@ def start_shown(display, command, env, log_path):
         print(
             f"the program did not reach display {display.name} (start {start}): {said.strip()[-200:]}", file=sys.stderr
         )
-    raise AssertionError("unreachable")
 
 
 @contextmanager

@@ -5,9 +5,17 @@ else, a check that every process of it is there, and its end."""
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 from contextlib import contextmanager
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import lab as lablib  # noqa: E402
+import xpixels  # noqa: E402
+
+# The main window's size in dialog units, from its template.
+TEMPLATE_SIZE = (285, 262)
 
 # Runs in the lab's program namespace: the session first, detached from the
 # streams, then the program in the foreground, its status the script's.
@@ -94,3 +102,26 @@ def wine_session(lab, base_env, dpi=None):
         subprocess.run(lab.host_exec("wineserver", "-k"), env=env, capture_output=True, timeout=30)
         subprocess.run(lab.host_exec("wineserver", "-w"), env=env, capture_output=True, timeout=30)
         shutil.rmtree(prefix, ignore_errors=True)
+
+
+def window_scale(display, window):
+    """The window's size against its template's at 96 dpi, across and down,
+    and its size: dialog units are 1.5 pixels each way at 96 dpi, and the
+    window grows with a dialog font that needs a larger face."""
+    with xpixels.XPixels(display.name) as pixels:
+        size = pixels.size(window)
+    return (size[0] / (TEMPLATE_SIZE[0] * 1.5), size[1] / (TEMPLATE_SIZE[1] * 1.5)), size
+
+
+def run_lab_module(module_name, what, build_dir, program, tools, built=("tools/devsim/lumora-devsim",)):
+    """The main of a lab test module of a Windows program: skipped without
+    `tools` on the machine or without `program` built, else as the lab's
+    own main has it (root, iproute2, the Linux tools in `built`)."""
+    missing = [tool for tool in tools if shutil.which(tool) is None]
+    if missing:
+        print(f"{what} skipped: it needs {', '.join(tools)} (missing: {missing})")
+        return 77
+    if not Path(program).exists():
+        print(f"{what} skipped: {program} is not built (scripts/build.sh --windows)")
+        return 77
+    return lablib.run_lab_module(module_name, build_dir, built)
