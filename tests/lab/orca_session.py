@@ -22,7 +22,7 @@ WRAPPER = Path(__file__).resolve().parent / "orca_line_buffered.py"
 # "'Y:'[{...}]": the voice's settings, or a list of them, follow the text when it
 # has any.
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\[?\{.*\}\]?)?\s*$")
-NEEDED = ("orca", "speech-dispatcher", "espeak-ng", "openbox")
+NEEDED = ("orca", "speech-dispatcher", "espeak-ng", "openbox", "xprop")
 
 # Orca's own settings: its defaults, and each character echoed as it is
 # typed (what the field then holds is heard, not the key pressed), with
@@ -71,6 +71,20 @@ def spoken_lines(debug_file):
     return said
 
 
+def wait_for_window_manager(timeout):
+    """Waits until a window manager says on the root window that it manages
+    the display (the _NET_SUPPORTING_WM_CHECK property)."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        shown = subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True, timeout=10
+        ).stdout
+        if "window id" in shown:
+            return True
+        time.sleep(0.05)
+    return False
+
+
 class OrcaSession:
     """with OrcaSession(home) as orca: ... orca.said() ...
 
@@ -94,6 +108,9 @@ class OrcaSession:
         log = open(self.home / "orca-session.log", "w")
         self._start([BUS_LAUNCHER, "--launch-immediately"], log)
         self._start(["openbox"], log)
+        # Windows are activated through the window manager, which a loaded
+        # machine may start late: on once it manages the display.
+        wait_for_window_manager(timeout=10)
         # A server of the session's own that stays: one Orca spawns ends 5 s
         # after its last client, and a respawn from Orca's reconnection can
         # hang the reader for good.

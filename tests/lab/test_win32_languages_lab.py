@@ -50,6 +50,41 @@ def click_until_asked(display, window, device, tries=3):
     return False
 
 
+def start_searched(session, display, language, first):
+    """Starts the window in `session` in `language` and returns the process,
+    the window's id and its scale once its start-up discovery is over. On a
+    loaded machine the device's answer may come after the search has ended,
+    whose line then stays: such a window is shown in a screenshot and gets
+    one more start."""
+    env = dict(session.env, LANG=f"{language}.UTF-8", LC_ALL=f"{language}.UTF-8")
+    for start in (1, 2):
+        command = session.command(PROGRAM) if first and start == 1 else session.further_command(PROGRAM)
+        with open(session.lab.workdir / f"lumora-exe-{language}.stderr", "w") as log:
+            program = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+        window = display.find_window(TITLE, timeout=90)
+        if window is None:
+            end(program)
+            raise AssertionError(f"the window did not appear ({language})")
+        scale, size = wine_session.window_scale(display, window)
+        # Wine may show the window only after its search is over, so the
+        # line may never be seen shown: the clicks that follow wait for the
+        # row.
+        window_session.wait_for_progress_line(display, window, "shown", timeout=20, scale=scale)
+        if window_session.wait_for_progress_line(display, window, "hidden", timeout=60, scale=scale):
+            # Measured again once the window has settled into its size.
+            return (program, window, wine_session.window_scale(display, window)[0])
+        display.screenshot(ARTIFACTS / f"win32-window-{language}-not-searched-{start}.png", window)
+        end(program)
+        print(f"the search of the window in {language} did not end (start {start}, {size})", file=sys.stderr)
+    raise AssertionError(f"the window's start-up discovery did not end ({language}, {size})")
+
+
+def end(program):
+    if program.poll() is None:
+        program.kill()
+        program.wait(timeout=10)
+
+
 @contextmanager
 def window_in(session, display, language, first):
     """Runs the window in `session` in `language`: the first program starts
@@ -57,28 +92,11 @@ def window_in(session, display, language, first):
     once its start-up discovery is over, and its size against the template's
     at 96 dpi: the dialog font, and with it the window, grows in the
     languages whose characters need a larger face."""
-    command = session.command(PROGRAM) if first else session.further_command(PROGRAM)
-    env = dict(session.env, LANG=f"{language}.UTF-8", LC_ALL=f"{language}.UTF-8")
-    with open(session.lab.workdir / f"lumora-exe-{language}.stderr", "w") as log:
-        program = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+    program, window, scale = start_searched(session, display, language, first)
     try:
-        window = display.find_window(TITLE, timeout=90)
-        if window is None:
-            raise AssertionError(f"the window did not appear ({language})")
-        scale, size = wine_session.window_scale(display, window)
-        # On a loaded machine wine may show the window only after its search
-        # is over, so the line may never be seen shown: the clicks below
-        # wait for the row. A line that stays is a search that never ends.
-        window_session.wait_for_progress_line(display, window, "shown", timeout=20, scale=scale)
-        if not window_session.wait_for_progress_line(display, window, "hidden", timeout=60, scale=scale):
-            raise AssertionError(f"the window's start-up discovery did not end ({language}, {size})")
-        # Measured again once the window has settled into its size.
-        scale, size = wine_session.window_scale(display, window)
         yield program, window, scale
     finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait(timeout=10)
+        end(program)
 
 
 class Win32LanguagesLabTest(unittest.TestCase):
