@@ -114,6 +114,20 @@ def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True, timeout=20, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
+def activate(window, timeout=10):
+    """Activates the window through the window manager, which refuses it
+    while the window is not yet mapped, as a loaded machine has it just after
+    the window appeared: tried again until it takes or `timeout` ends."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            return xdotool("windowactivate", "--sync", window)
+        except subprocess.CalledProcessError:
+            if time.monotonic() >= deadline:
+                raise
+            time.sleep(0.2)
+
+
 class OrcaSessionTest(unittest.TestCase):
     """Runs inside the lab host's namespace, under dbus-run-session, in a pid
     namespace of its own."""
@@ -162,7 +176,7 @@ class OrcaSessionTest(unittest.TestCase):
             return f"{step.what}: no window {step.window!r}"
         # Through the window manager, which would otherwise give the focus
         # back to the window it last activated.
-        xdotool("windowactivate", "--sync", found)
+        activate(found)
         for key in step.keys:
             xdotool("key", key)
             time.sleep(0.25)
